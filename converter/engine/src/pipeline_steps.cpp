@@ -1,0 +1,47 @@
+// The engine's steps as the unit converter calls them. A step whose body is
+// empty is not part of the engine yet and leaves the files as they are.
+#include "vexa/engine/pipeline_steps.h"
+
+namespace vexa::engine {
+
+void PipelineSteps::NotSupportedScan(const std::string&, const std::string&) {}
+void PipelineSteps::PropertyRenames(const std::string&, const std::string&) {}
+void PipelineSteps::ClassMapStage(int, const std::string&, const std::string&, const std::string&) {}
+void PipelineSteps::ObjectRemovals(const std::string&, const std::string&) {}
+void PipelineSteps::UnitOnlyRenames(const std::string&, const std::string&) {}
+void PipelineSteps::NativeTargetMap(NativeTarget, const std::string&, const std::string&) {}
+
+void PipelineSteps::UpdateUserSource(const std::string&) {}
+void PipelineSteps::UpdateUses_Delphi(const std::string&, bool, bool) {}
+void PipelineSteps::UpdateIncludes_Cpp(const std::string&, bool, bool) {}
+void PipelineSteps::Src_UpdateSourceFile(const std::string&, const std::string&) {}
+void PipelineSteps::Src_RenameClass(const std::string&, const std::string&, const std::string&) {}
+void PipelineSteps::Src_CommentRoutines(const std::string&) {}
+
+void PipelineSteps::CreateLiveBindings(const std::string&, const std::string&, const std::string&, bool) {}
+void PipelineSteps::CreateStyleBook(const std::string&, const std::string&, const std::string&) {}
+
+void PipelineSteps::FM_ReplaceClass(const std::string&, const std::string&, const std::string&) {}
+void PipelineSteps::FM_RenameProperty(const std::string&, const std::string&, const std::string&,
+                                      const std::string&) {}
+void PipelineSteps::FM_RenameFormProperty(const std::string&, const std::string&, const std::string&) {}
+void PipelineSteps::FM_AddPropertyLine(const std::string&, const std::string&, const std::string&) {}
+void PipelineSteps::FM_ConvertPosition(const std::string&, const std::string&) {}
+void PipelineSteps::FM_RemoveListProperty(const std::string&, const std::string&) {}
+void PipelineSteps::FM_RemoveMultilineHint(const std::string&) {}
+void PipelineSteps::FM_RemoveHintsStrings(const std::string&) {}
+void PipelineSteps::FM_ConvertLabeledEdit(const std::string&) {}
+void PipelineSteps::ConvertLabeledEdit_Delphi(const std::string&) {}
+void PipelineSteps::ConvertLabeledEdit_Cpp(const std::string&) {}
+void PipelineSteps::FM_UpdatePositions(const std::string&) {}
+void PipelineSteps::FM_ClearOldProperties(const std::string&, bool) {}
+void PipelineSteps::FM_RemoveProperties(const std::string&, const std::string&, const std::vector<std::string>&) {}
+void PipelineSteps::FM_RemoveFormProperty(const std::string&, const std::string&, bool) {}
+
+void PipelineSteps::FM_WriteClassAnalysis(const std::string&, const std::string&) {}
+bool PipelineSteps::Convert_BinaryDfm(const std::string&) { return false; }
+void PipelineSteps::FM_ConvertButtonImage(const std::string&, const std::string&, bool) {}
+
+void PipelineSteps::Report_QR_To_FR(const std::string&, const std::string&) {}
+
+}  // namespace vexa::engine

@@ -1,0 +1,143 @@
+#include "vexa/engine/run_services.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <locale>
+
+#include "vexa/rtl/ini.h"
+#include "vexa/rtl/paths.h"
+#include "vexa/rtl/text.h"
+#include "vexa/rtl/textfile.h"
+
+namespace vexa::engine {
+
+void ConversionLog::Logga(std::string_view, std::string_view, std::string_view sOperazione, int) {
+  Log_LineIndented(sOperazione);
+}
+
+void ConversionLog::Log_LineIndented(std::string_view text) { lines_.push_back("     " + std::string(text)); }
+
+void ConversionLog::Log_Line(std::string_view text) { lines_.emplace_back(text); }
+
+void ConversionLog::SaveToFile(const std::string& path) const { rtl::WriteLines(path, lines_); }
+
+std::string Ini_Read(ui::MessageService& messages, const std::string& path, std::string_view section,
+                     std::string_view key) {
+  try {
+    return rtl::IniFile(path).ReadString(section, key);
+  } catch (const std::exception&) {
+    messages.Beep();
+    return {};
+  }
+}
+
+void Ini_Write(ui::MessageService& messages, const std::string& path, std::string_view section,
+               std::string_view key, std::string_view value) {
+  try {
+    rtl::IniFile ini(path);
+    ini.WriteString(section, key, value);
+    ini.Save();
+  } catch (const std::exception&) {
+    messages.Beep();
+  }
+}
+
+NumberFormat NumberFormat::FromUserLocale() {
+  NumberFormat f;
+  try {
+    const auto& np = std::use_facet<std::numpunct<char>>(std::locale(""));
+    f.decimalSeparator = np.decimal_point();
+    f.thousandsSeparator = np.thousands_sep();
+    std::string grouping = np.grouping();
+    f.groupSize = grouping.empty() ? 0 : std::max(0, static_cast<int>(grouping[0]));
+  } catch (const std::exception&) {
+    // An unknown locale name: keep the plain format.
+  }
+  return f;
+}
+
+std::string FormatFixed2(double value, const NumberFormat& format) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f", value);
+  std::string s(buf);
+  std::string sign;
+  if (!s.empty() && s[0] == '-') {
+    sign = "-";
+    s.erase(0, 1);
+  }
+  std::size_t dot = s.find('.');
+  std::string whole = s.substr(0, dot), frac = s.substr(dot + 1);
+  if (format.groupSize > 0) {
+    std::string grouped;
+    int count = 0;
+    for (std::size_t i = whole.size(); i-- > 0;) {
+      if (count == format.groupSize) {
+        grouped.insert(grouped.begin(), format.thousandsSeparator);
+        count = 0;
+      }
+      grouped.insert(grouped.begin(), whole[i]);
+      ++count;
+    }
+    whole = grouped;
+  }
+  return sign + whole + format.decimalSeparator + frac;
+}
+
+void RunClock::Timer_Start() { K_GLOBAL_iSTime = clock_.TickCount(); }
+
+std::string RunClock::Timer_Elapsed() {
+  K_GLOBAL_ieTime = clock_.TickCount();
+  double seconds = rtl::TicksBetween(K_GLOBAL_iSTime, K_GLOBAL_ieTime) / 1000.0;
+  return FormatFixed2(seconds, format_);
+}
+
+void Pausa(int iSecondi, rtl::Clock& clock, ui::EventPump& pump) {
+  using namespace std::chrono;
+  // One unit is 1/100000 of a day: 864 ms.
+  const auto start = clock.Now();
+  const auto target = start + milliseconds(864) * std::max(iSecondi, 0);
+  constexpr auto kSlice = milliseconds(10);
+  for (;;) {
+    pump.ProcessEvents();
+    auto now = clock.Now();
+    if (now > target) return;
+    auto left = target - now;
+    clock.SleepFor(std::min<rtl::Clock::Duration>(left + nanoseconds(1), kSlice));
+  }
+}
+
+std::string Get_UserDataFolder(ui::MessageService& messages, std::string_view folderName) {
+  std::string result;
+  std::string base;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && home[0] != '\0') {
+    base = std::string(home) + "/.config";
+  }
+  base = rtl::Trim(base);
+  if (base.empty()) {
+    messages.Show("Vexa Converter : Error to get Temporary file path [1]", "Error", ui::MessageIcon::Error);
+  } else {
+    result = rtl::IncludeTrailingSeparator(base) + std::string(folderName) + "/";
+  }
+  if (result.empty())
+    messages.Show("Vexa Converter : Error to get Temporary file path [2]", "Error", ui::MessageIcon::Error);
+  else
+    rtl::ForceDirectories(result);
+  return result;
+}
+
+namespace {
+bool OneOf(std::string_view target, std::initializer_list<std::string_view> codes) {
+  return std::find(codes.begin(), codes.end(), target) != codes.end();
+}
+}  // namespace
+
+bool Ide_IsXE6OrLater(std::string_view t) { return OneOf(t, {"XE6", "XE7", "XE8", "DX10", "DX11", "DX103"}); }
+bool Ide_IsXE8OrLater(std::string_view t) { return OneOf(t, {"XE8", "DX10", "DX11", "DX103"}); }
+bool Ide_IsDX10OrLater(std::string_view t) { return OneOf(t, {"DX10", "DX11", "DX103"}); }
+bool Ide_IsDX11OrLater(std::string_view t) { return OneOf(t, {"DX11", "DX103"}); }
+
+}  // namespace vexa::engine

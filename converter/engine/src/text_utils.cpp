@@ -1,0 +1,291 @@
+#include "vexa/engine/text_utils.h"
+
+#include "vexa/rtl/paths.h"
+#include "vexa/rtl/text.h"
+#include "vexa/rtl/textfile.h"
+
+namespace vexa::engine {
+
+using rtl::StringList;
+using rtl::Trim;
+using rtl::UpperAscii;
+
+namespace {
+
+std::string ReplaceScan(std::string_view text, std::string_view search, std::string_view repl,
+                        bool ignoreCase) {
+  std::string result(text);
+  if (search.empty()) return result;
+  std::string needle = ignoreCase ? UpperAscii(search) : std::string(search);
+  std::size_t start = 0;
+  while (start < result.size()) {
+    std::size_t p = ignoreCase ? UpperAscii(result).find(needle, start) : result.find(needle, start);
+    if (p == std::string::npos) break;
+    result.replace(p, search.size(), repl);
+    start = p + repl.size();
+  }
+  return result;
+}
+
+// Applies `edit` to the lines of an existing file; writes them back when it
+// reports a match. Returns whether it matched (false for a missing file).
+template <typename Edit>
+bool EditLines(const std::string& path, Edit edit) {
+  auto lines = rtl::ReadLines(path);
+  if (!lines) return false;
+  StringList out;
+  out.reserve(lines->size());
+  bool matched = edit(*lines, out);
+  if (matched) rtl::WriteLines(path, out);
+  return matched;
+}
+
+std::string WithoutBlanks(std::string_view s) {
+  std::string r;
+  for (char c : s)
+    if (c != ' ') r += c;
+  return r;
+}
+
+}  // namespace
+
+std::string StrTran(std::string_view s, std::string_view search, std::string_view repl) {
+  return ReplaceScan(s, search, repl, false);
+}
+
+std::string StrTran_CASE_INSENS(std::string_view s, std::string_view search, std::string_view repl) {
+  return ReplaceScan(s, search, repl, true);
+}
+
+std::string StrTran_Call(std::string_view s, std::string_view search, std::string_view repl) {
+  return StrTran(s, search, repl);
+}
+
+std::string Replace_All(std::string_view s, std::string_view search, std::string_view repl) {
+  return StrTran(s, search, repl);
+}
+
+std::size_t LastPos(std::string_view sub, std::string_view text) {
+  if (sub.empty() || text.size() < sub.size()) return 0;
+  for (std::size_t p = text.size() - sub.size() + 1; p >= 1; --p)
+    if (text.substr(p - 1, sub.size()) == sub) return p;
+  return 0;
+}
+
+std::string Add_Backslash(std::string_view path) { return rtl::IncludeTrailingSeparator(path); }
+
+std::string Right_Str(std::string_view text, std::size_t n) {
+  if (n >= text.size()) return std::string(text);
+  return std::string(text.substr(text.size() - n));
+}
+
+std::string Pad_Left(std::string_view text, std::size_t width, char fill) {
+  if (text.size() < width) return std::string(width - text.size(), fill) + std::string(text);
+  return std::string(text.substr(0, width));
+}
+
+std::string Value_If_Not_Blank(std::string_view text) {
+  return Trim(text).empty() ? std::string() : std::string(text);
+}
+
+void File_ReplaceLine(const std::string& path, std::string_view oldLine, std::string_view newLine) {
+  std::string oldNoBlanks = WithoutBlanks(oldLine);
+  EditLines(path, [&](const StringList& in, StringList& out) {
+    bool matched = false;
+    for (const auto& line : in) {
+      if (rtl::EqualsIgnoreCase(line, oldLine) || rtl::EqualsIgnoreCase(WithoutBlanks(line), oldNoBlanks)) {
+        out.emplace_back(newLine);
+        matched = true;
+      } else {
+        out.push_back(line);
+      }
+    }
+    return matched;
+  });
+}
+
+void File_CutValue(const std::string& path, std::string_view prefix, std::size_t count) {
+  EditLines(path, [&](const StringList& in, StringList& out) {
+    bool matched = false;
+    for (std::string line : in) {
+      if (rtl::StartsWithIgnoreCase(Trim(line), prefix)) {
+        matched = true;
+        std::size_t eq = line.find('=');
+        // From two positions after the "=": past it and the blank that follows.
+        if (eq != std::string::npos && eq + 2 <= line.size()) line.erase(eq + 2, count);
+      }
+      out.push_back(std::move(line));
+    }
+    return matched;
+  });
+}
+
+void DeleteLinesByPrefix(const std::string& path, std::string_view prefix) {
+  std::string want = UpperAscii(Trim(prefix));
+  EditLines(path, [&](const StringList& in, StringList& out) {
+    bool dropped = false;
+    for (const auto& line : in) {
+      if (rtl::StartsWith(UpperAscii(Trim(line)), want)) {
+        dropped = true;
+        continue;
+      }
+      out.push_back(line);
+    }
+    return dropped;
+  });
+}
+
+void File_KeepImageBlock(const std::string& path) {
+  static const char* const kPictureStarts[] = {"PICTURE.DATA = {", "GLYPH.DATA = {", "BITMAP = {",
+                                               "PNGIMAGE.DATA = {"};
+  EditLines(path, [&](const StringList& in, StringList& out) {
+    std::size_t next = 0;
+    std::string pending;
+    bool hasPending = false;
+    int heads = 0;
+    for (;;) {
+      // The head line: a waiting object line, else the next line of the file.
+      // Once the file has ended, a waiting object line is dropped.
+      if (next >= in.size()) break;
+      if (hasPending) {
+        out.push_back(pending);
+        hasPending = false;
+      } else {
+        out.push_back(in[next++]);
+      }
+      ++heads;
+      bool backToHead = false;
+      while (next < in.size()) {
+        const std::string& line = in[next++];
+        std::string upper = UpperAscii(Trim(line));
+        if (line.find("object ") != std::string::npos) {
+          pending = line;
+          hasPending = true;
+          backToHead = true;
+          break;
+        }
+        if (upper == "END") {
+          out.push_back(line);
+          backToHead = true;
+          break;
+        }
+        bool picture = false;
+        for (const char* start : kPictureStarts)
+          if (rtl::StartsWith(upper, start)) picture = true;
+        if (picture) {
+          out.push_back(line);
+          bool closed = line.find('}') != std::string::npos;
+          while (!closed && next < in.size()) {
+            out.push_back(in[next]);
+            closed = in[next++].find('}') != std::string::npos;
+          }
+          if (closed) out.push_back("end");
+          return heads > 0;
+        }
+      }
+      if (!backToHead) break;  // the file ended inside an object
+    }
+    return heads > 0;
+  });
+}
+
+namespace {
+void ReplaceTextWithMarker(const std::string& path, std::string_view oldText, std::string_view newText,
+                           std::string_view marker) {
+  std::string upperOld = UpperAscii(oldText);
+  bool drop = Trim(newText).substr(0, marker.size()) == marker;
+  EditLines(path, [&](const StringList& in, StringList& out) {
+    bool matched = false;
+    for (const auto& line : in) {
+      if (!upperOld.empty() && UpperAscii(line).find(upperOld) != std::string::npos) {
+        matched = true;
+        if (drop) continue;
+        out.push_back(StrTran_CASE_INSENS(line, oldText, newText));
+      } else {
+        out.push_back(line);
+      }
+    }
+    return matched;
+  });
+}
+}  // namespace
+
+void File_ReplaceText(const std::string& path, std::string_view oldText, std::string_view newText) {
+  ReplaceTextWithMarker(path, oldText, newText, ": VEXA_DELETE_ROW");
+}
+
+void File_ReplaceText_H(const std::string& path, std::string_view oldText, std::string_view newText) {
+  ReplaceTextWithMarker(path, oldText, newText, "VEXA_DELETE_ROW");
+}
+
+void File_ReplaceBetween(const std::string& path, std::string_view a, std::string_view b, std::string_view t) {
+  std::string ua = UpperAscii(a), ub = UpperAscii(b);
+  EditLines(path, [&](const StringList& in, StringList& out) {
+    bool matched = false;
+    for (const auto& line : in) {
+      std::string upper = UpperAscii(line);
+      std::size_t pa = ua.empty() ? std::string::npos : upper.find(ua);
+      if (pa != std::string::npos && !ub.empty() && upper.find(ub) != std::string::npos) {
+        matched = true;
+        out.push_back(line.substr(0, pa + a.size()) + std::string(t) + std::string(b));
+      } else {
+        out.push_back(line);
+      }
+    }
+    return matched;
+  });
+}
+
+bool File_Contains(const std::string& path, std::string_view text) {
+  if (text.empty()) return false;
+  auto lines = rtl::ReadLines(path);
+  if (!lines) return false;
+  for (const auto& line : *lines)
+    if (line.find(text) != std::string::npos) return true;
+  return false;
+}
+
+bool File_ContainsText(const std::string& path, std::string_view text) {
+  if (text.empty()) return false;
+  auto lines = rtl::ReadLines(path);
+  if (!lines) return false;
+  std::string upper = UpperAscii(text);
+  for (const auto& line : *lines)
+    if (UpperAscii(line).find(upper) != std::string::npos) return true;
+  return false;
+}
+
+bool File_InsertAfterLine(const std::string& path, std::string_view lineX, std::string_view lineY) {
+  std::string want = UpperAscii(Trim(lineX));
+  return EditLines(path, [&](const StringList& in, StringList& out) {
+    bool matched = false;
+    for (const auto& line : in) {
+      out.push_back(line);
+      if (UpperAscii(Trim(line)) == want) {
+        out.emplace_back(lineY);
+        matched = true;
+      }
+    }
+    return matched;
+  });
+}
+
+namespace {
+int CountMatching(const std::string& pathMask, rtl::ListOptions options) {
+  std::string mask = rtl::NormalizePath(pathMask);
+  std::string folder = rtl::ExtractFilePath(mask);
+  std::string pattern = rtl::ExtractFileName(mask);
+  if (pattern.empty() || (!folder.empty() && !rtl::DirectoryExists(folder))) return 0;
+  return static_cast<int>(rtl::ListFiles(folder, pattern, options).size());
+}
+}  // namespace
+
+int Count_Files(const std::string& pathMask) {
+  return CountMatching(pathMask, {.regularFilesOnly = false, .includeHidden = true});
+}
+
+int Count_Files_Archive(const std::string& pathMask) {
+  return CountMatching(pathMask, {.regularFilesOnly = true, .includeHidden = false});
+}
+
+}  // namespace vexa::engine

@@ -1,0 +1,338 @@
+#include "vexa/engine/unit_converter.h"
+
+#include "vexa/engine/text_utils.h"
+#include "vexa/rtl/paths.h"
+#include "vexa/rtl/text.h"
+
+namespace vexa::engine {
+
+using rtl::ChangeFileExt;
+using rtl::ExtractFileExt;
+using rtl::ExtractFileName;
+using rtl::ExtractFilePath;
+using rtl::UpperAscii;
+
+namespace {
+
+struct UnitLanguage {
+  std::string language;   // "D", "C" or empty
+  std::string extension;  // ".pas", ".h", ".cpp" or empty
+  std::string sourceUnit; // the unit file found beside the input (its real name)
+};
+
+UnitLanguage DecideLanguage(const std::string& input, bool sourceOnly) {
+  const std::string ext = UpperAscii(ExtractFileExt(input));
+  // A lone unit is what its own extension says; a header of the same name
+  // beside it does not make a Delphi unit C++.
+  if (sourceOnly && ext == ".PAS") return {"D", ".pas", input};
+  if (sourceOnly && ext == ".CPP") return {"C", ".cpp", input};
+  UnitLanguage r;
+  if (auto pas = rtl::FindFileIgnoreCase(ChangeFileExt(input, ".pas"))) r = {"D", ".pas", *pas};
+  if (auto h = rtl::FindFileIgnoreCase(ChangeFileExt(input, ".h"))) r = {"C", ".h", *h};
+  if (r.language.empty() && ext == ".CPP") r = {"C", ".cpp", input};
+  return r;
+}
+
+bool IsDataModule(const std::string& sourceUnit, const std::string& extension) {
+  if (File_Contains(sourceUnit, "= class(TDataModule)") || File_Contains(sourceUnit, "= class(TDSServerModule)"))
+    return true;
+  // C++ declares the class in its header.
+  return extension == ".h" &&
+         (File_Contains(sourceUnit, " : public TDataModule") || File_Contains(sourceUnit, " : public TDSServerModule"));
+}
+
+bool IsPlainFileName(const std::string& name) {
+  return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+         name != "." && name != ".." && name.find("..") == std::string::npos;
+}
+
+}  // namespace
+
+void UnitConverter::Breadcrumb(const std::string& value) {
+  Ini_Write(s_.messages, s_.SettingsFile(), "Debug", "LastOperation", value);
+  if (s_.onBreadcrumb) s_.onBreadcrumb(value);
+}
+
+void UnitConverter::ConvertFile(const std::string& input, bool sourceOnly) {
+  ConversionContext& ctx = s_.context;
+  ui::OptionControls& opt = s_.options;
+
+  // Entry.
+  ++ctx.iNumFileElaborati;
+  if (opt.Checked("cbOnlyCustomConv")) ctx.K_VEXA_IDE_OUTPUT_VCL = opt.Checked("cbOnlyCustomConv_3Party_anche");
+  const bool vcl = ctx.K_VEXA_IDE_OUTPUT_VCL;
+  const bool fmx = ctx.K_VEXA_IDE_OUTPUT_FMX;
+  const bool customOnly = ctx.K_VEXA_IDE_OUTPUT_ONLY_CUSTOM_CONVERSION;
+  const bool fmxInput = UpperAscii(ExtractFileExt(input)) == ".FMX";
+
+  // Language.
+  const UnitLanguage lang = DecideLanguage(input, sourceOnly);
+  const std::string& language = lang.language;
+  if (language.empty()) {
+    std::string text = "ERROR FILE SOURCE NOT FOUND : " + input;
+    s_.log.Log_LineIndented(text);
+    s_.messages.Show(text, "Error", ui::MessageIcon::Error);
+  }
+
+  // Destination names.
+  const bool reportMode = opt.Checked("cbAbilReport_QR_To_FR");
+  const std::string base = Add_Backslash(rtl::NormalizePath(opt.Text("ediDestDir"))) + ExtractFileName(input);
+  std::string sourceUnit, form, unit, display;
+  if (sourceOnly && UpperAscii(ExtractFileExt(input)) == ".CPP") {
+    sourceUnit = input;
+    form = (customOnly || reportMode) ? base : ChangeFileExt(base, ".fmx");
+    unit = ChangeFileExt(form, ".cpp");
+    display = unit;
+  } else {
+    sourceUnit = language.empty() ? ChangeFileExt(input, "") : lang.sourceUnit;
+    form = (vcl || customOnly || reportMode) ? base : ChangeFileExt(base, ".fmx");
+    // Without a unit file there is no unit to write: the unit steps get no path.
+    unit = language.empty() ? std::string() : ChangeFileExt(form, lang.extension);
+    display = form;
+  }
+  const std::string name = ExtractFileName(display);
+
+  rtl::ForceDirectories(ExtractFilePath(form));
+  s_.Status("Creating : " + name);
+
+  // Grid class: the last checked radio wins.
+  std::string gridClass = "TStringGrid";
+  const std::pair<const char*, const char*> grids[] = {{"rbConv_Grid_TGrid", "TGrid"},
+                                                       {"rbConv_Grid_TStringGrid", "TStringGrid"},
+                                                       {"rbConv_Grid_TTMSFMXGrid", "TTMSFMXGrid"},
+                                                       {"rbConv_Grid_TTMSFMXLiveGrid", "TTMSFMXLiveGrid"},
+                                                       {"rbConv_Grid_IP_WWWDATAGRID", "TwwDataGrid"}};
+  for (const auto& [radio, cls] : grids)
+    if (opt.Checked(radio)) gridClass = cls;
+
+  s_.log.Log_Line("Converting : " + input);
+  opt.SetCaption("lblFile", input);
+
+  bool dataModule = false;
+  bool toCustomTables = false;  // custom-only units with VCL output off
+  if (sourceOnly) {
+    if (!rtl::CopyFileOverwrite(sourceUnit, unit)) {
+      s_.messages.Show("[Source only] Copy error file " + sourceUnit + " in " + unit, "error",
+                       ui::MessageIcon::Error);
+      return;
+    }
+  } else {
+    dataModule = IsDataModule(sourceUnit, lang.extension);
+    if (!rtl::CopyFileOverwrite(input, form)) {
+      s_.messages.Show("Copy error file " + input + " in " + form, "error", ui::MessageIcon::Error);
+      return;
+    }
+    if (rtl::FileExists(sourceUnit) && !unit.empty() && !rtl::CopyFileOverwrite(sourceUnit, unit)) {
+      s_.messages.Show("Copy error file " + sourceUnit + " in " + unit, "error", ui::MessageIcon::Error);
+      return;
+    }
+    if (steps_.Convert_BinaryDfm(form)) {
+      s_.pump.ProcessEvents();
+      s_.log.Log_Line("Binary DFM found : " + form);
+    }
+    if (!dataModule) steps_.FM_WriteClassAnalysis(form, form + "_Vexa_Class_Analizer_Before.csv");
+    if (customOnly && !vcl) {
+      toCustomTables = true;
+    } else {
+      if (reportMode) {
+        s_.Status("Report [QR_TO_FR] : " + name);
+        steps_.Report_QR_To_FR(form, ExtractFilePath(form) + "Vexa_Report_QR_To_FR/");
+        return;
+      }
+      if (!vcl && fmx && !fmxInput) steps_.NotSupportedScan(form, unit);
+      if (customOnly) CopyTemplateUnit(form);
+    }
+  }
+
+  // Source steps.
+  steps_.UpdateUserSource(unit);
+  if (language == "D") steps_.UpdateUses_Delphi(unit, dataModule, fmxInput);
+  if (language == "C" && UpperAscii(ExtractFileExt(unit)) == ".H")
+    steps_.UpdateIncludes_Cpp(unit, dataModule, fmxInput);
+  if (language == "D" && opt.Checked("cbComment_Remark")) steps_.Src_CommentRoutines(unit);
+  s_.pump.ProcessEvents();
+
+  if (!sourceOnly) {
+    if (!toCustomTables) {
+      // Form steps.
+      if ((vcl || fmx) && !fmxInput) {
+        Breadcrumb("Convert File : " + form);
+        if (opt.Checked("cbConvert_TImage") && !vcl) {
+          Breadcrumb("[IMAGE START] Convert File : " + form);
+          s_.Status("Image converting : " + name);
+          opt.SetVisible("lblInfoImage", true);
+          steps_.FM_ReplaceClass(form, ": TfcImageForm", ": TImage");
+          steps_.Src_RenameClass(unit, "TfcImageForm", "TImage");
+          steps_.FM_ConvertButtonImage(form, "TImageList", false);
+          steps_.FM_ConvertButtonImage(form, "TImage", false);
+          if (opt.Checked("cbUseVexaPackComponents") || opt.Checked("cbActiveTImageDentroButton")) {
+            const bool child = opt.Checked("cbActiveTImageDentroButton");
+            steps_.FM_ConvertButtonImage(form, "TBitBtn", child);
+            steps_.FM_ConvertButtonImage(form, "TSpeedButton", child);
+            if (opt.Checked("cbAdd_PNG_Button")) steps_.FM_ConvertButtonImage(form, "TPngBitBtn", child);
+            if (opt.Checked("cbAdd_TMS")) {
+              steps_.FM_ConvertButtonImage(form, "TAdvGlowButton", child);
+              steps_.FM_ConvertButtonImage(form, "TAdvSmoothButton", child);
+            }
+          }
+          s_.pump.ProcessEvents();
+          Breadcrumb("[IMAGE END] Convert File : " + form);
+        }
+        s_.Status("Updating .Text : " + name);
+        steps_.FM_RemoveListProperty(form, "DesignSize = (");
+        if (!Ide_IsDX10OrLater(ctx.K_VEXA_IDE_OUTPUT)) steps_.FM_RemoveMultilineHint(form);
+        steps_.FM_RemoveHintsStrings(form);
+        if (opt.Checked("cbLiveBindings") && !vcl) steps_.CreateLiveBindings(form, unit, language, dataModule);
+        if (!vcl) {
+          steps_.PropertyRenames(form, unit);
+          s_.Status("Updating Position : " + name);
+          steps_.FM_UpdatePositions(form);
+        }
+        s_.Status("Updating Class : " + name);
+        steps_.ClassMapStage(1, form, unit, gridClass);
+        s_.Status("Updating Class declaration : " + name);
+        steps_.ClassMapStage(2, form, unit, gridClass);
+        s_.Status("Updating third party : " + name);
+        steps_.ClassMapStage(3, form, unit, gridClass);
+        if (!vcl) {
+          steps_.FM_ConvertLabeledEdit(form);
+          if (language == "D") steps_.ConvertLabeledEdit_Delphi(unit);
+          if (language == "C") steps_.ConvertLabeledEdit_Cpp(unit);
+        }
+      }
+      Breadcrumb("[BEGIN CLEAR] Convert File : " + form);
+
+      if (!vcl && (!fmx || fmxInput)) {
+        // Nothing of the output steps applies to such a unit.
+        if (!dataModule) steps_.FM_WriteClassAnalysis(form, form + "_Vexa_Class_Analizer_After.csv");
+        s_.log.Log_LineIndented("");
+        return;
+      }
+
+      // Output steps.
+      const std::string& target = ctx.K_VEXA_IDE_OUTPUT;
+      if (!dataModule && target != "XE2" && target != "XE3" && ctx.K_VEXA_IDE_OUTPUT_IOS_IPAD && !vcl) {
+        s_.Status("Updating Mobile Style : " + name);
+        if (!ctx.K_VEXA_IDE_OUTPUT_IOS_STYLE_TBUTTON.empty())
+          steps_.FM_AddPropertyLine(form, "TButton", "StyleLookup = '" + ctx.K_VEXA_IDE_OUTPUT_IOS_STYLE_TBUTTON + "'");
+        if (!opt.Checked("cbStyle_IPAD_ColoriOriginaliApple")) {
+          steps_.FM_AddPropertyLine(form, "TTabControl", "StyleLookup = 'tabcontrolstyle'");
+          steps_.FM_AddPropertyLine(form, "TTabItem", "StyleLookup = 'tabitemstyle'");
+        }
+      }
+      if (!vcl && opt.Checked("cbStyleBook") && !dataModule) steps_.CreateStyleBook(form, unit, language);
+      if (!vcl && fmx) {
+        s_.Status("Clearing : " + name);
+        steps_.FM_ClearOldProperties(form, dataModule);
+      }
+      if (fmx) steps_.ObjectRemovals(form, unit);
+      Breadcrumb("[BEGIN CUSTOM] Convert File : " + form);
+    }
+
+    if (opt.Checked("cbCustomConversion_Attiva")) CustomRuleTables(form, unit, dataModule, name);
+
+    if (customOnly) {
+      if (!dataModule) steps_.FM_WriteClassAnalysis(form, form + "_Vexa_Class_Analizer_After.csv");
+      return;
+    }
+
+    // Remaining form steps.
+    steps_.UnitOnlyRenames(form, unit);
+    if (!dataModule) {
+      if (ctx.K_VEXA_IDE_OUTPUT_DPF_IOS) steps_.NativeTargetMap(NativeTarget::DpfIos, form, unit);
+      if (ctx.K_VEXA_IDE_OUTPUT_DPF_ANDROID) steps_.NativeTargetMap(NativeTarget::DpfAndroid, form, unit);
+      if (ctx.K_VEXA_IDE_OUTPUT_iCL_IOS) steps_.NativeTargetMap(NativeTarget::IclIos, form, unit);
+      if (ctx.K_VEXA_IDE_OUTPUT_mCL_MAC) steps_.NativeTargetMap(NativeTarget::MclMac, form, unit);
+    }
+    if (!dataModule && fmx && UpperAscii(ExtractFileExt(form)) == ".FMX") {
+      File_CutValue(form, "Align = al", 2);
+      File_CutValue(form, "Position = po", 2);
+    }
+  }
+
+  // Source update.
+  s_.Status("Source update : " + name);
+  s_.pump.ProcessEvents();
+  Breadcrumb("[BEGIN SOURCE] Convert File : " + form);
+  s_.pump.ProcessEvents();
+
+  // FireMonkey rewrites only for FireMonkey output: a VCL-output, report or
+  // custom-only pass keeps its sources VCL.
+  if (fmx && !vcl) {
+    if (dataModule) {
+      File_ReplaceText(unit, "{$R *.XFM}", "{$R *.DFM}");
+    } else {
+      File_ReplaceText(unit, "{$R *.DFM}", "{$R *.FMX}");
+      File_ReplaceText(unit, "{$R *.XFM}", "{$R *.FMX}");
+    }
+    const bool cppHeader = language == "C" && UpperAscii(ExtractFileExt(unit)) == ".H";
+    if (opt.Checked("cbUpdateSourceCode") && !cppHeader) {
+      steps_.Src_UpdateSourceFile(language, unit);
+      static const char* const kDelphi[] = {"Action := caFree;", "Action:= caFree;", "Action :=caFree;",
+                                            "Action:=caFree;"};
+      static const char* const kCpp[] = {"Action = caFree;", "Action= caFree;", "Action =caFree;",
+                                         "Action=caFree;"};
+      if (language == "D" || language == "C")
+        for (const char* line : language == "D" ? kDelphi : kCpp)
+          File_ReplaceLine(unit, line, ctx.K_GLOBAL_REM_VEXA + line);
+    }
+  }
+
+  // A data module keeps its VCL form file: only the extension changes back.
+  if (dataModule && ExtractFileExt(form) == ".fmx") rtl::MoveFileOverwrite(form, ChangeFileExt(form, ".dfm"));
+  s_.Status("");
+
+  if (!sourceOnly && !dataModule) steps_.FM_WriteClassAnalysis(form, form + "_Vexa_Class_Analizer_After.csv");
+  s_.log.Log_LineIndented("");
+}
+
+void UnitConverter::CopyTemplateUnit(const std::string& form) {
+  const std::string name = s_.options.Text("ediAddFiles_Unit");
+  if (name.empty()) return;
+  if (!IsPlainFileName(name)) {
+    s_.log.Log_LineIndented("Template unit file ignored (not a plain file name) : " + name);
+    return;
+  }
+  for (const std::string& folder : {s_.userDataFolder, s_.programFolder}) {
+    if (folder.empty()) continue;
+    if (auto file = rtl::FindFileIgnoreCase(folder + "Template_Project/" + name)) {
+      // It takes the place of the unit of that extension, whatever its case.
+      std::string target = ChangeFileExt(form, ExtractFileExt(name));
+      rtl::CopyFileOverwrite(*file, rtl::FindFileIgnoreCase(target).value_or(target));
+      return;
+    }
+  }
+}
+
+void UnitConverter::CustomRuleTables(const std::string& form, const std::string& unit, bool dataModule,
+                                     const std::string& displayName) {
+  s_.rules.WalkCustomProperties([&](const CustomPropertyRow& row) {
+    if (!row.active || row.vclComponent.empty() || row.vclProperty.empty()) return;
+    const bool isForm = UpperAscii(row.vclComponent) == "TFORM";
+    if (!row.fmxProperty.empty()) {
+      if (isForm) steps_.FM_RenameFormProperty(form, row.vclProperty, row.fmxProperty);
+      steps_.FM_RenameProperty(form, row.vclComponent, row.vclProperty, row.fmxProperty);
+    } else if (!isForm) {
+      steps_.FM_RemoveProperties(form, row.vclComponent, {row.vclProperty});
+    } else {
+      steps_.FM_RemoveFormProperty(form, row.vclProperty, dataModule);
+    }
+  });
+  s_.Status("Custom component : " + displayName);
+  s_.rules.WalkCustomComponents([&](const CustomComponentRow& row) {
+    if (!row.active || row.vclComponent.empty() || row.fmxComponent.empty()) return;
+    auto& classes = s_.context.slClassiUnique;
+    if (!rtl::ContainsIgnoreCase(classes, row.fmxComponent)) classes.push_back(row.fmxComponent);
+    if (row.visual) steps_.FM_ConvertPosition(form, row.vclComponent);
+    steps_.FM_ReplaceClass(form, ": " + row.vclComponent, ": " + row.fmxComponent);
+    if (UpperAscii(row.vclComponent) != "TFORM") {
+      steps_.Src_RenameClass(unit, row.vclComponent, row.fmxComponent);
+    } else if (UpperAscii(ExtractFileExt(unit)) == ".PAS") {
+      File_ReplaceText(unit, " = class(" + row.vclComponent + ")", " = class(" + row.fmxComponent + ")");
+    } else if (UpperAscii(ExtractFileExt(unit)) == ".H") {
+      File_ReplaceText_H(unit, " : public " + row.vclComponent, " : public " + row.fmxComponent);
+    }
+  });
+}
+
+}  // namespace vexa::engine

@@ -1,0 +1,76 @@
+// Paths and folders. Paths are native ("/"); "\" is accepted in paths that
+// come from outside (settings, batch and exchange files, the command line)
+// and turned into "/" by NormalizePath.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vexa::rtl {
+
+inline constexpr char kPathSeparator = '/';
+
+// "\" becomes "/"; nothing else changes.
+std::string NormalizePath(std::string_view path);
+
+// The path with a trailing separator ("/" for an empty path).
+std::string IncludeTrailingSeparator(std::string_view path);
+std::string ExcludeTrailingSeparator(std::string_view path);
+
+// The last component ("Main.dfm" of "/a/Main.dfm").
+std::string ExtractFileName(std::string_view path);
+// The folder part with its trailing separator ("/a/" of "/a/Main.dfm"), or
+// empty when the path has no folder.
+std::string ExtractFilePath(std::string_view path);
+// The extension with its dot (".dfm"), empty when the name has none.
+std::string ExtractFileExt(std::string_view path);
+// Replaces the extension of the file-name part (an empty ext removes it).
+std::string ChangeFileExt(std::string_view path, std::string_view ext);
+
+// A regular file (or a link to one) exists at the path.
+bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
+
+// The path itself when a file exists there; otherwise the one entry of its
+// folder whose name equals the file name ignoring case (the first in sorted
+// order when there are several); nullopt when there is none.
+std::optional<std::string> FindFileIgnoreCase(const std::string& path);
+
+// Windows-style mask match ignoring case: "*" any run, "?" one character;
+// "*.*" matches every name, a dot included or not.
+bool MatchesMask(std::string_view name, std::string_view mask);
+
+struct ListOptions {
+  bool regularFilesOnly = true;   // false: every entry that is not a folder
+  bool includeHidden = true;      // names starting with "."
+};
+// Full paths of the entries of `folder` (not recursive) whose names match the
+// mask, sorted by upper-cased name so that results are deterministic.
+std::vector<std::string> ListFiles(const std::string& folder, std::string_view mask,
+                                   ListOptions options = {});
+
+// The canonical form of a path (absolute, "." and ".." resolved, links
+// followed as far as they exist, no trailing separator).
+std::string CanonicalPath(const std::string& path);
+// True when both paths name the same place once made canonical.
+bool SamePath(const std::string& a, const std::string& b);
+
+// Creates the folder and every missing parent; false on failure.
+bool ForceDirectories(const std::string& path);
+
+// Copies `from` over `to` (an existing file is overwritten) and leaves the
+// copy writable by its owner. Returns false on any failure, also when both
+// name the same file, so a copy never truncates its own source.
+bool CopyFileOverwrite(const std::string& from, const std::string& to);
+
+// Moves a file, replacing an existing target; false on failure.
+bool MoveFileOverwrite(const std::string& from, const std::string& to);
+
+bool DeleteFileIfExists(const std::string& path);
+
+// The folder of the running program, with a trailing separator.
+std::string ProgramFolder();
+
+}  // namespace vexa::rtl

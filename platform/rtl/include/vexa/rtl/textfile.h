@@ -1,0 +1,44 @@
+// 8-bit text files as lists of lines.
+//
+// Reading accepts CR LF or LF line ends (a CR right before the LF is dropped;
+// any other byte, a lone CR included, stays in its line). A final line
+// without a line end is a line; a file that ends with a line end has no empty
+// last line. Writing puts CR LF after every line, the last one included, adds
+// no byte-order mark, and replaces the file atomically through a temporary
+// file beside it.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vexa::rtl {
+
+using StringList = std::vector<std::string>;
+
+// Raised when an existing file cannot be read or a file cannot be written.
+class FileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Splits bytes into lines by the rules above.
+StringList SplitLines(std::string_view bytes);
+// Joins lines with CR LF after each.
+std::string JoinLines(const StringList& lines);
+
+// Whole file as bytes; nullopt when no regular file exists at the path.
+// Throws FileError when the file exists but cannot be read.
+std::optional<std::string> ReadFileBytes(const std::string& path);
+// Replaces the file atomically (temporary file + rename). Keeps the
+// permission bits of a file it replaces. Throws FileError.
+void WriteFileBytes(const std::string& path, std::string_view bytes);
+
+// Lines of a text file; nullopt when the file does not exist.
+std::optional<StringList> ReadLines(const std::string& path);
+// Writes the lines (CR LF after each) over the path.
+void WriteLines(const std::string& path, const StringList& lines);
+
+}  // namespace vexa::rtl

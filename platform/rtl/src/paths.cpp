@@ -1,0 +1,202 @@
+#include "vexa/rtl/paths.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "vexa/rtl/text.h"
+
+namespace fs = std::filesystem;
+
+namespace vexa::rtl {
+
+std::string NormalizePath(std::string_view path) {
+  std::string r(path);
+  std::replace(r.begin(), r.end(), '\\', '/');
+  return r;
+}
+
+std::string IncludeTrailingSeparator(std::string_view path) {
+  std::string r(path);
+  if (r.empty() || r.back() != kPathSeparator) r += kPathSeparator;
+  return r;
+}
+
+std::string ExcludeTrailingSeparator(std::string_view path) {
+  std::string r(path);
+  while (r.size() > 1 && r.back() == kPathSeparator) r.pop_back();
+  return r;
+}
+
+std::string ExtractFileName(std::string_view path) {
+  std::size_t p = path.rfind(kPathSeparator);
+  return std::string(p == std::string_view::npos ? path : path.substr(p + 1));
+}
+
+std::string ExtractFilePath(std::string_view path) {
+  std::size_t p = path.rfind(kPathSeparator);
+  return p == std::string_view::npos ? std::string() : std::string(path.substr(0, p + 1));
+}
+
+std::string ExtractFileExt(std::string_view path) {
+  std::string name = ExtractFileName(path);
+  std::size_t p = name.rfind('.');
+  return p == std::string::npos ? std::string() : name.substr(p);
+}
+
+std::string ChangeFileExt(std::string_view path, std::string_view ext) {
+  std::size_t sep = path.rfind(kPathSeparator);
+  std::size_t nameStart = sep == std::string_view::npos ? 0 : sep + 1;
+  std::size_t dot = path.rfind('.');
+  std::string r(path);
+  if (dot != std::string_view::npos && dot >= nameStart) r.erase(dot);
+  r += ext;
+  return r;
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+bool DirectoryExists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && fs::is_directory(path, ec);
+}
+
+std::optional<std::string> FindFileIgnoreCase(const std::string& path) {
+  if (FileExists(path)) return path;
+  std::string folder = ExtractFilePath(path);
+  std::string name = ExtractFileName(path);
+  if (name.empty()) return std::nullopt;
+  std::error_code ec;
+  fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec);
+  if (ec) return std::nullopt;
+  std::vector<std::string> hits;
+  for (const auto& entry : it) {
+    std::string entryName = entry.path().filename().string();
+    if (EqualsIgnoreCase(entryName, name) && entry.is_regular_file(ec)) hits.push_back(entryName);
+  }
+  if (hits.empty()) return std::nullopt;
+  std::sort(hits.begin(), hits.end());
+  return folder + hits.front();
+}
+
+namespace {
+bool MatchFrom(std::string_view name, std::size_t n, std::string_view mask, std::size_t m) {
+  // Iterative glob with single-star backtracking.
+  std::size_t starM = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (m < mask.size() && (mask[m] == '?' ||
+                            FoldCase(static_cast<unsigned char>(mask[m])) ==
+                                FoldCase(static_cast<unsigned char>(name[n])))) {
+      ++n;
+      ++m;
+    } else if (m < mask.size() && mask[m] == '*') {
+      starM = m++;
+      starN = n;
+    } else if (starM != std::string_view::npos) {
+      m = starM + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (m < mask.size() && mask[m] == '*') ++m;
+  return m == mask.size();
+}
+}  // namespace
+
+bool MatchesMask(std::string_view name, std::string_view mask) {
+  if (mask == "*.*" || mask == "*") return true;
+  // "x.*" also matches "x" (a name without extension), as Windows does.
+  if (mask.size() >= 2 && mask.substr(mask.size() - 2) == ".*" &&
+      MatchFrom(name, 0, mask.substr(0, mask.size() - 2), 0))
+    return true;
+  return MatchFrom(name, 0, mask, 0);
+}
+
+std::vector<std::string> ListFiles(const std::string& folder, std::string_view mask,
+                                   ListOptions options) {
+  std::vector<std::pair<std::string, std::string>> found;  // upper-cased name, name
+  std::error_code ec;
+  fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec);
+  if (ec) return {};
+  for (const auto& entry : it) {
+    std::string name = entry.path().filename().string();
+    if (!options.includeHidden && !name.empty() && name[0] == '.') continue;
+    std::error_code e2;
+    auto st = entry.symlink_status(e2);
+    if (e2) continue;
+    if (options.regularFilesOnly) {
+      if (!fs::is_regular_file(st)) continue;
+    } else {
+      if (fs::is_directory(entry.status(e2))) continue;
+    }
+    if (!MatchesMask(name, mask)) continue;
+    found.emplace_back(UpperAscii(name), name);
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<std::string> out;
+  out.reserve(found.size());
+  std::string base = folder.empty() ? std::string() : IncludeTrailingSeparator(folder);
+  for (auto& f : found) out.push_back(base + f.second);
+  return out;
+}
+
+std::string CanonicalPath(const std::string& path) {
+  std::error_code ec;
+  fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  if (ec) p = fs::absolute(path).lexically_normal();
+  return ExcludeTrailingSeparator(p.string());
+}
+
+bool SamePath(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  if (fs::exists(a, ec) && fs::exists(b, ec) && fs::equivalent(a, b, ec)) return true;
+  return CanonicalPath(a) == CanonicalPath(b);
+}
+
+bool ForceDirectories(const std::string& path) {
+  if (path.empty()) return false;
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  return DirectoryExists(path);
+}
+
+bool CopyFileOverwrite(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  if (!FileExists(from)) return false;
+  if (fs::exists(to, ec) && fs::equivalent(from, to, ec)) return false;
+  if (fs::is_directory(to, ec)) return false;
+  if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) || ec) return false;
+  // A read-only source must not make every later edit of the copy fail.
+  fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+  return true;
+}
+
+bool MoveFileOverwrite(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  if (!FileExists(from)) return false;
+  if (fs::exists(to, ec) && fs::equivalent(from, to, ec)) return true;
+  fs::rename(from, to, ec);
+  if (!ec) return true;
+  // Across file systems: copy, then remove the original.
+  if (!CopyFileOverwrite(from, to)) return false;
+  fs::remove(from, ec);
+  return true;
+}
+
+bool DeleteFileIfExists(const std::string& path) {
+  std::error_code ec;
+  return fs::remove(path, ec);
+}
+
+std::string ProgramFolder() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return IncludeTrailingSeparator(fs::current_path(ec).string());
+  return IncludeTrailingSeparator(exe.parent_path().string());
+}
+
+}  // namespace vexa::rtl

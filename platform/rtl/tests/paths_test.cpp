@@ -1,0 +1,99 @@
+#include "vexa/rtl/paths.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "vexa/testing/temp_dir.h"
+
+namespace vexa::rtl {
+namespace {
+
+using vexa::testing::ReadFile;
+using vexa::testing::TempDir;
+using vexa::testing::WriteFile;
+
+TEST(Paths, NameParts) {
+  EXPECT_EQ(NormalizePath("C:\\Work\\Proj\\"), "C:/Work/Proj/");
+  EXPECT_EQ(IncludeTrailingSeparator(""), "/");
+  EXPECT_EQ(IncludeTrailingSeparator("/a"), "/a/");
+  EXPECT_EQ(IncludeTrailingSeparator("/a/"), "/a/");
+  EXPECT_EQ(ExtractFileName("/a/b/Main.dfm"), "Main.dfm");
+  EXPECT_EQ(ExtractFilePath("/a/b/Main.dfm"), "/a/b/");
+  EXPECT_EQ(ExtractFileExt("/a/b.x/Main"), "");
+  EXPECT_EQ(ExtractFileExt("/a/Main.DFM"), ".DFM");
+  EXPECT_EQ(ChangeFileExt("/a/Main.dfm", ".fmx"), "/a/Main.fmx");
+  EXPECT_EQ(ChangeFileExt("/a.b/Main", ".pas"), "/a.b/Main.pas");
+  EXPECT_EQ(ChangeFileExt("/a/Main.dfm", ""), "/a/Main");
+}
+
+TEST(Paths, MasksMatchIgnoringCase) {
+  struct Case { const char* name; const char* mask; bool match; };
+  const Case cases[] = {
+      {"Main.DFM", "*.dfm", true},   {"main.dfm", "*.DFM", true}, {"Main.dfmx", "*.dfm", false},
+      {"noext", "*.*", true},        {"a.b.c", "*.c", true},      {"Main.pas", "M??n.*", true},
+      {"Main", "Main.*", true},      {"x.dfm", "?.dfm", true},    {"xy.dfm", "?.dfm", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MatchesMask(c.name, c.mask), c.match) << c.name << " " << c.mask;
+}
+
+TEST(Paths, ListingIsSortedAndSkipsFoldersAndLinks) {
+  TempDir dir;
+  WriteFile(dir / "b.dfm", "");
+  WriteFile(dir / "A.DFM", "");
+  WriteFile(dir / ".hidden.dfm", "");
+  std::filesystem::create_directory(dir / "x.dfm");
+  std::filesystem::create_symlink(dir / "b.dfm", dir / "c.dfm");
+  auto files = ListFiles(dir.path(), "*.dfm");
+  ASSERT_EQ(files.size(), 3u);
+  EXPECT_EQ(ExtractFileName(files[0]), ".hidden.dfm");
+  EXPECT_EQ(ExtractFileName(files[1]), "A.DFM");
+  EXPECT_EQ(ExtractFileName(files[2]), "b.dfm");
+  EXPECT_EQ(ListFiles(dir.path(), "*.dfm", {.regularFilesOnly = false}).size(), 4u);
+  EXPECT_EQ(ListFiles(dir.path(), "*.dfm", {.includeHidden = false}).size(), 2u);
+}
+
+TEST(Paths, SiblingFoundIgnoringCase) {
+  TempDir dir;
+  WriteFile(dir / "main.PAS", "");
+  EXPECT_EQ(FindFileIgnoreCase(dir / "Main.pas"), dir / "main.PAS");
+  EXPECT_EQ(FindFileIgnoreCase(dir / "main.PAS"), dir / "main.PAS");
+  EXPECT_FALSE(FindFileIgnoreCase(dir / "Main.h"));
+}
+
+TEST(Paths, CanonicalComparison) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "src");
+  std::filesystem::create_symlink(dir / "src", dir / "alias");
+  EXPECT_TRUE(SamePath(dir / "src", dir / "src/"));
+  EXPECT_TRUE(SamePath(dir / "src", dir / "src/../src/."));
+  EXPECT_TRUE(SamePath(dir / "src", dir / "alias"));
+  EXPECT_FALSE(SamePath(dir / "src", dir / "dst"));
+}
+
+TEST(Paths, CopyOverwritesMakesWritableAndNeverCopiesOntoItself) {
+  TempDir dir;
+  WriteFile(dir / "a.pas", "new");
+  ::chmod((dir / "a.pas").c_str(), 0444);
+  WriteFile(dir / "out/a.pas", "old");
+  EXPECT_TRUE(CopyFileOverwrite(dir / "a.pas", dir / "out/a.pas"));
+  EXPECT_EQ(ReadFile(dir / "out/a.pas"), "new");
+  EXPECT_EQ(::access((dir / "out/a.pas").c_str(), W_OK), 0);
+
+  EXPECT_FALSE(CopyFileOverwrite(dir / "a.pas", dir / "a.pas"));
+  EXPECT_EQ(ReadFile(dir / "a.pas"), "new");
+  EXPECT_FALSE(CopyFileOverwrite(dir / "missing.pas", dir / "out/m.pas"));
+  EXPECT_FALSE(CopyFileOverwrite(dir / "a.pas", dir / "no/such/folder/a.pas"));
+}
+
+TEST(Paths, MoveReplacesTarget) {
+  TempDir dir;
+  WriteFile(dir / "Data.fmx", "form");
+  WriteFile(dir / "Data.dfm", "stale");
+  EXPECT_TRUE(MoveFileOverwrite(dir / "Data.fmx", dir / "Data.dfm"));
+  EXPECT_EQ(ReadFile(dir / "Data.dfm"), "form");
+  EXPECT_FALSE(FileExists(dir / "Data.fmx"));
+}
+
+}  // namespace
+}  // namespace vexa::rtl

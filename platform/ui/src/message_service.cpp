@@ -1,0 +1,37 @@
+#include "vexa/ui/message_service.h"
+
+#include <iostream>
+
+namespace vexa::ui {
+
+MessageResult DefaultAnswer(MessageButtons buttons) {
+  switch (buttons) {
+    case MessageButtons::Ok:
+    case MessageButtons::OkCancel:
+      return MessageResult::Ok;
+    case MessageButtons::YesNo:
+    case MessageButtons::YesNoCancel:
+      return MessageResult::Yes;
+  }
+  return MessageResult::Ok;
+}
+
+MessageResult HeadlessMessageService::DoShow(const std::string& text, const std::string& caption,
+                                           MessageIcon icon, MessageButtons buttons) {
+  if (icon == MessageIcon::Error || icon == MessageIcon::Warning) raisedProblem_ = true;
+  std::cerr << "[" << caption << "] " << text << std::endl;
+  return DefaultAnswer(buttons);
+}
+
+MessageResult RecordingMessageService::DoShow(const std::string& text, const std::string& caption,
+                                            MessageIcon icon, MessageButtons buttons) {
+  shown.push_back({text, caption, icon, buttons});
+  if (!answers_.empty()) {
+    MessageResult r = answers_.front();
+    answers_.pop_front();
+    return r;
+  }
+  return DefaultAnswer(buttons);
+}
+
+}  // namespace vexa::ui
