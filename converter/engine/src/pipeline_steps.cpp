@@ -2,6 +2,9 @@
 // empty is not part of the engine yet and leaves the files as they are.
 #include "vexa/engine/pipeline_steps.h"
 
+#include "vexa/engine/routine_comments.h"
+#include "vexa/engine/source_rewrite.h"
+
 namespace vexa::engine {
 
 void PipelineSteps::NotSupportedScan(const std::string&, const std::string&) {}
@@ -14,9 +17,11 @@ void PipelineSteps::NativeTargetMap(NativeTarget, const std::string&, const std:
 void PipelineSteps::UpdateUserSource(const std::string&) {}
 void PipelineSteps::UpdateUses_Delphi(const std::string&, bool, bool) {}
 void PipelineSteps::UpdateIncludes_Cpp(const std::string&, bool, bool) {}
-void PipelineSteps::Src_UpdateSourceFile(const std::string&, const std::string&) {}
+void PipelineSteps::Src_UpdateSourceFile(const std::string& language, const std::string& unit) {
+  engine::Src_UpdateSourceFile(services_, language, unit);
+}
 void PipelineSteps::Src_RenameClass(const std::string&, const std::string&, const std::string&) {}
-void PipelineSteps::Src_CommentRoutines(const std::string&) {}
+void PipelineSteps::Src_CommentRoutines(const std::string& unit) { engine::Src_CommentRoutines(services_, unit); }
 
 void PipelineSteps::CreateLiveBindings(const std::string&, const std::string&, const std::string&, bool) {}
 void PipelineSteps::CreateStyleBook(const std::string&, const std::string&, const std::string&) {}
