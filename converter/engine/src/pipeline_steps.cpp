@@ -2,6 +2,9 @@
 // empty is not part of the engine yet and leaves the files as they are.
 #include "vexa/engine/pipeline_steps.h"
 
+#include "vexa/engine/class_renames.h"
+#include "vexa/engine/form_editors.h"
+#include "vexa/engine/form_value_editors.h"
 #include "vexa/engine/routine_comments.h"
 #include "vexa/engine/source_rewrite.h"
 
@@ -20,21 +23,39 @@ void PipelineSteps::UpdateIncludes_Cpp(const std::string&, bool, bool) {}
 void PipelineSteps::Src_UpdateSourceFile(const std::string& language, const std::string& unit) {
   engine::Src_UpdateSourceFile(services_, language, unit);
 }
-void PipelineSteps::Src_RenameClass(const std::string&, const std::string&, const std::string&) {}
+void PipelineSteps::Src_RenameClass(const std::string& unit, const std::string& oldClass,
+                                    const std::string& newClass) {
+  engine::Src_RenameClass(unit, oldClass, newClass);
+}
 void PipelineSteps::Src_CommentRoutines(const std::string& unit) { engine::Src_CommentRoutines(services_, unit); }
 
 void PipelineSteps::CreateLiveBindings(const std::string&, const std::string&, const std::string&, bool) {}
 void PipelineSteps::CreateStyleBook(const std::string&, const std::string&, const std::string&) {}
 
-void PipelineSteps::FM_ReplaceClass(const std::string&, const std::string&, const std::string&) {}
-void PipelineSteps::FM_RenameProperty(const std::string&, const std::string&, const std::string&,
-                                      const std::string&) {}
-void PipelineSteps::FM_RenameFormProperty(const std::string&, const std::string&, const std::string&) {}
-void PipelineSteps::FM_AddPropertyLine(const std::string&, const std::string&, const std::string&) {}
-void PipelineSteps::FM_ConvertPosition(const std::string&, const std::string&) {}
-void PipelineSteps::FM_RemoveListProperty(const std::string&, const std::string&) {}
-void PipelineSteps::FM_RemoveMultilineHint(const std::string&) {}
-void PipelineSteps::FM_RemoveHintsStrings(const std::string&) {}
+void PipelineSteps::FM_ReplaceClass(const std::string& form, const std::string& oldClass,
+                                    const std::string& newClass) {
+  engine::FM_ReplaceClass(form, oldClass, newClass);
+}
+void PipelineSteps::FM_RenameProperty(const std::string& form, const std::string& className,
+                                      const std::string& oldProperty, const std::string& newProperty) {
+  engine::FM_RenameProperty(services_, form, className, oldProperty, newProperty);
+}
+void PipelineSteps::FM_RenameFormProperty(const std::string& form, const std::string& oldProperty,
+                                          const std::string& newProperty) {
+  engine::FM_RenameFormProperty(form, oldProperty, newProperty);
+}
+void PipelineSteps::FM_AddPropertyLine(const std::string& form, const std::string& className,
+                                       const std::string& line) {
+  engine::FM_AddPropertyLine(form, className, line);
+}
+void PipelineSteps::FM_ConvertPosition(const std::string& form, const std::string& className) {
+  engine::FM_ConvertPosition(services_, form, className);
+}
+void PipelineSteps::FM_RemoveListProperty(const std::string& form, const std::string& prefix) {
+  engine::FM_RemoveListProperty(form, prefix);
+}
+void PipelineSteps::FM_RemoveMultilineHint(const std::string& form) { engine::FM_RemoveMultilineHint(form); }
+void PipelineSteps::FM_RemoveHintsStrings(const std::string& form) { engine::FM_RemoveHintsStrings(form); }
 void PipelineSteps::FM_ConvertLabeledEdit(const std::string&) {}
 void PipelineSteps::ConvertLabeledEdit_Delphi(const std::string&) {}
 void PipelineSteps::ConvertLabeledEdit_Cpp(const std::string&) {}

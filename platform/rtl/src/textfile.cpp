@@ -46,8 +46,12 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
   if (path.empty() || !fs::is_regular_file(path, ec)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) throw FileError("Cannot open file " + path + ": " + std::strerror(errno));
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw FileError("Cannot read file " + path);
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  std::string data(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+  if (size > 0) in.read(data.data(), size);
+  if (in.bad() || (size > 0 && in.gcount() != size)) throw FileError("Cannot read file " + path);
   return data;
 }
 

@@ -1,0 +1,286 @@
+#include "vexa/engine/form_text.h"
+
+#include "vexa/rtl/text.h"
+
+namespace vexa::engine {
+
+using rtl::StringList;
+using rtl::Trim;
+
+namespace {
+
+constexpr std::string_view kKeywords[] = {"object ", "inherited ", "inline "};
+
+// Position (0-based) of the first occurrence of `needle`, as `find` says.
+std::size_t Find(std::string_view line, std::string_view needle, FindCase find) {
+  std::size_t p = find == FindCase::Exact ? rtl::Pos(needle, line) : rtl::PosUpper(needle, line);
+  return p == 0 ? std::string_view::npos : p - 1;
+}
+
+// "end" closing a collection item, maybe followed by ">" closing the collection.
+bool IsItemEnd(std::string_view t) {
+  if (t.size() < 3 || !rtl::EqualsIgnoreCase(t.substr(0, 3), "end")) return false;
+  std::string rest = Trim(t.substr(3));
+  return rest.empty() || rest[0] == '>';
+}
+
+bool IsItemStart(std::string_view t) {
+  if (t.size() < 4 || !rtl::EqualsIgnoreCase(t.substr(0, 4), "item")) return false;
+  return t.size() == 4 || t[4] == ' ' || t[4] == '[' || t[4] == '\t';
+}
+
+char OpenerOf(char closer) {
+  switch (closer) {
+    case ')':
+      return '(';
+    case ']':
+      return '[';
+    case '>':
+      return '<';
+    case '}':
+      return '{';
+    default:
+      return 0;
+  }
+}
+
+// Follows one line of value text: brackets opened and closed outside quoted
+// text, and whether the value goes on with the next line (a final "+").
+void ScanValueText(std::string_view text, std::vector<char>& stack, bool& more) {
+  bool quoted = false;
+  char lastOutside = 0;
+  for (char c : text) {
+    if (quoted) {
+      if (c == '\'') quoted = false;  // a doubled quote opens again at once
+      continue;
+    }
+    if (!stack.empty() && stack.back() == '{') {  // binary data: hex digits only
+      if (c == '}') stack.pop_back();
+      lastOutside = c;
+      continue;
+    }
+    if (c == ' ' || c == '\t') continue;
+    lastOutside = c;
+    switch (c) {
+      case '\'':
+        quoted = true;
+        break;
+      case '(':
+      case '[':
+      case '<':
+      case '{':
+        stack.push_back(c);
+        break;
+      case ')':
+      case ']':
+      case '>':
+        if (!stack.empty() && stack.back() == OpenerOf(c)) stack.pop_back();
+        break;
+      default:
+        break;
+    }
+  }
+  // A string never spans lines: an open quote ends with its line.
+  more = !quoted && lastOutside == '+';
+}
+
+}  // namespace
+
+bool IsObjectLineText(std::string_view line) {
+  std::string t = Trim(line);
+  if (t.find('=') != std::string::npos) return false;
+  for (auto k : kKeywords)
+    if (rtl::StartsWithIgnoreCase(t, k)) return true;
+  return false;
+}
+
+bool IsInheritedLineText(std::string_view line) {
+  return IsObjectLineText(line) && rtl::StartsWithIgnoreCase(Trim(line), "inherited ");
+}
+
+std::string ObjectNameOf(std::string_view objectLine) {
+  if (!IsObjectLineText(objectLine)) return {};
+  std::string t = Trim(objectLine);
+  std::size_t blank = t.find(' ');
+  std::string rest = Trim(std::string_view(t).substr(blank + 1));
+  std::size_t colon = rest.find(':');
+  if (colon == std::string::npos) return {};
+  return Trim(std::string_view(rest).substr(0, colon));
+}
+
+bool ClassSuffixMatch(std::string_view line, std::string_view classText, FindCase find) {
+  if (classText.empty()) return false;
+  std::size_t p = Find(line, classText, find);
+  if (p == std::string_view::npos) return false;
+  return rtl::EqualsIgnoreCase(Trim(line.substr(p)), classText);
+}
+
+bool ColonClassMatch(std::string_view line, std::string_view className, FindCase find) {
+  if (className.empty()) return false;
+  std::string needle = ": " + std::string(className);
+  std::size_t p = Find(line, needle, find);
+  if (p == std::string_view::npos) return false;
+  return rtl::EqualsIgnoreCase(Trim(line.substr(p + 2)), className);
+}
+
+std::string PropertyNameOf(std::string_view line) {
+  std::size_t eq = line.find('=');
+  if (eq == std::string_view::npos) return {};
+  return Trim(line.substr(0, eq));
+}
+
+std::string PropertyValueOf(std::string_view line) {
+  std::size_t eq = line.find('=');
+  if (eq == std::string_view::npos) return {};
+  return Trim(line.substr(eq + 1));
+}
+
+bool PropertyNameEndsWith(std::string_view line, std::string_view name) {
+  std::size_t eq = line.find('=');
+  if (eq == std::string_view::npos || eq == 0 || line[eq - 1] != ' ' || name.empty()) return false;
+  return rtl::EndsWith(rtl::TrimRight(line.substr(0, eq)), name);
+}
+
+std::string WithPropertyValue(std::string_view line, std::string_view value) {
+  std::size_t eq = line.find('=');
+  if (eq == std::string_view::npos) return std::string(line);
+  return std::string(line.substr(0, eq + 1)) + " " + std::string(value);
+}
+
+bool IsIdentifierChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool IsIdentifier(std::string_view text) {
+  if (text.empty() || (text[0] >= '0' && text[0] <= '9')) return false;
+  for (char c : text)
+    if (!IsIdentifierChar(c)) return false;
+  return true;
+}
+
+FormScan::FormScan(const StringList& lines) {
+  const std::size_t n = lines.size();
+  info_.resize(n);
+
+  std::vector<char> stack;  // open brackets of the current value; 'i' for an item
+  bool more = false;        // the current value goes on with the next line
+  struct Open {
+    std::size_t line;
+    std::size_t depth;  // brackets open when its value began
+  };
+  std::vector<Open> open;  // properties whose value has not ended yet
+
+  auto closeFinished = [&](std::size_t i) {
+    while (!open.empty() && !more && stack.size() <= open.back().depth) {
+      info_[open.back().line].valueLast = i;
+      open.pop_back();
+    }
+  };
+  // A value broken off by an object or end line: it ended on the line before.
+  auto breakOff = [&](std::size_t i) {
+    for (const auto& o : open) {
+      info_[o.line].valueLast = i - 1;
+      info_[o.line].closed = false;
+    }
+    open.clear();
+    stack.clear();
+    more = false;
+  };
+  auto startProperty = [&](std::size_t i, std::string_view t, bool inItem) {
+    info_[i].kind = FormLineKind::Property;
+    info_[i].inItem = inItem;
+    open.push_back({i, stack.size()});
+    std::string value = PropertyValueOf(t);
+    if (value.empty())
+      more = true;  // "Name =": the value starts on the next line
+    else
+      ScanValueText(value, stack, more);
+  };
+
+  for (std::size_t i = 0; i < n; ++i) {
+    std::string t = Trim(lines[i]);
+    if (more || !stack.empty()) {
+      bool itemLevel = !more && stack.back() == 'i';
+      if (IsObjectLineText(t) || (!itemLevel && rtl::EqualsIgnoreCase(t, "end"))) {
+        breakOff(i);
+      } else {
+        info_[i].kind = FormLineKind::Value;
+        if (more) {
+          ScanValueText(t, stack, more);
+        } else if (itemLevel) {
+          if (IsItemEnd(t)) {
+            stack.pop_back();
+            ScanValueText(std::string_view(t).substr(3), stack, more);
+          } else if (t.find('=') != std::string::npos) {
+            startProperty(i, t, true);
+          }
+        } else if (stack.back() == '<' && IsItemStart(t)) {
+          stack.push_back('i');
+        } else {
+          ScanValueText(t, stack, more);
+        }
+        closeFinished(i);
+        continue;
+      }
+    }
+    if (IsObjectLineText(t)) {
+      info_[i].kind = FormLineKind::Object;
+    } else if (rtl::EqualsIgnoreCase(t, "end")) {
+      info_[i].kind = FormLineKind::End;
+    } else if (t.find('=') != std::string::npos) {
+      startProperty(i, t, false);
+      closeFinished(i);
+    }
+  }
+  for (const auto& o : open) {
+    info_[o.line].valueLast = n - 1;
+    info_[o.line].closed = false;
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    if (info_[i].kind != FormLineKind::Property) info_[i].valueLast = i;
+
+  nextStop_.assign(n + 1, n);
+  for (std::size_t i = n; i-- > 0;) nextStop_[i] = (IsObject(i) || IsEnd(i)) ? i : nextStop_[i + 1];
+
+  objectEnd_.assign(n, n);
+  std::vector<std::size_t> objects;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (IsObject(i)) {
+      objects.push_back(i);
+    } else if (IsEnd(i) && !objects.empty()) {
+      objectEnd_[objects.back()] = i;
+      objects.pop_back();
+    }
+  }
+
+  root_ = n;
+  for (std::size_t i = 0; i < n; ++i)
+    if (!Trim(lines[i]).empty()) {
+      root_ = i;
+      break;
+    }
+}
+
+StringList LoadFormLines(const std::string& path) {
+  auto lines = rtl::ReadLines(path);
+  if (!lines) throw rtl::FileError("Cannot open file " + path + ": no such file");
+  return std::move(*lines);
+}
+
+StringList BlockLines(std::string_view block) {
+  StringList lines = rtl::SplitLines(block);
+  if (lines.empty()) lines.emplace_back();
+  return lines;
+}
+
+std::vector<std::string> ObjectNamesOf(const StringList& lines, const FormScan& scan) {
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < scan.size(); ++i)
+    if (scan.IsObject(i)) {
+      std::string name = ObjectNameOf(lines[i]);
+      if (!name.empty()) names.push_back(std::move(name));
+    }
+  return names;
+}
+
+}  // namespace vexa::engine

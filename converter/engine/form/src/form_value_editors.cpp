@@ -1,0 +1,167 @@
+#include "vexa/engine/form_value_editors.h"
+
+#include <charconv>
+#include <optional>
+
+#include "form_edit.h"
+#include "vexa/engine/form_text.h"
+#include "vexa/engine/run_services.h"
+#include "vexa/rtl/text.h"
+
+namespace vexa::engine {
+
+using detail::FormEdit;
+using detail::ForOwnProperties;
+using detail::WalkObjects;
+using rtl::Trim;
+
+namespace {
+
+// A decimal integer with an optional sign, nothing else.
+std::optional<long long> ParseInteger(std::string_view text) {
+  if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+  long long value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+// Drops every property whose line `drop` accepts, with its value lines; any
+// level of the form, collection items included.
+template <typename Drop>
+void DropProperties(const std::string& path, Drop drop) {
+  FormEdit e(path);
+  const std::size_t n = e.lines.size();
+  for (std::size_t i = 0; i < n;) {
+    if (e.scan.IsProperty(i) && drop(e.lines[i])) {
+      e.matched = true;
+      i = e.scan.ValueLast(i) + 1;
+    } else {
+      e.out.push_back(e.lines[i]);
+      ++i;
+    }
+  }
+  e.Save();
+}
+
+}  // namespace
+
+void FM_ConvertPosition(EngineServices& services, const std::string& sNomefile, std::string_view className) {
+  const bool separateLines = Ide_IsXE8OrLater(services.context.K_VEXA_IDE_OUTPUT);
+  FormEdit e(sNomefile);
+  auto emitPosition = [&](long long left, long long top) {
+    if (separateLines) {
+      e.Emit("Position.X = " + std::to_string(left) + ".000000000000000000");
+      e.Emit("Position.Y = " + std::to_string(top) + ".000000000000000000");
+    } else {
+      e.Emit("Position.Point = '(" + std::to_string(left) + "," + std::to_string(top) + ")'");
+    }
+  };
+  WalkObjects(
+      e, [&](const std::string& line) { return ColonClassMatch(line, className, FindCase::IgnoreCase); },
+      [&](std::size_t i, std::size_t stop) {
+        e.Copy(i, i);
+        bool leftFound = false, topFound = false, positioned = false, finished = false;
+        long long left = 0, top = 0;
+        // Each own line, a property with its value lines as one: "Left" and
+        // "Top" are taken out; the position goes before the first line after
+        // both were seen.
+        auto step = [&](std::size_t first, std::size_t last, bool property) {
+          if (!finished && property) {
+            const std::string& line = e.lines[first];
+            std::string name = PropertyNameOf(line);
+            if (PropertyNameEndsWith(line, "Position.Point") || PropertyNameEndsWith(line, "Position.X")) {
+              positioned = true;
+            } else if (name == "Left" || name == "Top") {
+              if (auto value = ParseInteger(PropertyValueOf(line))) {
+                (name == "Left" ? left : top) = *value;
+                (name == "Left" ? leftFound : topFound) = true;
+                return;
+              }
+            }
+          }
+          if (!finished && leftFound && topFound) {
+            if (!positioned) emitPosition(left, top);
+            finished = true;
+          }
+          e.Copy(first, last);
+        };
+        for (std::size_t j = i + 1; j < stop;) {
+          bool property = e.scan.IsProperty(j);
+          std::size_t last = property ? e.scan.ValueLast(j) : j;
+          step(j, last, property);
+          j = last + 1;
+        }
+        // The own lines end (first child, end line or end of file).
+        if (!finished && !positioned && ((leftFound && topFound) || left != 0 || top != 0)) emitPosition(left, top);
+      });
+  e.Save();
+}
+
+void FM_ConvertTextToStrings(const std::string& sNomefile, std::string_view classText) {
+  FormEdit e(sNomefile);
+  WalkObjects(
+      e, [&](const std::string& line) { return ClassSuffixMatch(line, classText, FindCase::Exact); },
+      [&](std::size_t i, std::size_t stop) {
+        e.Copy(i, i);
+        ForOwnProperties(e, i + 1, stop, [&](std::size_t first, std::size_t last) {
+          const std::string& line = e.lines[first];
+          std::string value = PropertyValueOf(line);
+          if (PropertyNameOf(line) != "Text" || !e.scan.ValueClosed(first) || (first == last && value.empty())) {
+            e.Copy(first, last);
+            return;
+          }
+          if (first == last) {
+            // An empty text gives an empty list.
+            e.Emit(value == "''" ? "  Text.Strings = ()" : "  Text.Strings = (");
+            if (value != "''") e.Emit("    " + value + ")");
+            return;
+          }
+          // A value over several lines stays one item: its pieces, unchanged.
+          e.Emit("  Text.Strings = (");
+          if (!value.empty()) e.Emit("    " + value);
+          e.Copy(first + 1, last - 1);
+          e.Emit(e.lines[last] + ")");
+        });
+      });
+  e.Save();
+}
+
+void FM_RemoveListProperty(const std::string& sNomefile, std::string_view openingLine) {
+  const std::string want = Trim(openingLine);
+  DropProperties(sNomefile, [&](const std::string& line) { return Trim(line) == want; });
+}
+
+void FM_RemoveMultilineHint(const std::string& sNomefile) {
+  DropProperties(sNomefile, [](const std::string& line) { return Trim(line) == "Hint ="; });
+}
+
+void FM_RemoveHintsStrings(const std::string& sNomefile) {
+  DropProperties(sNomefile, [](const std::string& line) { return Trim(line) == "Hints.Strings = ("; });
+}
+
+void FM_ConvertWordWrapAutoSize(const std::string& sNomefile, std::string_view classText,
+                                std::string_view wordWrapDefault, std::string_view autoSizeDefault) {
+  FormEdit e(sNomefile);
+  WalkObjects(
+      e, [&](const std::string& line) { return rtl::Contains(line, classText); },
+      [&](std::size_t i, std::size_t stop) {
+        e.Copy(i, i);
+        std::optional<std::string> wordWrap, autoSize;
+        ForOwnProperties(e, i + 1, stop, [&](std::size_t first, std::size_t last) {
+          std::string name = PropertyNameOf(e.lines[first]);
+          if (name == "WordWrap")
+            wordWrap = PropertyValueOf(e.lines[first]);
+          else if (name == "AutoSize")
+            autoSize = PropertyValueOf(e.lines[first]);
+          else
+            e.Copy(first, last);
+        });
+        std::string wrap(wordWrap ? *wordWrap : wordWrapDefault);
+        if (wrap != "True") e.Emit("WordWrap = " + wrap);
+        e.Emit("AutoSize = " + std::string(autoSize ? *autoSize : autoSizeDefault));
+      });
+  e.Save();
+}
+
+}  // namespace vexa::engine

@@ -1,0 +1,56 @@
+#include "vexa/engine/class_renames.h"
+
+#include <gtest/gtest.h>
+
+#include "form_test_support.h"
+
+namespace vexa::engine {
+namespace {
+
+using vexa::testing::ReadFile;
+using vexa::testing::TempDir;
+using vexa::testing::WriteFile;
+
+TEST(ClassRenames, DeclarationsInUnitsAndHeaders) {
+  struct Case {
+    const char* file;
+    const char* oldClass;
+    const char* newClass;
+    const char* before;
+    const char* after;  // nullptr: the file keeps its bytes
+  };
+  const Case cases[] = {
+      {"Unit1.pas", "TBitBtn", "TButton", "    BitBtn1: TBitBtn;\n", "    BitBtn1: TButton;\r\n"},
+      {"Unit1.pas", "TBitBtn", "TButton", "    List: TBitBtn; // spare\n", "    List: TButton; // spare\r\n"},
+      {"Unit1.pas", "TBitBtn", "TButton", "    BitBtn1 : TBitBtn;\n", "    BitBtn1 : TButton;\r\n"},
+      {"Unit1.pas", "TBitBtn", "TButton", "    BitBtn1:TBitBtn;\n", nullptr},
+      {"Unit1.pas", "TBitBtn", "TButton", "    B: TBITBTN;\n", "    B: TButton;\r\n"},  // a-z ignored
+      {"Unit1.pas", "TBitBtn", "TButton", "    B: TBitBtnEx;\n", nullptr},
+      {"Unit1.Pas", "TTrayIcon", "VEXA_DELETE_ROW", "  A: TTrayIcon;\n  B: TButton;\n", "  B: TButton;\r\n"},
+      {"Unit1.h", "TBitBtn", "TButton", "\tTBitBtn *BitBtn1;\n", "\tTButton *BitBtn1;\r\n"},
+      {"Unit1.h", "TBitBtn", "TButton", "\tTBitBtn* BitBtn1;\n", nullptr},
+      {"Unit1.h", "TBitBtn", "TButton", "TBitBtn *A; TBitBtn *B;\n", "TButton *A; TButton *B;\r\n"},
+      // The class must start a word: a longer class ending in it stays.
+      {"Unit1.h", "TBitBtn", "TButton", "\tTMyTBitBtn *X;\n", nullptr},
+      {"Unit1.h", "TEdit", "TDPFTextView", "\tTcxTextEdit *E;\n\tTEdit *F;\n",
+       "\tTcxTextEdit *E;\r\n\tTDPFTextView *F;\r\n"},
+      {"Unit1.h", "TBitBtn", "TButton", "\tVcl::Buttons::TBitBtn *B;\n", "\tVcl::Buttons::TButton *B;\r\n"},
+      {"Unit1.h", "TTrayIcon", "VEXA_DELETE_ROW", "\tTTrayIcon *T;\n\tint x;\n", "\tint x;\r\n"},
+      {"Unit1.cpp", "TBitBtn", "TButton", "\tTBitBtn *BitBtn1;\n", nullptr},
+      {"Unit1.hpp", "TBitBtn", "TButton", "\tTBitBtn *BitBtn1;\n", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.before);
+    TempDir dir;
+    std::string path = dir / c.file;
+    WriteFile(path, c.before);
+    Src_RenameClass(path, c.oldClass, c.newClass);
+    EXPECT_EQ(ReadFile(path), c.after ? c.after : c.before);
+  }
+  TempDir dir;
+  Src_RenameClass(dir / "Missing.pas", "TBitBtn", "TButton");
+  EXPECT_FALSE(vexa::testing::Exists(dir / "Missing.pas"));
+}
+
+}  // namespace
+}  // namespace vexa::engine
