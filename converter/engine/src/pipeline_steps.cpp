@@ -7,6 +7,8 @@
 #include "vexa/engine/form_value_editors.h"
 #include "vexa/engine/routine_comments.h"
 #include "vexa/engine/source_rewrite.h"
+#include "vexa/engine/user_source.h"
+#include "vexa/engine/uses_rebuild.h"
 
 namespace vexa::engine {
 
@@ -17,9 +19,13 @@ void PipelineSteps::ObjectRemovals(const std::string&, const std::string&) {}
 void PipelineSteps::UnitOnlyRenames(const std::string&, const std::string&) {}
 void PipelineSteps::NativeTargetMap(NativeTarget, const std::string&, const std::string&) {}
 
-void PipelineSteps::UpdateUserSource(const std::string&) {}
-void PipelineSteps::UpdateUses_Delphi(const std::string&, bool, bool) {}
-void PipelineSteps::UpdateIncludes_Cpp(const std::string&, bool, bool) {}
+void PipelineSteps::UpdateUserSource(const std::string& unit) { engine::UpdateUserSource(services_, unit); }
+void PipelineSteps::UpdateUses_Delphi(const std::string& unit, bool dataModule, bool fmxInput) {
+  engine::UpdateUses_Delphi(services_, unit, dataModule, fmxInput);
+}
+void PipelineSteps::UpdateIncludes_Cpp(const std::string& unit, bool dataModule, bool fmxInput) {
+  engine::UpdateIncludes_Cpp(services_, unit, dataModule, fmxInput);
+}
 void PipelineSteps::Src_UpdateSourceFile(const std::string& language, const std::string& unit) {
   engine::Src_UpdateSourceFile(services_, language, unit);
 }

@@ -1,0 +1,537 @@
+// The Delphi uses-clause rebuild: the first uses clause of a converted unit
+// becomes a base list for the output framework, less the user's obsolete
+// units, plus the units of matching custom component rules, the units that
+// the probe table finds a use for and the project's own units; each unit is
+// named once.
+#include <algorithm>
+
+#include "uses_machinery.h"
+#include "vexa/engine/text_utils.h"
+#include "vexa/engine/uses_rebuild.h"
+#include "vexa/rtl/paths.h"
+#include "vexa/rtl/text.h"
+
+namespace vexa::engine {
+namespace {
+
+using uses::Gate;
+using uses::kCrLf;
+using uses::Probe;
+using uses::ProbeRow;
+using uses::ProbeVcl;
+using uses::Unique;
+using uses::UnitNameSet;
+
+constexpr std::string_view kFmxBaseList =
+    "  System.SysUtils,\r\n"
+    "  System.Types,\r\n"
+    "  System.UITypes,\r\n"
+    "  System.Classes,\r\n"
+    "  System.Variants,\r\n"
+    "  System.IniFiles,\r\n"
+    "  Data.DB,\r\n"
+    "  FMX.Types,\r\n"
+    "  FMX.Controls,\r\n"
+    "  FMX.Forms,\r\n"
+    "  FMX.Dialogs,\r\n"
+    "  FMX.Objects,\r\n"
+    "  FMX.Menus,\r\n"
+    "  FMX.Grid,\r\n"
+    "  FMX.ExtCtrls,\r\n"
+    "  FMX.ListBox,\r\n"
+    "  FMX.TreeView,\r\n"
+    "  FMX.Memo,\r\n"
+    "  FMX.TabControl,\r\n"
+    "  FMX.Layouts,\r\n"
+    "  FMX.Edit,\r\n"
+    "  FMX.Platform,\r\n"
+    "  FMX.Bind.DBEngExt,\r\n"
+    "  FMX.Bind.Editors,\r\n"
+    "  FMX.Bind.DBLinks,\r\n"
+    "  FMX.Bind.Navigator,\r\n"
+    "  Data.Bind.EngExt,\r\n"
+    "  Data.Bind.Components,\r\n"
+    "  Data.Bind.DBScope,\r\n"
+    "  Data.Bind.DBLinks,\r\n"
+    "  Datasnap.DBClient";
+
+constexpr std::string_view kVclBaseList =
+    "  Winapi.Windows, Winapi.Messages, System.SysUtils, System.Variants, System.Classes,\r\n"
+    "  System.Types,\r\n"
+    "  System.UITypes,\r\n"
+    "  System.IniFiles,\r\n"
+    "  Data.DB,\r\n"
+    "  Vcl.Controls,\r\n"
+    "  Vcl.Forms,\r\n"
+    "  Vcl.Dialogs,\r\n"
+    "  Vcl.Mask,\r\n"
+    "  Vcl.Buttons,\r\n"
+    "  Vcl.ExtCtrls,\r\n"
+    "  Vcl.Menus,\r\n"
+    "  Vcl.ComCtrls,\r\n"
+    "  Vcl.DBCtrls;";
+
+// The probe table. Rows 12 to 40 and 42 to 60 are shared with the C++ table
+// (uses_machinery.h).
+#define VEXA_FIREDAC_UNITS                                                                                        \
+  "FireDAC.Stan.Intf, FireDAC.Stan.Option, FireDAC.Stan.Error, FireDAC.UI.Intf, FireDAC.Phys.Intf, "               \
+  "FireDAC.Stan.Def, FireDAC.Phys,\n"                                                                             \
+  "FireDAC.Stan.Pool, FireDAC.Stan.Async, FireDAC.Stan.Param, FireDAC.DatS, FireDAC.DApt.Intf, "                   \
+  "FireDAC.Comp.Client,\n"                                                                                        \
+  "FireDAC.DApt, FireDAC.Phys.SQLiteVDataSet, FireDAC.Comp.DataSet,\n"                                            \
+  "FireDAC.Comp.UI,FireDAC.Phys.ODBCBase,"
+
+constexpr ProbeRow kRows1to11[] = {
+    Probe(Gate::LibraryUnit, "", "_Vexa_FM_Lib"),                                             // 1
+    Probe(": TDBISAMTable;|: TDBISAMQuery;|: TDBISAMDatabase;", "dbIsamtb"),                   // 2
+    Probe(": TEDBTable;|: TEDBQuery;|: TEDBEngine;|: TEDBSession;|: TEDBDatabase;", "EdbComps"), // 3
+    Probe(": TIBDatabase;|: TIBTable;|: TIBQuery;|: TIBStringField;",                          // 4
+          "IB, IBDatabase, IBQuery, IBCustomDataSet, IBTable"),
+    ProbeVcl(Gate::None, ": TFDConnection;|: TFDQuery;|: TFDTable;",                           // 5
+             VEXA_FIREDAC_UNITS "FireDAC.VCLUI.Wait", VEXA_FIREDAC_UNITS "FireDAC.FMXUI.Wait"),
+    Probe(": TFDPhysMySQLDriverLink;", "FireDAC.Phys.MySQL, FireDAC.Phys.MySQLDef"),            // 6
+    Probe(": TFDPhysMSAccessDriverLink;", "FireDAC.Phys.MSAcc, FireDAC.Phys.MSAccDef"),         // 7
+    Probe(": TSQLConnection;", "Data.SqlExpr"),                                                 // 8
+    Probe("TJSONArray|TJSONValue|TJSONPair", "System.JSON"),                                    // 9
+    Probe("TXMLDocument", "Xml.xmldom, Xml.XMLIntf, Xml.XMLDoc"),                               // 10
+    Probe("TStopWatch", "System.Diagnostics"),                                                  // 11
+};
+#undef VEXA_FIREDAC_UNITS
+
+constexpr ProbeRow kRow41[] = {
+    Probe(": TIdHTTP;|: TidMessage;|: TIdSMTP;",
+          "IdHttp, IdText,IdAttachment,  IdSMTP, IdMessage,IdAttachmentFile, IdIOHandler, IdIOHandlerSocket, "
+          "IdIOHandlerStack, IdSSL, IdSSLOpenSSL"),
+};
+
+constexpr ProbeRow kRows61to73[] = {
+    Unique("TIdHTTP", "IdBaseComponent|IdComponent|IdTCPConnection|IdTCPClient|IdHTTP"),               // 61
+    Unique("TWorkMode", "IdComponent"),                                                                  // 62
+    Unique("TRESTClient", "IPPeerClient|Data.Bind.ObjectScope|REST.Client"),                            // 63
+    Unique("TRESTRequest", "Data.Bind.ObjectScope|REST.Client"),                                        // 64
+    Unique("TRESTResponseDataSetAdapter", "REST.Response.Adapter"),                                     // 65
+    Unique("TRESTResponse", "Data.Bind.ObjectScope|REST.Client"),                                       // 66
+    Unique("TRESTRequestParameterOption", "REST.Types"),                                                // 67
+    Unique("TCryptographicLibrary", "uTPLb_Codec|uTPLb_CryptographicLibrary|uTPLb_Constants"),          // 68
+    Unique("TDictionary", "System.Generics.Collections|Generics.Defaults"),                             // 69
+    Unique("Tfrm_OAuthWebForm", "REST.Authenticator.OAuth|REST.Authenticator.OAuth.WebForm.Win"),       // 70
+    Unique("URIEncode(", "REST.Utils"),                                                                 // 71
+    Unique("ContainsText(", "System.StrUtils"),                                                         // 72
+    Unique("TJson.", "REST.Json"),                                                                      // 73
+    uses::kFlushUnique,
+};
+
+constexpr std::string_view kVclGridProbes = ": TDBGrid;|: TDBAdvGrid;|: TcxGrid;|: TXDBGrid;";
+
+constexpr ProbeRow kRows74to89[] = {
+    ProbeVcl(Gate::None, ": TChart;|: TDBChart;",                                                        // 74
+             "VclTee.TeeGDIPlus, VCLTee.DBChart, VCLTee.TeEngine, VCLTee.TeeProcs, VCLTee.Chart",
+             "FMXTee.Chart,FMXTee.Procs,FMXTee.Engine,FMXTee.Series,FMXTee.RadioGroup"),
+    Probe(Gate::VexaPack, ": TBitBtn;|: TSpeedButton;|: TPngBitBtn;|: TAdvGlowButton;|: TAdvSmoothButton;", // 75
+          "Vexa.ImageButton, Vexa.ImageSpeedButton"),
+    Probe(Gate::TmsGrid, kVclGridProbes,                                                                  // 76
+          "FMX.TMSGridDataBinding, FMX.TMSBaseControl, FMX.TMSGridCell, FMX.TMSGridOptions, FMX.TMSGridData, "
+          "FMX.TMSCustomGrid, FMX.TMSGrid"),
+    Probe(Gate::TmsLiveGrid, kVclGridProbes,                                                              // 77
+          "FMX.TMSBaseControl, FMX.TMSGridCell, FMX.TMSGridOptions, FMX.TMSGridData, FMX.TMSCustomGrid, "
+          "FMX.TMSLiveGrid"),
+    Probe(Gate::IpGrid, kVclGridProbes, "fmx.wwdatagrid, fmx.wwlayouts, FMX.wwBaseGrid"),                // 78
+    Probe(": TnxServerEngine;|: TnxSession;|: TnxDatabase;|: TnxseAllEngines;|: TnxSqlEngine;|: TnxTable;|"  // 79
+          ": TnxQuery;",
+          "nxdb,nxsrSqlEngineBase,nxsqlEngine,nxseAutoComponent,nxllComponent,nxsdServerEngine,nxsrServerEngine"),
+    ProbeVcl(Gate::XE3OrLater, "", "System.Rtti",                                                        // 80
+             "Fmx.Bind.Grid,\nSystem.Rtti,\nSystem.Bindings.Outputs,\nData.Bind.Grid"),
+    ProbeVcl(Gate::None, ": TActionList;", "System.Actions,\nVcl.ActnList", "System.Actions,\nFMX.ActnList"), // 81
+    ProbeVcl(Gate::XE4OrLater, "", "Vcl.StdCtrls", "Fmx.StdCtrls,\nFMX.Header"),                        // 82
+    ProbeVcl(Gate::XE5OrLater, "", "Vcl.Graphics", "FMX.Graphics"),                                     // 83
+    Probe("tRegistry.Create;|HKEY_LOCAL_MACHINE", "Winapi.Windows|System.Win.Registry"),                // 84
+    // FMX grid units have no place in VCL output, so the row is closed to it.
+    {.gate = Gate::VclOff,                                                                                // 85
+     .probes = "TDBGrid|TcxGrid|TStringGrid",
+     .entries = "Data.Bind.Controls|FMX.Grid.Style|FMX.ScrollBox|FMX.Controls.Presentation",
+     .altGate = Gate::TmsGrid,
+     .altProbes = kVclGridProbes},
+    Probe(Gate::DpfIos, "", uses::kDpfIosEntries),                                                      // 86
+    Probe(Gate::DpfAndroid, "", uses::kDpfAndroidEntries),                                              // 87
+    Probe(Gate::IclIos, "", uses::kIclIosEntries),                                                      // 88
+    Probe(Gate::MclMac, "", uses::kMclMacEntries),                                                      // 89
+};
+
+constexpr std::span<const ProbeRow> kDelphiProbeTable[] = {
+    kRows1to11, uses::kSharedCallRows, kRow41, uses::kSharedUniqueRows, kRows61to73, kRows74to89,
+};
+
+bool IsClauseSeparator(char c) { return c == ',' || static_cast<unsigned char>(c) <= 32; }
+
+// The entry without the units the clause names already (and without repeats
+// inside it). Where units drop out, the separator kept between two survivors
+// is the one that broke the line, if any did, so the layout stays.
+std::string FilterEntry(std::string_view text, UnitNameSet& named) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && IsClauseSeparator(text[i])) ++i;
+  const std::string_view lead = text.substr(0, i);
+  std::vector<std::string_view> items, seps;
+  while (i < n) {
+    std::size_t start = i;
+    while (i < n && !IsClauseSeparator(text[i])) ++i;
+    items.push_back(text.substr(start, i - start));
+    start = i;
+    while (i < n && IsClauseSeparator(text[i])) ++i;
+    seps.push_back(text.substr(start, i - start));
+  }
+  std::vector<bool> keep;
+  bool all = true;
+  for (auto item : items) {
+    keep.push_back(named.Add(item));
+    all = all && keep.back();
+  }
+  if (all) return std::string(text);
+
+  std::string out(lead);
+  std::size_t prev = items.size();
+  for (std::size_t j = 0; j < items.size(); ++j) {
+    if (!keep[j]) continue;
+    if (prev != items.size()) {
+      std::string_view sep = seps[prev];
+      for (std::size_t k = prev; k < j; ++k)
+        if (seps[k].find('\n') != std::string_view::npos) sep = seps[k];
+      out += sep;
+    }
+    out += items[j];
+    prev = j;
+  }
+  if (prev == items.size()) return {};
+  if (prev + 1 == items.size()) out += seps.back();
+  return out;
+}
+
+// Appends entries to the clause, each unit once.
+class DelphiClause final : public uses::EntrySink {
+ public:
+  DelphiClause(std::string& clause, UnitNameSet& named) : clause_(clause), named_(named) {}
+  void Append(std::string_view entry) override {
+    std::string text = FilterEntry(StrTran(entry, "\n", "\r\n  "), named_);
+    if (text.empty()) return;
+    clause_ += ",\r\n  ";
+    clause_ += text;
+  }
+  void AppendRaw(std::string_view text) override { clause_ += text; }
+
+ private:
+  std::string& clause_;
+  UnitNameSet& named_;
+};
+
+// One comma-separated member of a written uses clause: its name (the first
+// code token) and the end of its last code token; comments and blanks lie
+// outside both.
+struct ClauseMember {
+  std::size_t nameStart = std::string::npos;
+  std::size_t nameEnd = 0;
+  std::size_t codeEnd = 0;
+  std::size_t sep = std::string::npos;  // its "," or ";"; npos at the end of the text
+};
+
+// The members of a clause text up to its ";", reading Pascal comments and
+// quoted strings, so that directives and comments are never taken for units.
+std::vector<ClauseMember> ScanClause(std::string_view text) {
+  std::vector<ClauseMember> members;
+  ClauseMember current;
+  const std::size_t n = text.size();
+  auto at = [&](std::size_t k) { return k < n ? text[k] : '\0'; };
+  std::size_t i = 0;
+  while (i < n) {
+    const char c = text[i];
+    if (c == '{') {
+      std::size_t close = text.find('}', i + 1);
+      i = close == std::string_view::npos ? n : close + 1;
+    } else if (c == '(' && at(i + 1) == '*') {
+      std::size_t close = text.find("*)", i + 2);
+      i = close == std::string_view::npos ? n : close + 2;
+    } else if (c == '/' && at(i + 1) == '/') {
+      while (i < n && text[i] != '\r' && text[i] != '\n') ++i;
+    } else if (static_cast<unsigned char>(c) <= 32) {
+      ++i;
+    } else if (c == ',' || c == ';') {
+      current.sep = i;
+      members.push_back(current);
+      current = ClauseMember();
+      ++i;
+      if (c == ';') return members;
+    } else {
+      const std::size_t start = i;
+      if (c == '\'') {
+        for (++i; i < n; ++i) {
+          if (text[i] != '\'') continue;
+          if (at(i + 1) == '\'') {
+            ++i;
+            continue;
+          }
+          ++i;
+          break;
+        }
+      } else {
+        while (i < n && static_cast<unsigned char>(text[i]) > 32 && text[i] != ',' && text[i] != ';' &&
+               text[i] != '{' && text[i] != '\'' && !(text[i] == '(' && at(i + 1) == '*') &&
+               !(text[i] == '/' && at(i + 1) == '/'))
+          ++i;
+        if (i == start) ++i;
+      }
+      if (current.nameStart == std::string::npos) {
+        current.nameStart = start;
+        current.nameEnd = i;
+      }
+      current.codeEnd = i;
+    }
+  }
+  if (current.nameStart != std::string::npos) members.push_back(current);
+  return members;
+}
+
+// Position of the ";" that ends the clause's list, outside comments; npos
+// when there is none.
+std::size_t ClauseEnd(std::string_view text) {
+  const auto members = ScanClause(text);
+  if (members.empty() || members.back().sep == std::string::npos || text[members.back().sep] != ';')
+    return std::string::npos;
+  return members.back().sep;
+}
+
+std::vector<std::string> ClauseUnitNames(std::string_view text) {
+  std::vector<std::string> names;
+  for (const auto& m : ScanClause(text))
+    if (m.nameStart != std::string::npos) names.emplace_back(text.substr(m.nameStart, m.nameEnd - m.nameStart));
+  return names;
+}
+
+// The old clause less its obsolete units, cut out where they stand with one
+// comma each, so that comments and directives of the clause stay intact. A
+// line left blank by a cut goes.
+std::string CutObsoleteUnits(const std::string& text, const UnitNameSet& obsolete) {
+  const auto members = ScanClause(text);
+  std::vector<bool> cut(members.size(), false);
+  for (std::size_t k = 0; k < members.size(); ++k) {
+    const auto& m = members[k];
+    if (m.nameStart != std::string::npos && obsolete.Contains(text.substr(m.nameStart, m.nameEnd - m.nameStart)))
+      cut[k] = true;
+  }
+  if (std::find(cut.begin(), cut.end(), true) == cut.end()) return text;
+
+  std::vector<bool> gone(text.size(), false);
+  auto drop = [&](std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k < to && k < text.size(); ++k) gone[k] = true;
+  };
+  auto isSpace = [&](std::size_t k) { return static_cast<unsigned char>(text[k]) <= 32; };
+  for (std::size_t k = 0; k < members.size(); ++k) {
+    if (!cut[k]) continue;
+    const auto& m = members[k];
+    drop(m.nameStart, m.codeEnd);
+    bool keptAfter = false;
+    for (std::size_t j = k + 1; j < members.size(); ++j)
+      keptAfter = keptAfter || (!cut[j] && members[j].nameStart != std::string::npos);
+    if (keptAfter) {
+      if (m.sep != std::string::npos && text[m.sep] == ',') {
+        std::size_t e = m.sep + 1;
+        while (e < text.size() && (text[e] == ' ' || text[e] == '\t')) ++e;
+        drop(m.sep, e);
+      }
+    } else if (k > 0 && text[members[k - 1].sep] == ',') {
+      const std::size_t comma = members[k - 1].sep;
+      std::size_t e = comma + 1;
+      while (e < m.nameStart && isSpace(e)) ++e;
+      drop(comma, e);
+      std::size_t s = m.nameStart;
+      while (s > e && isSpace(s - 1)) --s;
+      drop(s, m.nameStart);
+    }
+  }
+
+  std::string out;
+  std::size_t lineStart = 0;
+  bool first = true;
+  while (lineStart <= text.size()) {
+    std::size_t lineEnd = text.find(kCrLf, lineStart);
+    if (lineEnd == std::string::npos) lineEnd = text.size();
+    std::string kept;
+    bool touched = false;
+    for (std::size_t k = lineStart; k < lineEnd; ++k) {
+      if (gone[k])
+        touched = true;
+      else
+        kept += text[k];
+    }
+    const bool breakGone = !first && gone[lineStart - 2];
+    if (!(touched && rtl::Trim(kept).empty())) {
+      if (!first && !breakGone) out += kCrLf;
+      out += kept;
+    }
+    first = false;
+    if (lineEnd == text.size()) break;
+    lineStart = lineEnd + 2;
+  }
+  return out;
+}
+
+// The project's own units among the items of the old clause: those with a
+// ".pas", ".cpp" or ".h" file in the source folder, sorted.
+std::vector<std::string> ProjectUnits(EngineServices& services, const std::string& commentText) {
+  std::vector<std::string> units;
+  const std::string folder = rtl::NormalizePath(rtl::Trim(services.options.Text("ediDir_Partenza")));
+  if (folder.empty()) return units;
+  const std::string base = Add_Backslash(folder);
+  auto items = uses::SplitItems(commentText);
+  std::stable_sort(items.begin(), items.end(), uses::UnitNameLess);
+  for (const auto& item : items) {
+    const std::string name = StrTran(StrTran(item, ",", ""), ";", "");
+    // A unit name never holds a separator; nothing outside the folder is probed.
+    if (name.empty() || name.find_first_of("/\\") != std::string::npos) continue;
+    const std::string path = base + name;
+    if (rtl::FindFileIgnoreCase(path + ".pas") || rtl::FindFileIgnoreCase(path + ".cpp") ||
+        rtl::FindFileIgnoreCase(path + ".h"))
+      units.push_back(StrTran(item, ";", ""));
+  }
+  return units;
+}
+
+}  // namespace
+
+void UpdateUses_Delphi(EngineServices& services, const std::string& unitPath, bool dataModule, bool fmxInput) {
+  const auto read = rtl::ReadLines(unitPath);
+  if (!read) return;
+  const ConversionContext& ctx = services.context;
+  const bool fmx = ctx.K_VEXA_IDE_OUTPUT_FMX;
+  const bool vcl = ctx.K_VEXA_IDE_OUTPUT_VCL;
+
+  // The uses line: "uses" alone, as written, or a trimmed line that begins
+  // with "uses " (whose rest then stands on a line of its own). The clause
+  // ends at the first line holding ";".
+  constexpr std::size_t kNone = std::string::npos;
+  rtl::StringList lines;
+  std::size_t u = kNone, e = kNone;
+  for (const auto& line : *read) {
+    if (u == kNone) {
+      const std::string trimmedUp = rtl::UpperAscii(rtl::Trim(line));
+      if (rtl::UpperAscii(line) == "USES") {
+        lines.push_back(line);
+        u = lines.size() - 1;
+      } else if (rtl::StartsWith(trimmedUp, "USES ")) {
+        lines.emplace_back("Uses");
+        u = lines.size() - 1;
+        lines.push_back(trimmedUp.substr(5));
+        if (lines.back().find(';') != std::string::npos) e = lines.size() - 1;
+      } else {
+        lines.push_back(line);
+      }
+      continue;
+    }
+    lines.push_back(line);
+    if (e == kNone && line.find(';') != std::string::npos) e = lines.size() - 1;
+  }
+  if (u == kNone) return;
+  if (e == kNone) {
+    rtl::WriteLines(unitPath, lines);
+    return;
+  }
+
+  // The old clause, kept as text and as comment lines.
+  std::string oldText, commentText;
+  for (std::size_t p = u + 1; p <= e; ++p) {
+    commentText += kCrLf;
+    commentText += "//** ";
+    commentText += lines[p];
+    oldText += kCrLf;
+    oldText += lines[p];
+    lines[p].clear();
+  }
+
+  // Head: the base list, or with FMX output off the old clause, less the
+  // active obsolete units.
+  const UnitNameSet obsolete = uses::ActiveObsoleteUnits(services.rules);
+  UnitNameSet named;
+  std::string head;
+  if (fmx) {
+    const std::string candidate = StrTran(vcl ? kVclBaseList : kFmxBaseList, ";", "");
+    bool found = false;
+    std::string filtered;
+    for (const auto& item : uses::SplitItems(candidate)) {
+      if (obsolete.Contains(item)) {
+        found = true;
+        continue;
+      }
+      named.Add(item);
+      filtered += ",\r\n  " + item;
+    }
+    if (!filtered.empty()) filtered = "  " + rtl::Trim(filtered.substr(1));
+    head = found ? filtered + "," : candidate;
+  } else {
+    head = CutObsoleteUnits(oldText, obsolete);
+    for (const auto& name : ClauseUnitNames(head)) named.Add(name);
+  }
+
+  // Units of the custom component rules, five a line.
+  const uses::ProbeText probes(*read);
+  const auto pending = uses::CustomComponentUnits(services, named, [&](const std::string& cls) {
+    return probes.Holds(": " + cls + ";") || probes.Holds(" = class(" + cls + ")");
+  });
+  std::string customText;
+  for (std::size_t k = 0; k < pending.size(); ++k) {
+    named.Add(pending[k]);
+    if (k >= 5 && k % 5 == 0) customText += "\r\n  ";
+    customText += rtl::Trim(pending[k]) + ",";
+  }
+  customText = rtl::Trim(customText);
+  if (rtl::EndsWith(customText, ",")) customText.pop_back();
+
+  std::string clause;
+  const std::size_t end = fmx ? std::string::npos : ClauseEnd(head);
+  if (!customText.empty() && end != std::string::npos) {
+    // The user's clause: the units go in before its ";", so that what follows
+    // it (a comment) and any ";" inside its comments stay as written.
+    clause = head.substr(0, end) + ",\r\n  " + customText + head.substr(end);
+  } else if (!customText.empty()) {
+    if (!rtl::EndsWith(head, ",")) head += ",";
+    clause = StrTran(head + "\r\n  " + customText, ";", ",");
+    clause = StrTran(clause, ",,", ",");
+    clause = StrTran(clause, ",\r\n  ,", ",\r\n  ");
+  } else {
+    if (rtl::EndsWith(head, ",")) head.pop_back();
+    clause = head;
+  }
+
+  if (fmx && !fmxInput) {
+    DelphiClause sink(clause, named);
+    uses::ApplyProbeRows(kDelphiProbeTable, uses::ProbeConditions(services, dataModule), probes, sink);
+  }
+
+  // The project's units close the clause after an empty line.
+  std::string projectText;
+  if (fmx) {
+    for (const auto& unit : ProjectUnits(services, commentText))
+      if (named.Add(unit)) projectText += "  " + unit + ",\r\n";
+  }
+  if (!projectText.empty()) {
+    projectText = std::string(kCrLf) + projectText;
+    if (rtl::EndsWith(projectText, "\n")) projectText.pop_back();
+    if (rtl::EndsWith(projectText, "\r")) projectText.pop_back();
+    if (rtl::EndsWith(projectText, ",")) projectText.pop_back();
+    projectText += ";";
+    clause += ",\r\n" + projectText + "\r\n\r\n";
+  } else if (fmx ? !rtl::EndsWith(rtl::Trim(head), ";") : ClauseEnd(clause) == std::string::npos) {
+    clause += ";";
+  }
+
+  if (fmx) {
+    clause += "\r\n\r\n";
+    clause += kOriginalUsesLabel;
+    clause += "\r\n\r\n";
+    clause += commentText;
+  }
+
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(u), std::string());
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(u), std::string(kUsesBanner) + "\r\n\r\n");
+  lines[u + 3] = clause;
+  rtl::WriteLines(unitPath, lines);
+}
+
+}  // namespace vexa::engine
