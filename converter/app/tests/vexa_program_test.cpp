@@ -1,9 +1,13 @@
-// Runs the built program on the example project, as a user would.
+// Runs the built programs as a user would: vexa-convert-folder on the
+// example project, and Vexa headless through its start-up.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "vexa/db/rule_database.h"
+#include "vexa/rtl/ini.h"
 #include "vexa/testing/temp_dir.h"
 
 namespace {
@@ -11,6 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using vexa::testing::ReadFile;
 using vexa::testing::TempDir;
+using vexa::testing::WriteFile;
 
 std::string Snapshot(const fs::path& folder) {
   std::string all;
@@ -21,13 +26,18 @@ std::string Snapshot(const fs::path& folder) {
   return all;
 }
 
-TEST(VexaProgram, ConvertsTheExampleProjectWithoutTouchingIt) {
+int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+std::string Program(const char* name) { return "'" + std::string(VEXA_BIN_DIR) + "/" + name + "'"; }
+
+// ------------------------------------------------------------ vexa-convert-folder
+
+TEST(ConvertFolderProgram, ConvertsTheExampleProjectWithoutTouchingIt) {
   TempDir dir;
   const std::string examples = std::string(VEXA_SOURCE_DIR) + "/examples";
   const std::string before = Snapshot(examples);
-  const std::string command = "XDG_CONFIG_HOME='" + dir / "cfg" + "' '" + std::string(VEXA_BIN_DIR) +
-                              "/Vexa' '" + examples + "' '" + dir / "out" + "' > '" + dir / "stdout.txt" +
-                              "' 2>&1";
+  const std::string command = "XDG_CONFIG_HOME='" + dir / "cfg" + "' " + Program("vexa-convert-folder") + " '" +
+                              examples + "' '" + dir / "out" + "' > '" + dir / "stdout.txt" + "' 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(dir / "stdout.txt");
   EXPECT_EQ(Snapshot(examples), before);
   for (const char* name : {"MainForm.fmx", "MainForm.pas", "AboutBox.fmx", "DataMod.dfm", "DataMod.pas",
@@ -39,14 +49,52 @@ TEST(VexaProgram, ConvertsTheExampleProjectWithoutTouchingIt) {
   EXPECT_NE(ReadFile(dir / "cfg/VexaConverter/Vexa.Ini").find("LastOperation="), std::string::npos);
 }
 
-TEST(VexaProgram, RefusesToWriteIntoTheSourceFolder) {
+TEST(ConvertFolderProgram, RefusesToWriteIntoTheSourceFolder) {
   TempDir dir;
   const std::string examples = std::string(VEXA_SOURCE_DIR) + "/examples";
-  const std::string command = "XDG_CONFIG_HOME='" + dir / "cfg" + "' '" + std::string(VEXA_BIN_DIR) + "/Vexa' '" +
+  const std::string command = "XDG_CONFIG_HOME='" + dir / "cfg" + "' " + Program("vexa-convert-folder") + " '" +
                               examples + "' '" + examples + "/.' > /dev/null 2>&1";
-  int rc = std::system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(rc));
-  EXPECT_EQ(WEXITSTATUS(rc), 2);
+  EXPECT_EQ(ExitCode(std::system(command.c_str())), 2);
+}
+
+// ------------------------------------------------------------ Vexa
+
+// Vexa with no display, its settings and database in the temporary folder.
+int RunVexaHeadless(const TempDir& dir, const std::string& arguments) {
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME='" +
+                              dir / "cfg" + "' VEXA_DB_DIR='" + dir / "db" + "' " + Program("Vexa") + " " +
+                              arguments + " > '" + dir / "output.txt" + "' 2>&1 < /dev/null";
+  return ExitCode(std::system(command.c_str()));
+}
+
+TEST(VexaProgram, HeadlessStartUpEndsWithExitCodeZero) {
+  TempDir dir;
+  ASSERT_EQ(RunVexaHeadless(dir, "'" + dir / "proj/Demo.dproj" + "'"), 0) << ReadFile(dir / "output.txt");
+  vexa::rtl::IniFile ini(dir / "cfg/VexaConverter/Vexa.Ini");
+  EXPECT_EQ(ini.ReadString("Debug", "LastOperation"), "Open");
+  // The end of a headless run closes the window: the command line's folders
+  // were written back.
+  EXPECT_EQ(ini.ReadString("Main", "LastSourceDir"), dir / "proj/");
+  EXPECT_EQ(ini.ReadString("Main", "LastDestinationDir"), dir / "proj/FireMonkey");
+  EXPECT_TRUE(fs::exists(dir / "db/" + std::string(vexa::db::kDatabaseFileName)));
+
+  // A second start reads them back and, with a batch argument, keeps them.
+  ASSERT_EQ(RunVexaHeadless(dir, "'/CONFIG:" + dir / "batch.ini" + "'"), 0) << ReadFile(dir / "output.txt");
+  EXPECT_EQ(vexa::rtl::IniFile(dir / "cfg/VexaConverter/Vexa.Ini").ReadString("Main", "LastSourceDir"),
+            dir / "proj/");
+}
+
+TEST(VexaProgram, DatabaseHeldByAnotherCopyStopsWithExitCodeTwo) {
+  TempDir dir;
+  const std::string settings = "[Main]\r\nLastSourceDir=/kept/\r\n";
+  WriteFile(dir / "cfg/VexaConverter/Vexa.Ini", settings);
+  fs::create_directories(dir / "db");
+  auto holder = vexa::db::RuleDatabase::Open(dir / "db");  // this process is the running copy
+
+  EXPECT_EQ(RunVexaHeadless(dir, "/somewhere"), 2);
+  EXPECT_NE(ReadFile(dir / "output.txt").find("[Error] Vexa already open"), std::string::npos)
+      << ReadFile(dir / "output.txt");
+  EXPECT_EQ(ReadFile(dir / "cfg/VexaConverter/Vexa.Ini"), settings);
 }
 
 }  // namespace

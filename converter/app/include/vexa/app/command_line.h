@@ -1,0 +1,32 @@
+// The program's command line: a project folder or project file, optionally
+// followed by a destination, or "/CONFIG:" and a batch file.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vexa::app {
+
+// The argument starts with "/CONFIG:" in any case.
+bool IsConfigArgument(std::string_view argument);
+
+// The folder an argument names: the argument ("\" taken as "/"); for a name
+// holding ".DPROJ" or ".CBPROJ" in any case, the text up to its last
+// separator; a non-empty result ends with a separator. A relative argument
+// is taken from the current folder.
+std::string ArgumentFolder(std::string_view argument);
+
+struct CommandLineFolders {
+  std::string source;
+  std::string destination;
+};
+
+// The folder edits that the arguments (the program name excluded) set:
+// nullopt with no argument, three or more, or a "/CONFIG:" first argument.
+// One argument: its folder, and that folder + "FireMonkey" as destination.
+// Two: the folder of each.
+std::optional<CommandLineFolders> FoldersFromCommandLine(const std::vector<std::string>& arguments);
+
+}  // namespace vexa::app

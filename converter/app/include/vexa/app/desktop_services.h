@@ -1,0 +1,69 @@
+// What the window asks of the desktop: the folder dialog, opening a folder,
+// a document or a web page with the program the system gives it, and the
+// busy cursor. Paths and addresses travel as single arguments, never inside
+// a command line that a shell would read.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vexa::app {
+
+class DesktopServices {
+ public:
+  virtual ~DesktopServices() = default;
+  // The folder dialog, starting in `startFolder` ("" leaves the start to the
+  // dialog). The chosen folder, or nullopt when the user cancels.
+  virtual std::optional<std::string> BrowseFolder(const std::string& startFolder) = 0;
+  // Shows a folder in the file manager.
+  virtual void OpenFolder(const std::string& folder) = 0;
+  // Opens a file with the program associated with its kind.
+  virtual void OpenDocument(const std::string& file) = 0;
+  virtual void OpenUrl(const std::string& url) = 0;
+  // The hour-glass cursor on (true) or back to normal (false).
+  virtual void SetBusyCursor(bool busy) = 0;
+};
+
+// Without a display: dialogs are cancelled, nothing is opened.
+class HeadlessDesktopServices final : public DesktopServices {
+ public:
+  std::optional<std::string> BrowseFolder(const std::string&) override { return std::nullopt; }
+  void OpenFolder(const std::string&) override {}
+  void OpenDocument(const std::string&) override {}
+  void OpenUrl(const std::string&) override {}
+  void SetBusyCursor(bool) override {}
+};
+
+// Records every request; the folder dialog answers from a script, then
+// cancels.
+class RecordingDesktopServices final : public DesktopServices {
+ public:
+  struct Call {
+    std::string what;  // "BrowseFolder", "OpenFolder", "OpenDocument", "OpenUrl", "BusyCursor", "NormalCursor"
+    std::string argument;
+    friend bool operator==(const Call&, const Call&) = default;
+  };
+
+  void ScriptFolder(std::optional<std::string> answer) { answers_.push_back(std::move(answer)); }
+
+  std::optional<std::string> BrowseFolder(const std::string& startFolder) override {
+    calls.push_back({"BrowseFolder", startFolder});
+    if (answers_.empty()) return std::nullopt;
+    auto a = answers_.front();
+    answers_.pop_front();
+    return a;
+  }
+  void OpenFolder(const std::string& folder) override { calls.push_back({"OpenFolder", folder}); }
+  void OpenDocument(const std::string& file) override { calls.push_back({"OpenDocument", file}); }
+  void OpenUrl(const std::string& url) override { calls.push_back({"OpenUrl", url}); }
+  void SetBusyCursor(bool busy) override { calls.push_back({busy ? "BusyCursor" : "NormalCursor", ""}); }
+
+  std::vector<Call> calls;
+
+ private:
+  std::deque<std::optional<std::string>> answers_;
+};
+
+}  // namespace vexa::app

@@ -1,0 +1,42 @@
+#include "vexa/app/db_rule_tables.h"
+
+namespace vexa::app {
+
+// Both namespaces name their rows alike: the database's rows are read, the
+// engine's are handed on.
+
+void DbRuleTables::WalkCustomProperties(const std::function<void(const engine::CustomPropertyRow&)>& visit) {
+  if (!Ready()) return;
+  for (const db::CustomPropertyRow& r : db_->CustomPropertyRows())
+    visit(engine::CustomPropertyRow{
+        .active = r.active, .vclComponent = r.vclComponent, .vclProperty = r.vclProperty, .fmxProperty = r.fmxProperty});
+}
+
+void DbRuleTables::WalkCustomComponents(const std::function<void(const engine::CustomComponentRow&)>& visit) {
+  if (!Ready()) return;
+  for (const db::CustomComponentRow& r : db_->CustomComponentRows())
+    visit(engine::CustomComponentRow{.active = r.active,
+                                     .vclComponent = r.vclComponent,
+                                     .fmxComponent = r.fmxComponent,
+                                     .visual = r.visual,
+                                     .fmxComponentUnit = r.fmxComponentUnit});
+}
+
+void DbRuleTables::WalkObsoleteUnits(const std::function<void(const engine::ObsoleteUnitRow&)>& visit) {
+  if (!Ready()) return;
+  for (const db::ObsoleteUnitRow& r : db_->ObsoleteUnitRows())
+    visit(engine::ObsoleteUnitRow{.active = r.active, .unitName = r.unitName});
+}
+
+void DbRuleTables::WalkUserSource(const std::function<void(const engine::UserSourceRow&)>& visit) {
+  if (!Ready()) return;
+  for (const db::UserSourceRow& r : db_->UserSourceRows())
+    visit(engine::UserSourceRow{.id = r.id,
+                                .active = r.active,
+                                .originalLine = r.originalLine,
+                                .destinationLine = r.destinationLine,
+                                .partial = r.partial,
+                                .caseSensitive = r.caseSensitive});
+}
+
+}  // namespace vexa::app

@@ -1,0 +1,55 @@
+#include "vexa/app/program.h"
+
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+
+namespace vexa::app {
+
+int HeadlessHost::Run(TfrmVexaMain& window) {
+  window.Close();
+  return messages_.raisedProblem() ? kExitProblem : kExitOk;
+}
+
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
+
+int RunProgram(const std::vector<std::string>& arguments, WindowHost& host) {
+  TfrmVexaMain window(
+      WindowEnvironment{.messages = host.Messages(), .pump = host.Pump(), .desktop = host.Desktop(), .commandLine = arguments});
+  InstallProgramHooks(window);
+  window.hooks.showWindow = [&host] { host.Show(); };
+  host.Attach(window);
+
+  int code = kExitOk;
+  try {
+    try {
+      window.FormCreate();
+    } catch (const std::exception& e) {
+      // A failure start-up does not handle itself ends it like a fatal stop.
+      host.Messages().Show(e.what(), "Error", ui::MessageIcon::Error);
+      window.Stop_Program();
+    }
+    code = host.Run(window);
+  } catch (const ProgramStopped& stop) {
+    code = stop.exitCode();
+  }
+  window.FormDestroy();
+  return code;
+}
+
+int VexaMain(int argc, char** argv, const GuiHostFactory& gui) {
+  // The arguments are taken before a toolkit strips its own options.
+  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  std::unique_ptr<WindowHost> host;
+  if (gui && HasDisplay()) host = gui(argc, argv);
+  if (!host) host = std::make_unique<HeadlessHost>();
+  return RunProgram(arguments, *host);
+}
+
+}  // namespace vexa::app
