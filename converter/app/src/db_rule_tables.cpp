@@ -39,4 +39,27 @@ void DbRuleTables::WalkUserSource(const std::function<void(const engine::UserSou
                                 .caseSensitive = r.caseSensitive});
 }
 
+void DbRuleTables::WalkClearProperties(const std::function<void(const engine::ClearPropertyRow&)>& visit) {
+  if (!Ready()) return;
+  for (const db::ClearPropertyRow& r : db_->ClearPropertyRows())
+    visit(engine::ClearPropertyRow{.id = r.id,
+                                   .active = r.active,
+                                   .className = r.className,
+                                   .propertyName = r.propertyName,
+                                   .ideXE2 = r.ideXE2,
+                                   .ideXE3 = r.ideXE3,
+                                   .ideXE4 = r.ideXE4});
+}
+
+void DbRuleTables::WalkPositions(const std::function<void(const engine::PositionRow&)>& visit) {
+  if (!Ready()) return;
+  for (const db::PositionRow& r : db_->PositionRows())
+    visit(engine::PositionRow{.id = r.id,
+                              .active = r.active,
+                              .className = r.className,
+                              .ideXE2 = r.ideXE2,
+                              .ideXE3 = r.ideXE3,
+                              .ideXE4 = r.ideXE4});
+}
+
 }  // namespace vexa::app

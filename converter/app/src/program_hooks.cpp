@@ -2,10 +2,118 @@
 // hooks are plugged in: the locator and the service exchange, the Tools-menu
 // entries, the batch, the Convert command and the exchange file. Until a
 // module exists its hook stays empty and start-up passes over it.
+#include <iostream>
+#include <memory>
+
 #include "vexa/app/program.h"
+#include "vexa/app/service_exchange.h"
+#include "vexa/app/service_http.h"
+#include "vexa/app/service_transport.h"
+#include "vexa/db/rule_database.h"
+#include "vexa/engine/run_services.h"
+#include "vexa/rtl/paths.h"
 
 namespace vexa::app {
 
-void InstallProgramHooks(TfrmVexaMain& window) {}
+namespace {
+
+// Settings of the service, in Vexa.Ini: the service's base address (the
+// environment variable VEXA_SERVICE_URL wins) and the page of update notices.
+constexpr const char* kServiceSection = "Service";
+constexpr const char* kServiceAddressKey = "Address";
+constexpr const char* kDownloadPageKey = "DownloadPage";
+
+// The two in-memory rule tables of the database, filled by the exchange.
+class DbServiceTables final : public ServiceTables {
+ public:
+  explicit DbServiceTables(db::RuleDatabase& database) : db_(database) {}
+  void EmptyClearProperties() override { db_.ClearPro().EmptyTable(); }
+  void AppendClearProperty(const ClearPropertyRow& row) override {
+    db::Table& t = db_.ClearPro();
+    t.Append();
+    t.SetInt("ID", row.id);
+    t.SetBool("ACTIVE", row.active);
+    t.SetString("CLASS", row.className);
+    t.SetString("PROPERTY", row.propertyName);
+    t.SetBool("IDE_XE2", row.ideXE2);
+    t.SetBool("IDE_XE3", row.ideXE3);
+    t.SetBool("IDE_XE4", row.ideXE4);
+    t.Post();
+  }
+  void EmptyPositions() override { db_.Position().EmptyTable(); }
+  void AppendPosition(const PositionRow& row) override {
+    db::Table& t = db_.Position();
+    t.Append();
+    t.SetInt("ID", row.id);
+    t.SetBool("ACTIVE", row.active);
+    t.SetString("CLASS", row.className);
+    t.SetBool("IDE_XE2", row.ideXE2);
+    t.SetBool("IDE_XE3", row.ideXE3);
+    t.SetBool("IDE_XE4", row.ideXE4);
+    t.Post();
+  }
+
+ private:
+  db::RuleDatabase& db_;
+};
+
+ServiceConfig ServiceConfiguration(TfrmVexaMain& window) {
+  ServiceSettings settings;
+  settings.programFolder = window.K_GLOBAL_EXENAME.empty() ? rtl::ProgramFolder() : window.K_GLOBAL_EXENAME;
+  settings.environmentUrl = EnvironmentServiceUrl();
+  const std::string file = window.SettingsFile();
+  if (!file.empty()) settings.settingUrl = engine::Ini_Read(window.Messages(), file, kServiceSection, kServiceAddressKey);
+  ServiceConfig config = ResolveServiceConfig(settings);
+  if (!config.problem.empty()) std::cerr << config.problem << std::endl;
+  return config;
+}
+
+void InstallServiceExchange(TfrmVexaMain& window) {
+  // The locator is asked before the settings are read: only the environment
+  // can name a service then.
+  window.hooks.fetchLocator = [&window]() -> std::string {
+    ServiceSettings settings;
+    settings.programFolder = rtl::ProgramFolder();
+    settings.environmentUrl = EnvironmentServiceUrl();
+    ServiceConfig config = ResolveServiceConfig(settings);
+    if (config.locatorUrl.empty()) return {};
+    auto transport = MakeServiceTransport(config);
+    return AcceptLocatorAnswer(Http_Get(*transport, config.locatorUrl)).value_or("");
+  };
+  window.hooks.loadServerData = [&window] {
+    db::RuleDatabase* database = window.Database();
+    if (!database) return;
+    ServiceConfig config = ServiceConfiguration(window);
+    auto transport = MakeServiceTransport(config);
+    DbServiceTables tables(*database);
+    // A locator answer that moved the address wins; otherwise the configured one.
+    std::string address = window.K_VEXA_SERVER_ASP;
+    if (config.mode == ServiceMode::Http && address == kDefaultServiceAddress) address = config.serverAddress;
+    const std::string file = window.SettingsFile();
+    const std::string downloadPage =
+        file.empty() ? std::string() : engine::Ini_Read(window.Messages(), file, kServiceSection, kDownloadPageKey);
+    ServiceExchangeHost host{window.Controls(),
+                             window.Messages(),
+                             window.Pump(),
+                             window.Clock(),
+                             *transport,
+                             tables,
+                             address,
+                             window.Context().K_VEXA_IDE_OUTPUT};
+    host.stopProgram = [&window] { window.Stop_Program(); };
+    host.terminate = [&window] { window.TerminateProgram(); };
+    host.runConfigBatch = [&window] { window.Run_ConfigBatch(); };
+    host.setBusyCursor = [&window](bool busy) { window.Desktop().SetBusyCursor(busy); };
+    host.openDownloadPage = [&window, downloadPage] {
+      Open_DownloadPage(downloadPage, [&window](const std::string& url) { window.Desktop().OpenUrl(url); },
+                        window.Pump(), [&window](bool busy) { window.Desktop().SetBusyCursor(busy); });
+    };
+    Load_ServerData(host);
+  };
+}
+
+}  // namespace
+
+void InstallProgramHooks(TfrmVexaMain& window) { InstallServiceExchange(window); }
 
 }  // namespace vexa::app

@@ -1,7 +1,11 @@
 // Runs the built programs as a user would: vexa-convert-folder on the
 // example project, and Vexa headless through its start-up.
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -60,9 +64,10 @@ TEST(ConvertFolderProgram, RefusesToWriteIntoTheSourceFolder) {
 // ------------------------------------------------------------ Vexa
 
 // Vexa with no display, its settings and database in the temporary folder.
-int RunVexaHeadless(const TempDir& dir, const std::string& arguments) {
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME='" +
-                              dir / "cfg" + "' VEXA_DB_DIR='" + dir / "db" + "' " + Program("Vexa") + " " +
+int RunVexaHeadless(const TempDir& dir, const std::string& arguments, const std::string& environment = "") {
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u VEXA_SERVICE_URL " +
+                              environment + "XDG_CONFIG_HOME='" + dir / "cfg" + "' VEXA_DB_DIR='" + dir / "db" +
+                              "' " + Program("Vexa") + " " +
                               arguments + " > '" + dir / "output.txt" + "' 2>&1 < /dev/null";
   return ExitCode(std::system(command.c_str()));
 }
@@ -95,6 +100,64 @@ TEST(VexaProgram, DatabaseHeldByAnotherCopyStopsWithExitCodeTwo) {
   EXPECT_NE(ReadFile(dir / "output.txt").find("[Error] Vexa already open"), std::string::npos)
       << ReadFile(dir / "output.txt");
   EXPECT_EQ(ReadFile(dir / "cfg/VexaConverter/Vexa.Ini"), settings);
+}
+
+// ------------------------------------------------------------ the rule-data service
+
+// The service program on a free port of this machine, for the length of a test.
+class RulesService {
+ public:
+  explicit RulesService(const TempDir& dir) : dir_(dir) {
+    const std::string command = "sh -c 'exec " + Program("vexa-rules-service") + " --port 0 --port-file \"" +
+                                dir / "port.txt" + "\" > /dev/null 2>&1' & echo $! > '" + dir / "pid.txt" + "'";
+    std::system(command.c_str());
+    for (int i = 0; i < 200 && !fs::exists(dir / "port.txt"); ++i) ::usleep(50000);
+    if (fs::exists(dir / "port.txt")) port_ = std::stoi(ReadFile(dir / "port.txt"));
+  }
+  ~RulesService() {
+    if (fs::exists(dir_ / "pid.txt")) std::system(("kill $(cat '" + dir_ / "pid.txt" + "') 2>/dev/null").c_str());
+  }
+  int port() const { return port_; }
+
+ private:
+  const TempDir& dir_;
+  int port_ = 0;
+};
+
+TEST(VexaProgram, LoadsTheRulesFromTheServiceProgram) {
+  TempDir dir;
+  RulesService service(dir);
+  ASSERT_GT(service.port(), 0);
+  const std::string url = "http://127.0.0.1:" + std::to_string(service.port()) + "/firemon/";
+  ASSERT_EQ(RunVexaHeadless(dir, "/proj", "VEXA_SERVICE_URL='" + url + "' "), 0) << ReadFile(dir / "output.txt");
+  EXPECT_EQ(ReadFile(dir / "output.txt").find("[Info]"), std::string::npos) << ReadFile(dir / "output.txt");
+}
+
+TEST(VexaProgram, LoadsTheShippedRulesWithoutAnyServer) {
+  TempDir dir;
+  ASSERT_EQ(RunVexaHeadless(dir, "/proj"), 0) << ReadFile(dir / "output.txt");
+  EXPECT_EQ(ReadFile(dir / "output.txt").find("[Info]"), std::string::npos) << ReadFile(dir / "output.txt");
+}
+
+TEST(VexaProgram, UnreachableServiceStopsTheProgram) {
+  TempDir dir;
+  // A port bound on this machine but not listening refuses every connection.
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/firemon/";
+  EXPECT_EQ(RunVexaHeadless(dir, "/proj", "VEXA_SERVICE_URL='" + url + "' "), 2);
+  EXPECT_NE(ReadFile(dir / "output.txt").find("[Info] Vexa Server is offline - check internet connection"),
+            std::string::npos)
+      << ReadFile(dir / "output.txt");
+  // The stop closes the window the ordinary way: the settings were written.
+  EXPECT_EQ(vexa::rtl::IniFile(dir / "cfg/VexaConverter/Vexa.Ini").ReadString("Main", "LastSourceDir"), "/proj/");
+  ::close(fd);
 }
 
 }  // namespace

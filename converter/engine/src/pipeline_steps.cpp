@@ -2,21 +2,36 @@
 // empty is not part of the engine yet and leaves the files as they are.
 #include "vexa/engine/pipeline_steps.h"
 
+#include "vexa/engine/class_map.h"
 #include "vexa/engine/class_renames.h"
 #include "vexa/engine/form_editors.h"
 #include "vexa/engine/form_value_editors.h"
+#include "vexa/engine/not_supported_scan.h"
+#include "vexa/engine/object_removals.h"
 #include "vexa/engine/routine_comments.h"
+#include "vexa/engine/rule_form_steps.h"
 #include "vexa/engine/source_rewrite.h"
 #include "vexa/engine/user_source.h"
 #include "vexa/engine/uses_rebuild.h"
 
 namespace vexa::engine {
 
-void PipelineSteps::NotSupportedScan(const std::string&, const std::string&) {}
-void PipelineSteps::PropertyRenames(const std::string&, const std::string&) {}
-void PipelineSteps::ClassMapStage(int, const std::string&, const std::string&, const std::string&) {}
-void PipelineSteps::ObjectRemovals(const std::string&, const std::string&) {}
-void PipelineSteps::UnitOnlyRenames(const std::string&, const std::string&) {}
+void PipelineSteps::NotSupportedScan(const std::string& form, const std::string& unit) {
+  engine::NotSupportedScan(services_, form, unit);
+}
+void PipelineSteps::PropertyRenames(const std::string& form, const std::string& unit) {
+  engine::ClassMap_PropertyRenames(services_, form, unit);
+}
+void PipelineSteps::ClassMapStage(int stage, const std::string& form, const std::string& unit,
+                                  const std::string& gridClass) {
+  engine::ClassMap_Stage(services_, stage, form, unit, gridClass);
+}
+void PipelineSteps::ObjectRemovals(const std::string& form, const std::string& unit) {
+  engine::ObjectRemovals(services_, form, unit);
+}
+void PipelineSteps::UnitOnlyRenames(const std::string& form, const std::string& unit) {
+  engine::UnitOnlyRenames(services_, form, unit);
+}
 void PipelineSteps::NativeTargetMap(NativeTarget, const std::string&, const std::string&) {}
 
 void PipelineSteps::UpdateUserSource(const std::string& unit) { engine::UpdateUserSource(services_, unit); }
@@ -65,10 +80,17 @@ void PipelineSteps::FM_RemoveHintsStrings(const std::string& form) { engine::FM_
 void PipelineSteps::FM_ConvertLabeledEdit(const std::string&) {}
 void PipelineSteps::ConvertLabeledEdit_Delphi(const std::string&) {}
 void PipelineSteps::ConvertLabeledEdit_Cpp(const std::string&) {}
-void PipelineSteps::FM_UpdatePositions(const std::string&) {}
-void PipelineSteps::FM_ClearOldProperties(const std::string&, bool) {}
-void PipelineSteps::FM_RemoveProperties(const std::string&, const std::string&, const std::vector<std::string>&) {}
-void PipelineSteps::FM_RemoveFormProperty(const std::string&, const std::string&, bool) {}
+void PipelineSteps::FM_UpdatePositions(const std::string& form) { engine::FM_UpdatePositions(services_, form); }
+void PipelineSteps::FM_ClearOldProperties(const std::string& form, bool dataModule) {
+  engine::FM_ClearOldProperties(services_, form, dataModule);
+}
+void PipelineSteps::FM_RemoveProperties(const std::string& form, const std::string& className,
+                                        const std::vector<std::string>& properties) {
+  engine::FM_RemoveProperties(services_, form, className, properties);
+}
+void PipelineSteps::FM_RemoveFormProperty(const std::string& form, const std::string& property, bool dataModule) {
+  engine::FM_RemoveFormProperty(form, property, dataModule);
+}
 
 void PipelineSteps::FM_WriteClassAnalysis(const std::string&, const std::string&) {}
 bool PipelineSteps::Convert_BinaryDfm(const std::string&) { return false; }

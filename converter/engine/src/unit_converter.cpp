@@ -1,5 +1,6 @@
 #include "vexa/engine/unit_converter.h"
 
+#include "vexa/engine/templates.h"
 #include "vexa/engine/text_utils.h"
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/text.h"
@@ -39,11 +40,6 @@ bool IsDataModule(const std::string& sourceUnit, const std::string& extension) {
   // C++ declares the class in its header.
   return extension == ".h" &&
          (File_Contains(sourceUnit, " : public TDataModule") || File_Contains(sourceUnit, " : public TDSServerModule"));
-}
-
-bool IsPlainFileName(const std::string& name) {
-  return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-         name != "." && name != ".." && name.find("..") == std::string::npos;
 }
 
 }  // namespace
@@ -293,14 +289,10 @@ void UnitConverter::CopyTemplateUnit(const std::string& form) {
     s_.log.Log_LineIndented("Template unit file ignored (not a plain file name) : " + name);
     return;
   }
-  for (const std::string& folder : {s_.userDataFolder, s_.programFolder}) {
-    if (folder.empty()) continue;
-    if (auto file = rtl::FindFileIgnoreCase(folder + "Template_Project/" + name)) {
-      // It takes the place of the unit of that extension, whatever its case.
-      std::string target = ChangeFileExt(form, ExtractFileExt(name));
-      rtl::CopyFileOverwrite(*file, rtl::FindFileIgnoreCase(target).value_or(target));
-      return;
-    }
+  if (auto file = Template_FindFile(s_, name)) {
+    // It takes the place of the unit of that extension, whatever its case.
+    std::string target = ChangeFileExt(form, ExtractFileExt(name));
+    rtl::CopyFileOverwrite(*file, rtl::FindFileIgnoreCase(target).value_or(target));
   }
 }
 

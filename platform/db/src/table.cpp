@@ -81,6 +81,8 @@ int Table::FieldOrThrow(std::string_view field) const {
 void Table::Load() const {
   if (!dirty_) return;
   std::int64_t keep = (!rows_.empty() && pos_ < rows_.size()) ? rows_[pos_].rowid : 0;
+  if (repositionTo_ != 0) keep = repositionTo_;
+  repositionTo_ = 0;
 
   std::string sql = "SELECT rowid";
   for (const auto& f : def_.fields) sql += ", " + QuoteIdent(f.name);
@@ -132,10 +134,10 @@ void Table::Load() const {
 }
 
 void Table::Reposition(std::int64_t rowid) {
+  // The rows are read again when next needed, so that appending many records
+  // in a row costs one read, not one per record.
   dirty_ = true;
-  Load();
-  auto it = std::find_if(rows_.begin(), rows_.end(), [&](const Record& r) { return r.rowid == rowid; });
-  if (it != rows_.end()) pos_ = static_cast<std::size_t>(it - rows_.begin());
+  repositionTo_ = rowid;
   eof_ = false;
 }
 
@@ -185,6 +187,7 @@ void Table::SetFilter(Filter filter) {
   CheckBrowseMode();
   filter_ = std::move(filter);
   dirty_ = true;
+  repositionTo_ = 0;
   pos_ = 0;
   eof_ = false;
   rows_.clear();

@@ -10,13 +10,13 @@ namespace vexa::engine {
 
 namespace {
 
-// The header form: "<old> *" replaced where the class name starts a word.
-void RenameInHeader(const std::string& path, std::string_view oldClass, std::string_view newClass) {
+// Every occurrence of `oldText` (ignoring case, a-z) that starts a word
+// becomes `newText`; a line that matched is dropped instead when `drop`.
+void ReplaceAtWordStart(const std::string& path, std::string_view oldText, std::string_view newText, bool drop) {
   auto lines = rtl::ReadLines(path);
   if (!lines) return;
-  const std::string needle = rtl::UpperAscii(std::string(oldClass) + " *");
-  const std::string replacement = std::string(newClass) + " *";
-  const bool drop = rtl::StartsWith(rtl::Trim(replacement), "VEXA_DELETE_ROW");
+  const std::string needle = rtl::UpperAscii(oldText);
+  const std::string replacement(newText);
   rtl::StringList out;
   out.reserve(lines->size());
   bool matched = false;
@@ -44,6 +44,13 @@ void RenameInHeader(const std::string& path, std::string_view oldClass, std::str
   if (matched) rtl::WriteLines(path, out);
 }
 
+// The header form: "<old> *" replaced where the class name starts a word.
+void RenameInHeader(const std::string& path, std::string_view oldClass, std::string_view newClass) {
+  const std::string replacement = std::string(newClass) + " *";
+  ReplaceAtWordStart(path, std::string(oldClass) + " *", replacement,
+                     rtl::StartsWith(rtl::Trim(replacement), "VEXA_DELETE_ROW"));
+}
+
 }  // namespace
 
 void Src_RenameClass(const std::string& unit, std::string_view oldClass, std::string_view newClass) {
@@ -53,6 +60,19 @@ void Src_RenameClass(const std::string& unit, std::string_view oldClass, std::st
     File_ReplaceText(unit, ": " + std::string(oldClass) + ";", ": " + std::string(newClass) + ";");
   } else if (ext == ".H") {
     RenameInHeader(unit, oldClass, newClass);
+  }
+}
+
+void Src_RenameDeclaration(const std::string& unit, std::string_view name, std::string_view oldClass,
+                           std::string_view newClass) {
+  if (name.empty() || oldClass.empty()) return;
+  const bool drop = rtl::StartsWith(rtl::Trim(newClass), "VEXA_DELETE_ROW");
+  const std::string ext = rtl::UpperAscii(rtl::ExtractFileExt(unit));
+  const std::string n(name), o(oldClass), c(newClass);
+  if (ext == ".PAS") {
+    ReplaceAtWordStart(unit, n + ": " + o + ";", n + ": " + c + ";", drop);
+  } else if (ext == ".H") {
+    ReplaceAtWordStart(unit, o + " *" + n + ";", c + " *" + n + ";", drop);
   }
 }
 

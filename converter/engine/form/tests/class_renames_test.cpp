@@ -52,5 +52,36 @@ TEST(ClassRenames, DeclarationsInUnitsAndHeaders) {
   EXPECT_FALSE(vexa::testing::Exists(dir / "Missing.pas"));
 }
 
+// One component's declaration follows its object; other components of the
+// class, and names that merely end with the name, keep theirs.
+TEST(ClassRenames, OneDeclaration) {
+  struct Case {
+    const char* file;
+    const char* newClass;
+    const char* before;
+    const char* after;  // nullptr: the file keeps its bytes
+  };
+  const Case cases[] = {
+      {"Unit1.pas", "TDateEdit", "    Picker1: TDateTimePicker;\n    Picker2: TDateTimePicker;\n",
+       "    Picker1: TDateEdit;\r\n    Picker2: TDateTimePicker;\r\n"},
+      {"Unit1.pas", "TDateEdit", "    PICKER1: TDATETIMEPICKER;\n", "    Picker1: TDateEdit;\r\n"},
+      {"Unit1.pas", "TDateEdit", "    MyPicker1: TDateTimePicker;\n", nullptr},
+      {"Unit1.pas", "TDateEdit", "    Picker1 : TDateTimePicker;\n", nullptr},
+      {"Unit1.pas", "VEXA_DELETE_ROW", "    Picker1: TDateTimePicker;\n    X: Integer;\n", "    X: Integer;\r\n"},
+      {"Unit1.h", "TTimeEdit", "\tTDateTimePicker *Picker1;\n\tTDateTimePicker *Picker2;\n",
+       "\tTTimeEdit *Picker1;\r\n\tTDateTimePicker *Picker2;\r\n"},
+      {"Unit1.h", "TTimeEdit", "\tTDateTimePicker *Picker10;\n", nullptr},
+      {"Unit1.cpp", "TTimeEdit", "\tTDateTimePicker *Picker1;\n", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.before);
+    TempDir dir;
+    std::string path = dir / c.file;
+    WriteFile(path, c.before);
+    Src_RenameDeclaration(path, "Picker1", "TDateTimePicker", c.newClass);
+    EXPECT_EQ(ReadFile(path), c.after ? c.after : c.before);
+  }
+}
+
 }  // namespace
 }  // namespace vexa::engine

@@ -16,6 +16,8 @@ class DbRuleTables final : public engine::RuleTables {
   void WalkCustomComponents(const std::function<void(const engine::CustomComponentRow&)>& visit) override;
   void WalkObsoleteUnits(const std::function<void(const engine::ObsoleteUnitRow&)>& visit) override;
   void WalkUserSource(const std::function<void(const engine::UserSourceRow&)>& visit) override;
+  void WalkClearProperties(const std::function<void(const engine::ClearPropertyRow&)>& visit) override;
+  void WalkPositions(const std::function<void(const engine::PositionRow&)>& visit) override;
 
  private:
   bool Ready() const { return db_ != nullptr && db_->IsOpen(); }

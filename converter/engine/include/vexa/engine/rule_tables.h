@@ -3,10 +3,13 @@
 // in the engine's 8-bit code page, as the unit files they are matched with.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "vexa/rtl/text.h"
 
 namespace vexa::engine {
 
@@ -43,6 +46,29 @@ struct UserSourceRow {
   bool caseSensitive = false;   // CASE_SENSITIVE
 };
 
+// Conv_clear_pro: an old property to clear from the objects of a class, per
+// target. The columns say which targets the row serves: XE2, XE3, and XE4
+// with every later target.
+struct ClearPropertyRow {
+  std::int64_t id = 0;        // ID
+  bool active = true;         // ACTIVE (the readers do not consult it)
+  std::string className;      // CLASS
+  std::string propertyName;   // PROPERTY
+  bool ideXE2 = false;        // IDE_XE2
+  bool ideXE3 = false;        // IDE_XE3
+  bool ideXE4 = false;        // IDE_XE4
+};
+
+// Conv_Position: a class whose positions are converted, per target.
+struct PositionRow {
+  std::int64_t id = 0;        // ID
+  bool active = true;         // ACTIVE (the readers do not consult it)
+  std::string className;      // CLASS
+  bool ideXE2 = false;        // IDE_XE2
+  bool ideXE3 = false;        // IDE_XE3
+  bool ideXE4 = false;        // IDE_XE4
+};
+
 class RuleTables {
  public:
   virtual ~RuleTables() = default;
@@ -53,6 +79,15 @@ class RuleTables {
   virtual void WalkCustomComponents(const std::function<void(const CustomComponentRow&)>& visit) = 0;
   virtual void WalkObsoleteUnits(const std::function<void(const ObsoleteUnitRow&)>& visit) = 0;
   virtual void WalkUserSource(const std::function<void(const UserSourceRow&)>& visit) = 0;
+
+  // The two in-memory tables filled from the rule-data service. Empty until
+  // a reader overrides them: an empty table clears and converts nothing.
+  // Conv_clear_pro in the order of its index "CLASS_PROPERTY": class, then
+  // property, both ignoring case; rows that tie keep their table order.
+  virtual void WalkClearProperties(const std::function<void(const ClearPropertyRow&)>& visit) {}
+  // Conv_Position in the order of its index "ID"; rows that tie keep their
+  // table order.
+  virtual void WalkPositions(const std::function<void(const PositionRow&)>& visit) {}
 };
 
 class MemoryRuleTables final : public RuleTables {
@@ -69,10 +104,28 @@ class MemoryRuleTables final : public RuleTables {
   void WalkUserSource(const std::function<void(const UserSourceRow&)>& visit) override {
     for (const auto& r : userSource) visit(r);
   }
+  void WalkClearProperties(const std::function<void(const ClearPropertyRow&)>& visit) override {
+    std::vector<const ClearPropertyRow*> order;
+    for (const auto& r : clearProperties) order.push_back(&r);
+    std::stable_sort(order.begin(), order.end(), [](const ClearPropertyRow* a, const ClearPropertyRow* b) {
+      if (int c = rtl::CompareIgnoreCase(a->className, b->className)) return c < 0;
+      return rtl::CompareIgnoreCase(a->propertyName, b->propertyName) < 0;
+    });
+    for (const auto* r : order) visit(*r);
+  }
+  void WalkPositions(const std::function<void(const PositionRow&)>& visit) override {
+    std::vector<const PositionRow*> order;
+    for (const auto& r : positions) order.push_back(&r);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const PositionRow* a, const PositionRow* b) { return a->id < b->id; });
+    for (const auto* r : order) visit(*r);
+  }
   std::vector<CustomPropertyRow> properties;
   std::vector<CustomComponentRow> components;
   std::vector<ObsoleteUnitRow> obsoleteUnits;
   std::vector<UserSourceRow> userSource;
+  std::vector<ClearPropertyRow> clearProperties;  // Conv_clear_pro, in table order
+  std::vector<PositionRow> positions;             // Conv_Position, in table order
 };
 
 }  // namespace vexa::engine

@@ -184,6 +184,7 @@ class Table {
   Filter filter_;
 
   mutable bool dirty_ = true;
+  mutable std::int64_t repositionTo_ = 0;  // the row to be current after the next read
   mutable std::vector<Record> rows_;
   mutable std::size_t pos_ = 0;
   mutable bool eof_ = false;

@@ -15,4 +15,13 @@ namespace vexa::engine {
 // a missing unit are left alone; the unit is written only when a line matched.
 void Src_RenameClass(const std::string& unit, std::string_view oldClass, std::string_view newClass);
 
+// Renames the declaration of the one component `name`, found ignoring case
+// (a-z): in a Delphi unit "<name>: <old>;" becomes "<name>: <new>;", in a C++
+// header "<old> *<name>;" becomes "<new> *<name>;". The declaration must start
+// a word, so "MyPicker1: TDateTimePicker;" is not Picker1's. A new class
+// "VEXA_DELETE_ROW" removes the declaring lines. Other extensions and a
+// missing unit are left alone; the unit is written only when a line matched.
+void Src_RenameDeclaration(const std::string& unit, std::string_view name, std::string_view oldClass,
+                           std::string_view newClass);
+
 }  // namespace vexa::engine

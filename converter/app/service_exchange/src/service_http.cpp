@@ -1,0 +1,157 @@
+#include "vexa/app/service_http.h"
+
+#include <cstdint>
+#include <exception>
+
+#include "vexa/rtl/text.h"
+
+namespace vexa::app {
+
+namespace {
+
+// The custom header the service expects besides the real content type.
+net::HttpRequestSettings ExchangeSettings(std::chrono::milliseconds timeout) {
+  net::HttpRequestSettings s;
+  s.connectTimeout = timeout;
+  s.responseTimeout = timeout;
+  s.headers.push_back({"ContentType", "application/x-www-form-urlencoded"});
+  s.maxResponseBytes = kMaxReplyBytes;
+  return s;
+}
+
+// Lines end at CR LF, LF or a lone CR.
+std::vector<std::string_view> TextLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+}  // namespace
+
+bool Http_StatusOk(int status) { return status >= 200 && status <= 299; }
+
+std::string Html_BodyText(std::string_view text) {
+  const std::string upper = rtl::UpperAscii(text);
+  const std::size_t open = upper.find("<BODY>");
+  const std::size_t close = upper.find("</BODY>");
+  if (open == std::string::npos || close == std::string::npos) return {};
+  const std::size_t start = open + 6;
+  if (close < start) return {};
+  return rtl::Trim(text.substr(start, close - start));
+}
+
+std::string Http_PostForm(net::HttpTransport& transport, const std::string& address,
+                          const std::vector<std::string>& lines) {
+  try {
+    auto reply = transport.Post(address, net::EncodeFormLines(lines), "application/x-www-form-urlencoded",
+                                ExchangeSettings(kPostTimeout));
+    if (!reply || !Http_StatusOk(reply->status)) return {};
+    return Html_BodyText(reply->body);
+  } catch (...) {
+    return {};
+  }
+}
+
+std::string Http_Get(net::HttpTransport& transport, const std::string& address) {
+  try {
+    auto reply = transport.Get(address, ExchangeSettings(kGetTimeout));
+    if (!reply || !Http_StatusOk(reply->status)) return {};
+    return Html_BodyText(reply->body);
+  } catch (...) {
+    return {};
+  }
+}
+
+IniText::IniText(std::string_view text) {
+  std::map<std::string, std::string>* current = nullptr;
+  for (std::string_view line : TextLines(text)) {
+    if (!line.empty() && line.front() == '[') {
+      current = nullptr;
+      if (line.size() >= 2 && line.back() == ']') {
+        auto [it, first] = sections_.try_emplace(rtl::FoldCase(line.substr(1, line.size() - 2)));
+        // A later header of the same name is never found: the first one wins.
+        if (first) current = &it->second;
+      }
+      continue;
+    }
+    if (!current) continue;
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    current->try_emplace(rtl::FoldCase(rtl::Trim(line.substr(0, eq))), rtl::Trim(line.substr(eq + 1)));
+  }
+}
+
+std::string IniText::Value(std::string_view section, std::string_view key) const {
+  auto s = sections_.find(rtl::FoldCase(section));
+  if (s == sections_.end()) return {};
+  auto k = s->second.find(rtl::FoldCase(key));
+  return k == s->second.end() ? std::string() : k->second;
+}
+
+std::string Ini_TextValue(const IniText& ini, std::string_view section, std::string_view key) {
+  return ini.Value(section, key);
+}
+
+std::string Utf8ToLatin1(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    std::size_t extra = 0;
+    std::uint32_t cp = 0;
+    if ((c & 0xE0) == 0xC0) {
+      extra = 1;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      extra = 2;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      extra = 3;
+      cp = c & 0x07;
+    } else {
+      out += '?';
+      ++i;
+      continue;
+    }
+    bool ok = i + extra < utf8.size();
+    for (std::size_t k = 1; ok && k <= extra; ++k) {
+      const auto d = static_cast<unsigned char>(utf8[i + k]);
+      if ((d & 0xC0) != 0x80) ok = false;
+      else cp = (cp << 6) | (d & 0x3F);
+    }
+    if (!ok) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    static constexpr std::uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+    const bool valid = cp >= kMin[extra] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+    out += valid && cp <= 0xFF ? static_cast<char>(cp) : '?';
+    i += extra + 1;
+  }
+  return out;
+}
+
+std::string PlainServerText(std::string_view text, std::size_t maxLength) {
+  std::string out(text.substr(0, maxLength));
+  for (char& ch : out) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F)) ch = ' ';
+  }
+  return out;
+}
+
+}  // namespace vexa::app

@@ -1,0 +1,326 @@
+#include "vexa/engine/rule_form_steps.h"
+
+#include "vexa/engine/form_text.h"
+#include "vexa/engine/form_value_editors.h"
+#include "vexa/rtl/text.h"
+#include "vexa/rtl/textfile.h"
+
+namespace vexa::engine {
+
+using rtl::StringList;
+using rtl::Trim;
+
+namespace {
+
+// The root list, in its order; "HorzScrollBar.Visible" stands in it twice.
+constexpr std::string_view kRootList[] = {
+    "PixelsPerInch",         "TextHeight",           "Color",
+    "Menu",                  "OldCreateOrder",       "WindowMenu",
+    "FormStyle",             "KeyPreview",           "DefaultMonitor",
+    "Scaled",                "BorderStyle",          "HorzScrollBar.Visible",
+    "HelpContext",           "ShowHint",             "DoubleBuffered",
+    "GlassFrame.Enabled",    "TabOrder",             "HorzScrollBar.Visible",
+    "VertScrollBar.Visible", "Constraints.MaxWidth", "Constraints.MinHeight",
+    "Constraints.MinWidth",  "ScreenSnap",           "TextWidth",
+    "VertScrollBar.Range",   "HorzScrollBar.Range",
+};
+constexpr std::string_view kMetroRootList[] = {"WindowState", "BorderStyle"};
+// The font properties a FireMonkey form sets through its style.
+constexpr std::string_view kFontProperties[] = {"Font.Charset", "Font.Color", "Font.Height", "Font.Name",
+                                                "Font.Style",   "ParentFont", "Font.Quality"};
+
+constexpr std::string_view kMetroLines[] = {"  WindowState = wsMaximized", "  BorderStyle = bsNone"};
+
+// A FireMonkey form reads neither: from XE8 on image lists are bound
+// through "Images" and "ImageIndex" only on image controls; from DX10 on
+// hints are kept.
+constexpr std::string_view kImageProperties[] = {"IMAGES", "IMAGEINDEX"};
+constexpr std::string_view kImageClasses[] = {"TIMAGE", "TIMAGECONTROL"};
+constexpr std::string_view kHintProperties[] = {"HINT", "SHOWHINT", "PARENTSHOWHINT"};
+
+template <std::size_t N>
+bool OneOfIgnoreCase(std::string_view value, const std::string_view (&list)[N]) {
+  for (auto v : list)
+    if (rtl::EqualsIgnoreCase(value, v)) return true;
+  return false;
+}
+
+bool ClearRowApplies(std::string_view target, const ClearPropertyRow& row) {
+  if (Ide_IsXE8OrLater(target) && OneOfIgnoreCase(row.propertyName, kImageProperties) &&
+      !OneOfIgnoreCase(row.className, kImageClasses))
+    return false;
+  if (Ide_IsDX10OrLater(target) && OneOfIgnoreCase(row.propertyName, kHintProperties)) return false;
+  return RuleRowServesTarget(target, row.ideXE2, row.ideXE3, row.ideXE4);
+}
+
+// The object-line rule of the property removal: an object, inherited or
+// inline line whose text from the second character after its first ":",
+// trimmed, is the class.
+bool KeywordClassMatch(std::string_view line, std::string_view className) {
+  std::string t = rtl::UpperAscii(Trim(line));
+  if (!rtl::StartsWith(t, "OBJECT ") && !rtl::StartsWith(t, "INHERITED ") && !rtl::StartsWith(t, "INLINE "))
+    return false;
+  std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos) return false;
+  std::string_view rest = colon + 2 <= line.size() ? line.substr(colon + 2) : std::string_view();
+  return rtl::EqualsIgnoreCase(Trim(rest), className);
+}
+
+bool ListMatches(std::string_view trimmed, const std::vector<std::string>& list) {
+  for (const auto& entry : list) {
+    if (!entry.empty() && entry.back() == '*') {
+      if (rtl::StartsWithIgnoreCase(trimmed, std::string_view(entry).substr(0, entry.size() - 1))) return true;
+    } else if (!entry.empty() && rtl::StartsWithIgnoreCase(trimmed, entry + " =")) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The property's name ends with `name`, ignoring case, right before " =".
+bool PropertyNameEndsWithIgnoreCase(std::string_view line, std::string_view name) {
+  std::size_t eq = line.find('=');
+  if (eq == std::string_view::npos || eq == 0 || line[eq - 1] != ' ' || name.empty()) return false;
+  std::string head = rtl::TrimRight(line.substr(0, eq));
+  return head.size() >= name.size() &&
+         rtl::EqualsIgnoreCase(std::string_view(head).substr(head.size() - name.size()), name);
+}
+
+struct RemovalContext {
+  const StringList& lines;
+  const FormScan& scan;
+  std::string_view className;
+  const std::vector<std::string>& list;
+  bool fmx;
+  bool customOnly;
+  StringList& out;
+};
+
+// One own property of a matching object, lines first..last: copied,
+// filtered or dropped. Returns the number of properties removed.
+int FilterProperty(const RemovalContext& c, std::size_t first, std::size_t last) {
+  const std::string t = Trim(c.lines[first]);
+  const std::string upper = rtl::UpperAscii(t);
+  auto copy = [&](std::size_t a, std::size_t b) {
+    for (std::size_t k = a; k <= b; ++k) c.out.push_back(c.lines[k]);
+  };
+  const bool columns = upper == "COLUMNS = <";
+
+  // List-view columns stay; only their widths go, one count each.
+  if (c.fmx && rtl::EqualsIgnoreCase(c.className, "TLISTVIEW") && columns) {
+    int count = 0;
+    c.out.push_back(c.lines[first]);
+    for (std::size_t k = first + 1; k <= last;) {
+      if (c.scan.IsProperty(k) && rtl::StartsWith(rtl::UpperAscii(Trim(c.lines[k])), "WIDTH = ")) {
+        ++count;
+        k = c.scan.ValueLast(k) + 1;
+      } else {
+        c.out.push_back(c.lines[k]);
+        ++k;
+      }
+    }
+    return count;
+  }
+  if (c.customOnly && rtl::EqualsIgnoreCase(c.className, "TDBGRID") && columns) return 0;
+  // Image data FireMonkey cannot read goes whatever the list says; it counts
+  // when the list names it.
+  if (c.fmx && ((c.className == "TImage" && t == "Picture.Data = {") ||
+                (c.className == "TDPFJImageView" && t == "Bitmap.PNG = {")))
+    return ListMatches(t, c.list) ? 1 : 0;
+  if (c.fmx && c.className == "TPanel" && t == "DesignSize = (") return 1;
+  if (c.fmx && rtl::EqualsIgnoreCase(c.className, "TSTRINGGRID") && columns) return 0;
+  if (ListMatches(t, c.list)) return 1;
+  copy(first, last);
+  return 0;
+}
+
+// The form's lines up to and including the root's object line, and the
+// root's own properties, each handed to `keep`; returns where they stop (the
+// first child or the root's end line, the line count when neither comes).
+template <typename Keep>
+std::size_t CopyRootOwnLines(const StringList& lines, const FormScan& scan, StringList& out, Keep keep) {
+  const std::size_t n = lines.size();
+  const std::size_t root = scan.Root();
+  for (std::size_t i = 0; i < n && i <= root; ++i) out.push_back(lines[i]);
+  if (root >= n) return n;
+  const std::size_t stop = scan.OwnLinesStop(root);
+  for (std::size_t j = root + 1; j < stop;) {
+    if (scan.IsProperty(j)) {
+      std::size_t last = scan.ValueLast(j);
+      if (keep(lines[j]))
+        for (std::size_t k = j; k <= last; ++k) out.push_back(lines[k]);
+      j = last + 1;
+    } else {
+      out.push_back(lines[j]);
+      ++j;
+    }
+  }
+  return stop;
+}
+
+// "DesignerOrientation": 0 when the orientation list shows "Portrait" (its
+// second item), 1 for "Landscape " and anything else.
+int DesignerOrientation(const EngineServices& services) {
+  constexpr const char* kList = "cbMobile_Designer_Orientation";
+  if (!services.options.Has(kList)) return 1;
+  const auto& state = services.options.State(kList);
+  if (state.items.size() >= 2 && state.text == state.items[1]) return 0;
+  return rtl::EqualsIgnoreCase(Trim(state.text), "Portrait") ? 0 : 1;
+}
+
+StringList TabletLines(const EngineServices& services) {
+  const std::string& target = services.context.K_VEXA_IDE_OUTPUT;
+  StringList lines = {Ide_IsXE6OrLater(target) ? "FormFactor.Devices = [Desktop]" : "FormFactor.Devices = [dkDesktop]",
+                      "DesignerMobile = True",
+                      "DesignerWidth = 768",
+                      "DesignerHeight = 1024",
+                      "DesignerDeviceName = 'iPad'",
+                      "DesignerOrientation = " + std::to_string(DesignerOrientation(services))};
+  if (target == "XE6" || target == "XE7")
+    lines.emplace_back("DesignerOSVersion = '7'");
+  else if (target != "XE5")
+    lines.emplace_back("DesignerOSVersion = ''");
+  return lines;
+}
+
+}  // namespace
+
+bool RuleRowServesTarget(std::string_view target, bool ideXE2, bool ideXE3, bool ideXE4) {
+  if (target == "XE2") return ideXE2;
+  if (target == "XE3") return ideXE3;
+  return ideXE4;
+}
+
+void FM_UpdatePositions(EngineServices& services, const std::string& sNomefile) {
+  const std::string target = services.context.K_VEXA_IDE_OUTPUT;
+  services.rules.WalkPositions([&](const PositionRow& row) {
+    if (RuleRowServesTarget(target, row.ideXE2, row.ideXE3, row.ideXE4))
+      FM_ConvertPosition(services, sNomefile, row.className);
+  });
+}
+
+std::vector<std::string> ClearOldPropertiesRootList(const EngineServices& services, bool dataModule) {
+  std::vector<std::string> list(std::begin(kRootList), std::end(kRootList));
+  if (!dataModule && services.context.K_VEXA_IDE_OUTPUT_METRO)
+    list.insert(list.end(), std::begin(kMetroRootList), std::end(kMetroRootList));
+  list.insert(list.end(), std::begin(kFontProperties), std::end(kFontProperties));
+  return list;
+}
+
+void FM_ClearOldProperties(EngineServices& services, const std::string& sNomefile, bool dataModule) {
+  FM_UpdateFormProperties(services, sNomefile, ClearOldPropertiesRootList(services, dataModule), dataModule);
+
+  // One removal pass per class with all its rows: the rows come sorted by
+  // class, and a class ends where a serving row names another one.
+  const std::string target = services.context.K_VEXA_IDE_OUTPUT;
+  bool first = true;
+  std::string current;
+  std::vector<std::string> list;
+  int removed = 0;
+  services.rules.WalkClearProperties([&](const ClearPropertyRow& row) {
+    if (first) {
+      current = row.className;
+      first = false;
+    }
+    if (!ClearRowApplies(target, row)) return;
+    if (row.className != current) {
+      removed += FM_RemoveProperties(services, sNomefile, current, list);
+      current = row.className;
+      list.clear();
+    }
+    list.push_back(row.propertyName);
+  });
+  if (!list.empty()) removed += FM_RemoveProperties(services, sNomefile, current, list);
+
+  if (removed != 0) {
+    services.context.K_GLOBAL_iOldPro += removed;
+    services.log.Logga("", sNomefile, "Removed : " + std::to_string(removed) + " old VCL properties", 0);
+  }
+}
+
+int FM_RemoveProperties(EngineServices& services, const std::string& sNomefile, std::string_view className,
+                        const std::vector<std::string>& properties) {
+  const StringList lines = LoadFormLines(sNomefile);
+  const FormScan scan(lines);
+  const std::size_t n = lines.size();
+  StringList out;
+  out.reserve(n);
+  RemovalContext c{lines,
+                   scan,
+                   className,
+                   properties,
+                   services.context.K_VEXA_IDE_OUTPUT_FMX,
+                   services.context.K_VEXA_IDE_OUTPUT_ONLY_CUSTOM_CONVERSION,
+                   out};
+  bool matched = false;
+  int count = 0;
+  for (std::size_t i = 0; i < n;) {
+    if (!scan.IsObject(i) || !KeywordClassMatch(lines[i], className)) {
+      out.push_back(lines[i]);
+      ++i;
+      continue;
+    }
+    matched = true;
+    out.push_back(lines[i]);
+    const std::size_t stop = scan.OwnLinesStop(i);
+    for (std::size_t j = i + 1; j < stop;) {
+      if (!scan.IsProperty(j)) {
+        out.push_back(lines[j]);
+        ++j;
+        continue;
+      }
+      const std::size_t last = scan.ValueLast(j);
+      count += FilterProperty(c, j, last);
+      j = last + 1;
+    }
+    i = stop;  // a child is examined in turn
+  }
+  if (!matched) return 0;
+  try {
+    rtl::WriteLines(sNomefile, out);
+  } catch (const rtl::FileError& error) {
+    // Nothing was removed: the count must not say otherwise.
+    services.messages.Beep();
+    services.log.Log_LineIndented(error.what());
+    return 0;
+  }
+  return count;
+}
+
+void FM_UpdateFormProperties(EngineServices& services, const std::string& sNomefile,
+                             const std::vector<std::string>& properties, bool dataModule) {
+  const StringList lines = LoadFormLines(sNomefile);
+  const FormScan scan(lines);
+  StringList out;
+  out.reserve(lines.size() + 10);
+  const std::size_t stop = CopyRootOwnLines(lines, scan, out, [&](const std::string& line) {
+    for (const auto& entry : properties)
+      if (PropertyNameEndsWith(line, entry)) return false;
+    return true;
+  });
+  const ConversionContext& c = services.context;
+  if (stop < lines.size() && !dataModule) {
+    if (scan.IsObject(stop)) {
+      if (c.K_VEXA_IDE_OUTPUT_IOS_IPAD)
+        for (auto& l : TabletLines(services)) out.push_back(std::move(l));
+      if (c.K_VEXA_IDE_OUTPUT_METRO) out.insert(out.end(), std::begin(kMetroLines), std::end(kMetroLines));
+    } else if (c.K_VEXA_IDE_OUTPUT_METRO) {
+      out.insert(out.end(), std::begin(kMetroLines), std::end(kMetroLines));
+    }
+  }
+  for (std::size_t i = stop; i < lines.size(); ++i) out.push_back(lines[i]);
+  rtl::WriteLines(sNomefile, out);
+}
+
+void FM_RemoveFormProperty(const std::string& sNomefile, std::string_view property, bool) {
+  const StringList lines = LoadFormLines(sNomefile);
+  const FormScan scan(lines);
+  StringList out;
+  out.reserve(lines.size());
+  const std::size_t stop = CopyRootOwnLines(
+      lines, scan, out, [&](const std::string& line) { return !PropertyNameEndsWithIgnoreCase(line, property); });
+  for (std::size_t i = stop; i < lines.size(); ++i) out.push_back(lines[i]);
+  rtl::WriteLines(sNomefile, out);
+}
+
+}  // namespace vexa::engine
