@@ -9,9 +9,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "vexa/db/rule_database.h"
 #include "vexa/rtl/ini.h"
+#include "vexa/rtl/text.h"
+#include "vexa/streaming/object_text.h"
 #include "vexa/testing/temp_dir.h"
 
 namespace {
@@ -51,6 +54,45 @@ TEST(ConvertFolderProgram, ConvertsTheExampleProjectWithoutTouchingIt) {
   const std::string unit = ReadFile(dir / "out/MainForm.pas");
   EXPECT_NE(unit.find("{$R *.FMX}"), std::string::npos);
   EXPECT_NE(ReadFile(dir / "cfg/VexaConverter/Vexa.Ini").find("LastOperation="), std::string::npos);
+}
+
+// The classes that real FireMonkey forms use, from the shared reference list.
+std::set<std::string> FmxClassesSeen() {
+  std::set<std::string> classes;
+  const std::string file = std::string(VEXA_SOURCE_DIR) + "/../shared/data/fmx-properties-seen.tsv";
+  if (!fs::exists(file)) return classes;
+  for (const std::string& line : vexa::rtl::Split(ReadFile(file), '\n'))
+    if (!line.empty() && line[0] != '#') classes.insert(vexa::rtl::Split(line, '\t')[0]);
+  return classes;
+}
+
+void CollectClasses(const vexa::streaming::ObjectNode& node, std::set<std::string>& out) {
+  for (const auto& child : node.children) {
+    out.insert(child.className);
+    CollectClasses(child, out);
+  }
+}
+
+TEST(ConvertFolderProgram, ConvertedFormsParseAndUseFireMonkeyClasses) {
+  const std::set<std::string> known = FmxClassesSeen();
+  if (known.empty()) GTEST_SKIP() << "no reference list of FireMonkey classes";
+  TempDir dir;
+  const std::string examples = std::string(VEXA_SOURCE_DIR) + "/examples";
+  const std::string command = "XDG_CONFIG_HOME='" + dir / "cfg" + "' " + Program("vexa-convert-folder") + " '" +
+                              examples + "' '" + dir / "out" + "' > '" + dir / "stdout.txt" + "' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(dir / "stdout.txt");
+  int forms = 0;
+  for (const auto& e : fs::directory_iterator(dir / "out")) {
+    if (e.path().extension() != ".fmx") continue;
+    ++forms;
+    auto parsed = vexa::streaming::ParseObjectTextFile(e.path().string());
+    ASSERT_TRUE(parsed.ok()) << e.path().filename() << " line " << parsed.error->line << ": "
+                             << parsed.error->message;
+    std::set<std::string> classes;  // the root is the project's own form class
+    CollectClasses(parsed.root, classes);
+    for (const auto& cls : classes) EXPECT_TRUE(known.count(cls)) << cls << " in " << e.path().filename();
+  }
+  EXPECT_EQ(forms, 3);
 }
 
 TEST(ConvertFolderProgram, RefusesToWriteIntoTheSourceFolder) {
