@@ -1,0 +1,114 @@
+// The Qt services of the window: message boxes with the caption, icon and
+// buttons asked for and the button pressed as the answer; the desktop opening
+// only what it should, each as a single argument.
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+
+#include "view_fixture.h"
+#include "vexa/app/ui/qt_services.h"
+
+namespace vexa::app::gui {
+namespace {
+
+TEST(QtMessageBoxes, ShowWhatIsAskedAndAnswerWithTheButtonPressed) {
+  struct Row {
+    ui::MessageIcon icon;
+    ui::MessageButtons buttons;
+    QMessageBox::Icon shownIcon;
+    QMessageBox::StandardButtons shownButtons;
+    QMessageBox::StandardButton press;  // NoButton: Escape
+    ui::MessageResult answer;
+  };
+  const Row rows[] = {
+      {ui::MessageIcon::Error, ui::MessageButtons::Ok, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok,
+       ui::MessageResult::Ok},
+      {ui::MessageIcon::Warning, ui::MessageButtons::OkCancel, QMessageBox::Warning,
+       QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, ui::MessageResult::Cancel},
+      {ui::MessageIcon::Question, ui::MessageButtons::YesNo, QMessageBox::Question,
+       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, ui::MessageResult::Yes},
+      {ui::MessageIcon::Question, ui::MessageButtons::YesNo, QMessageBox::Question,
+       QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton, ui::MessageResult::No},
+      {ui::MessageIcon::Information, ui::MessageButtons::YesNoCancel, QMessageBox::Information,
+       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No, ui::MessageResult::No},
+      {ui::MessageIcon::None, ui::MessageButtons::YesNoCancel, QMessageBox::NoIcon,
+       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::NoButton, ui::MessageResult::Cancel},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(static_cast<int>(r.press));
+    QtMessageService service;
+    QString title, text;
+    Qt::TextFormat format = Qt::AutoText;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      title = box->windowTitle();
+      text = box->text();
+      format = box->textFormat();
+      icon = box->icon();
+      buttons = box->standardButtons();
+      if (r.press == QMessageBox::NoButton)
+        QTest::keyClick(box, Qt::Key_Escape);
+      else
+        box->button(r.press)->click();
+    });
+    EXPECT_EQ(service.Show("<b>Vexa</b> text", "Attention", r.icon, r.buttons), r.answer);
+    EXPECT_EQ(title, QStringLiteral("Attention"));
+    EXPECT_EQ(text, QStringLiteral("<b>Vexa</b> text"));
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(icon, r.shownIcon);
+    EXPECT_EQ(buttons, r.shownButtons);
+  }
+}
+
+// Takes what the desktop is asked to open, in place of the real opener.
+class Opener : public QObject {
+  Q_OBJECT
+
+ public:
+  QStringList opened;
+
+ public slots:
+  void open(const QUrl& url) { opened << url.toString(); }
+};
+
+TEST(QtDesktop, OpensOnlyExistingTargetsAndWebAddresses) {
+  testing::TempDir dir;
+  testing::WriteFile(dir / "out/VEXA_log.txt", "log");
+  Opener opener;
+  for (const char* scheme : {"file", "http", "https"}) QDesktopServices::setUrlHandler(scheme, &opener, "open");
+
+  QtDesktopServices desktop;
+  desktop.OpenFolder(dir / "out");
+  desktop.OpenFolder(dir / "missing");
+  desktop.OpenFolder(dir / "out/VEXA_log.txt");  // not a folder
+  desktop.OpenDocument(dir / "out/VEXA_log.txt");
+  desktop.OpenDocument(dir / "out");  // not a file
+  desktop.OpenDocument(dir / "out/none.txt");
+  desktop.OpenUrl("https://vexa.example/faq/");
+  desktop.OpenUrl("javascript:alert(1)");
+  desktop.OpenUrl("file:///etc/passwd");
+  for (const char* scheme : {"file", "http", "https"}) QDesktopServices::unsetUrlHandler(scheme);
+
+  EXPECT_EQ(opener.opened, (QStringList{QUrl::fromLocalFile(QString::fromStdString(dir / "out")).toString(),
+                                        QUrl::fromLocalFile(QString::fromStdString(dir / "out/VEXA_log.txt")).toString(),
+                                        QStringLiteral("https://vexa.example/faq/")}));
+
+  desktop.SetBusyCursor(true);
+  desktop.SetBusyCursor(true);
+  desktop.SetBusyCursor(false);
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  desktop.SetBusyCursor(false);
+  desktop.SetBusyCursor(false);  // one too many does no harm
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
+}  // namespace vexa::app::gui
+
+#include "qt_services_test.moc"
