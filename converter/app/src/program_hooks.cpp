@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "vexa/app/convert_command.h"
 #include "vexa/app/program.h"
 #include "vexa/app/service_exchange.h"
 #include "vexa/app/service_http.h"
@@ -114,6 +115,9 @@ void InstallServiceExchange(TfrmVexaMain& window) {
 
 }  // namespace
 
-void InstallProgramHooks(TfrmVexaMain& window) { InstallServiceExchange(window); }
+void InstallProgramHooks(TfrmVexaMain& window) {
+  InstallServiceExchange(window);
+  InstallConvertHooks(window);
+}
 
 }  // namespace vexa::app

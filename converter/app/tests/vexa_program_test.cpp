@@ -1,5 +1,4 @@
-// Runs the built programs as a user would: vexa-convert-folder on the
-// example project, and Vexa headless through its start-up.
+// Runs the built program as a user would: Vexa headless through its start-up.
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -9,12 +8,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 
 #include "vexa/db/rule_database.h"
 #include "vexa/rtl/ini.h"
-#include "vexa/rtl/text.h"
-#include "vexa/streaming/object_text.h"
 #include "vexa/testing/temp_dir.h"
 
 namespace {
@@ -36,72 +32,6 @@ std::string Snapshot(const fs::path& folder) {
 int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
 std::string Program(const char* name) { return "'" + std::string(VEXA_BIN_DIR) + "/" + name + "'"; }
-
-// ------------------------------------------------------------ vexa-convert-folder
-
-TEST(ConvertFolderProgram, ConvertsTheExampleProjectWithoutTouchingIt) {
-  TempDir dir;
-  const std::string examples = std::string(VEXA_SOURCE_DIR) + "/examples";
-  const std::string before = Snapshot(examples);
-  const std::string command = "XDG_CONFIG_HOME='" + dir / "cfg" + "' " + Program("vexa-convert-folder") + " '" +
-                              examples + "' '" + dir / "out" + "' > '" + dir / "stdout.txt" + "' 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(dir / "stdout.txt");
-  EXPECT_EQ(Snapshot(examples), before);
-  for (const char* name : {"MainForm.fmx", "MainForm.pas", "AboutBox.fmx", "DataMod.dfm", "DataMod.pas",
-                           "StrUtilsEx.pas", "CppForm.fmx", "CppForm.h", "CppForm.cpp", "VEXA_log.txt"})
-    EXPECT_TRUE(fs::exists(dir / ("out/" + std::string(name)))) << name;
-  EXPECT_FALSE(fs::exists(dir / "out/DataMod.fmx"));
-  const std::string unit = ReadFile(dir / "out/MainForm.pas");
-  EXPECT_NE(unit.find("{$R *.FMX}"), std::string::npos);
-  EXPECT_NE(ReadFile(dir / "cfg/VexaConverter/Vexa.Ini").find("LastOperation="), std::string::npos);
-}
-
-// The classes that real FireMonkey forms use, from the shared reference list.
-std::set<std::string> FmxClassesSeen() {
-  std::set<std::string> classes;
-  const std::string file = std::string(VEXA_SOURCE_DIR) + "/../shared/data/fmx-properties-seen.tsv";
-  if (!fs::exists(file)) return classes;
-  for (const std::string& line : vexa::rtl::Split(ReadFile(file), '\n'))
-    if (!line.empty() && line[0] != '#') classes.insert(vexa::rtl::Split(line, '\t')[0]);
-  return classes;
-}
-
-void CollectClasses(const vexa::streaming::ObjectNode& node, std::set<std::string>& out) {
-  for (const auto& child : node.children) {
-    out.insert(child.className);
-    CollectClasses(child, out);
-  }
-}
-
-TEST(ConvertFolderProgram, ConvertedFormsParseAndUseFireMonkeyClasses) {
-  const std::set<std::string> known = FmxClassesSeen();
-  if (known.empty()) GTEST_SKIP() << "no reference list of FireMonkey classes";
-  TempDir dir;
-  const std::string examples = std::string(VEXA_SOURCE_DIR) + "/examples";
-  const std::string command = "XDG_CONFIG_HOME='" + dir / "cfg" + "' " + Program("vexa-convert-folder") + " '" +
-                              examples + "' '" + dir / "out" + "' > '" + dir / "stdout.txt" + "' 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(dir / "stdout.txt");
-  int forms = 0;
-  for (const auto& e : fs::directory_iterator(dir / "out")) {
-    if (e.path().extension() != ".fmx") continue;
-    ++forms;
-    auto parsed = vexa::streaming::ParseObjectTextFile(e.path().string());
-    ASSERT_TRUE(parsed.ok()) << e.path().filename() << " line " << parsed.error->line << ": "
-                             << parsed.error->message;
-    std::set<std::string> classes;  // the root is the project's own form class
-    CollectClasses(parsed.root, classes);
-    for (const auto& cls : classes) EXPECT_TRUE(known.count(cls)) << cls << " in " << e.path().filename();
-  }
-  EXPECT_EQ(forms, 3);
-}
-
-TEST(ConvertFolderProgram, RefusesToWriteIntoTheSourceFolder) {
-  TempDir dir;
-  const std::string examples = std::string(VEXA_SOURCE_DIR) + "/examples";
-  const std::string command = "XDG_CONFIG_HOME='" + dir / "cfg" + "' " + Program("vexa-convert-folder") + " '" +
-                              examples + "' '" + examples + "/.' > /dev/null 2>&1";
-  EXPECT_EQ(ExitCode(std::system(command.c_str())), 2);
-}
 
 // ------------------------------------------------------------ Vexa
 

@@ -47,7 +47,9 @@ void Ini_Write(ui::MessageService& messages, const std::string& path, std::strin
 NumberFormat NumberFormat::FromUserLocale() {
   NumberFormat f;
   try {
-    const auto& np = std::use_facet<std::numpunct<char>>(std::locale(""));
+    // The facet lives as long as its locale: keep the locale alive.
+    const std::locale user("");
+    const auto& np = std::use_facet<std::numpunct<char>>(user);
     f.decimalSeparator = np.decimal_point();
     f.thousandsSeparator = np.thousands_sep();
     std::string grouping = np.grouping();

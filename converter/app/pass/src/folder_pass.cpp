@@ -1,0 +1,306 @@
+#include "vexa/app/folder_pass.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <memory>
+
+#include "vexa/app/folder_size.h"
+#include "vexa/app/library_unit.h"
+#include "vexa/app/project_files.h"
+#include "vexa/app/window_controls.h"
+#include "vexa/engine/pipeline_steps.h"
+#include "vexa/engine/text_utils.h"
+#include "vexa/engine/unit_converter.h"
+#include "vexa/rtl/paths.h"
+#include "vexa/rtl/text.h"
+#include "vexa/rtl/textfile.h"
+
+namespace vexa::app {
+
+ConvertFileFn EngineConvertFile(engine::EngineServices& services) {
+  struct Engine {
+    explicit Engine(engine::EngineServices& s) : steps(s), converter(s, steps) {}
+    engine::PipelineSteps steps;
+    engine::UnitConverter converter;
+  };
+  auto engine = std::make_shared<Engine>(services);
+  return [engine](const std::string& input, bool sourceOnly) { engine->converter.ConvertFile(input, sourceOnly); };
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kLogTitle =
+    "Vexa - Convert VCL Application To FireMonkey ( and others... ) for Delphi Embarcadero from XE8 to Rio and "
+    "C++Builder from XE8 to Rio";
+constexpr std::string_view kLogVersion = "Vexa version : 650";
+
+// Every entry of the folder that is not a folder (links, pipes and the like
+// included), sorted by upper-cased name.
+std::vector<std::string> Entries(const std::string& folder, std::string_view mask) {
+  return rtl::ListFiles(folder, mask, {.regularFilesOnly = false, .includeHidden = true});
+}
+
+// A regular file, not a link to one.
+bool IsRegularFile(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(fs::symlink_status(path, ec));
+}
+
+bool PathTaken(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+class FolderPass {
+ public:
+  FolderPass(TfrmVexaMain& window, const std::string& sourceFolder, const ConvertFileFn& convertFile)
+      : w_(window),
+        s_(window.Services()),
+        c_(window.Controls()),
+        ctx_(window.Context()),
+        log_(window.Log()),
+        convertFile_(convertFile),
+        S_(engine::Add_Backslash(rtl::NormalizePath(sourceFolder))),
+        // Read once: an edit changed while the pass runs must not send the
+        // later phases and the log elsewhere.
+        D_(engine::Add_Backslash(rtl::NormalizePath(c_.Text("ediDestDir")))),
+        clock_(window.Clock(), engine::NumberFormat::FromUserLocale()) {}
+
+  PassOutcome Run() {
+    log_.Clear();
+    if (Entries(S_, "*.dfm").empty() && Entries(S_, "*.fmx").empty() && Entries(S_, "*.xfm").empty()) {
+      w_.Messages().Show(std::string(kNoFormFileMessage), "Error", ui::MessageIcon::Error);
+      return PassOutcome::NoFormFile;
+    }
+    ctx_.K_GLOBAL_iOldPro = 0;
+    WriteHeader();
+    clock_.Timer_Start();
+    c_.SetVisible("ProgressBar1", true);
+    c_.SetPosition("ProgressBar1", 0);
+    c_.SetMaximum("ProgressBar1", engine::Count_Files(S_ + "*.*"));
+
+    try {
+      if (!Phases()) return PassOutcome::CopyFailed;
+      EndProgress();
+      WriteFooter();
+      SaveLog();
+      return PassOutcome::Complete;
+    } catch (const std::exception& e) {
+      Failed(e.what());
+    } catch (...) {
+      Failed("unknown error");
+    }
+    return PassOutcome::Failed;
+  }
+
+ private:
+  void WriteHeader() {
+    log_.Log_Line(kLogTitle);
+    log_.Log_Line(kLogVersion);
+    log_.Log_Line(std::string(121, '-'));
+    log_.Log_Line("");
+    log_.Log_Line("Converting...");
+    log_.Log_Line("");
+    if (c_.Checked("cbConvert_FireMonkey")) log_.Log_Line("CONVERSION MODE: VCL TO FIREMONKEY");
+    if (c_.Checked("cbConvert_VCL2VCL")) log_.Log_Line("CONVERSION MODE: VCL TO VCL");
+    if (CheckedTargetCode(c_)) log_.Log_Line("IDE OUTPUT: " + ctx_.K_VEXA_IDE_OUTPUT);
+    if (c_.Checked("cbAbilReport_QR_To_FR")) log_.Log_Line("MODE REPORT ONLY: ACTIVE");
+    if (ctx_.K_VEXA_IDE_OUTPUT_ONLY_CUSTOM_CONVERSION) log_.Log_Line("MODE CUSTOM CONVERSION ONLY: ACTIVE");
+    log_.Log_Line(c_.Checked("cbCustomConversion_Attiva") ? "CUSTOM CONVERSION: ACTIVE"
+                                                           : "CUSTOM CONVERSION: NOT ACTIVE");
+    log_.Log_Line("");
+  }
+
+  void WriteFooter() {
+    auto& classes = ctx_.slClassiUnique;
+    if (!classes.empty()) {
+      std::stable_sort(classes.begin(), classes.end(),
+                       [](const std::string& a, const std::string& b) { return rtl::CompareIgnoreCase(a, b) < 0; });
+      log_.Log_Line("");
+      // One entry of the memo holding line breaks: it shows as several lines.
+      const std::string entry =
+          rtl::Trim("Unique Classes (Custom Conversion): \r\n" + rtl::Join(classes, "\r\n"));
+      for (const std::string& line : rtl::SplitLines(entry)) log_.Log_Line(line);
+    }
+    if (ctx_.K_GLOBAL_iOldPro != 0) {
+      log_.Log_Line("");
+      log_.Log_Line("Total removed : " + std::to_string(ctx_.K_GLOBAL_iOldPro) + " old VCL properties");
+    }
+    log_.Log_Line("");
+    log_.Log_Line("Operation Complete");
+    log_.Log_Line("Time convertion project : " + clock_.Timer_Elapsed() + " seconds.");
+  }
+
+  void SaveLog() {
+    log_.SaveToFile(D_ + "VEXA_log.txt");
+    c_.SetText("MemoFinalLog", rtl::Join(log_.lines(), "\r\n"));
+  }
+
+  // An exception ends the pass: the window must not stay half-way, and the
+  // user needs the log up to the failure.
+  void Failed(const std::string& what) {
+    log_.Log_Line("");
+    log_.Log_Line("[Error] Conversion stopped : " + what);
+    c_.SetVisible("ProgressBar1", false);
+    try {
+      // The failing unit may have come before anything made the folder.
+      rtl::ForceDirectories(D_);
+      SaveLog();
+    } catch (const std::exception&) {
+      // The destination itself may be the trouble; the box below says so.
+    }
+    w_.Messages().Show(what, "Error", ui::MessageIcon::Error);
+  }
+
+  void Step() { c_.SetPosition("ProgressBar1", c_.State("ProgressBar1").position + 1); }
+
+  void UpdateDestinationBar() {
+    w_.SetChartBar(kChartFireMonkeyBar, Folder_SizeKB(D_ + "*.*"));
+    w_.Pump().ProcessEvents();
+  }
+
+  void Phase(const char* status, const char* logLine) {
+    s_.Status(status);
+    log_.Log_Line(logLine);
+  }
+
+  // Phases 1 to 10; false when a copy failure ended the pass.
+  bool Phases() {
+    const std::pair<const char*, const char*> formPhases[] = {
+        {"*.dfm", "DFM"}, {"*.xfm", "XFM"}, {"*.fmx", "FMX"}};
+    for (const auto& [mask, kind] : formPhases) {
+      Phase(("Check " + std::string(kind) + "..").c_str(), (std::string(kind) + " :").c_str());
+      w_.Pausa(1);
+      for (const std::string& entry : Entries(S_, mask)) {
+        Step();
+        UpdateDestinationBar();
+        if (rtl::FileExists(entry)) {
+          convertFile_(S_ + rtl::ExtractFileName(entry), false);
+          w_.Pump().ProcessEvents();
+        }
+      }
+    }
+
+    Phase("Check Pas Library..", "PAS LIBRARY :");
+    w_.Pump().ProcessEvents();
+    for (const std::string& entry : Entries(S_, "*.pas")) {
+      if (!rtl::FileExists(entry)) continue;
+      const std::string name = rtl::ExtractFileName(entry);
+      bool hasForm = false;
+      // The form beside the unit is found ignoring case ("Unit1.pas" with
+      // "Unit1.DFM"), or the unit would be converted a second time, source
+      // only, over its converted copy.
+      for (const char* ext : {".dfm", ".fmx", ".xfm"})
+        hasForm = hasForm || rtl::FindFileIgnoreCase(S_ + engine::StrTran_CASE_INSENS(name, ".pas", ext)).has_value();
+      if (hasForm) continue;
+      Step();
+      UpdateDestinationBar();
+      convertFile_(S_ + name, true);
+      w_.Pump().ProcessEvents();
+    }
+
+    LibraryUnit_Phase(s_, D_);
+
+    Phase("Check DPR..", "DPR :");
+    w_.Pump().ProcessEvents();
+    for (const std::string& entry : Entries(S_, "*.dpr")) {
+      const std::string name = rtl::ExtractFileName(entry);
+      if (!rtl::FileExists(entry) || rtl::UpperAscii(name).find(".DPROJ") != std::string::npos) continue;
+      Step();
+      UpdateDestinationBar();
+      if (!Dpr_CopyAndEdit(s_, S_ + name, D_ + name)) return false;
+      // The mobile project template (tablet output) is not built yet.
+      Project_AddTemplateFile(s_, D_ + name);
+      w_.Pump().ProcessEvents();
+    }
+
+    Phase("Check CPP..", "CPP :");
+    w_.Pump().ProcessEvents();
+    for (const std::string& entry : Entries(S_, "*.cpp")) {
+      if (!rtl::FileExists(entry)) continue;
+      const std::string name = rtl::ExtractFileName(entry);
+      UpdateDestinationBar();
+      convertFile_(S_ + name, true);
+      Cpp_EditForFmx(s_, D_ + name);
+      w_.Pump().ProcessEvents();
+    }
+
+    // Headers travel with their units.
+    Phase("Check H..", "H :");
+    w_.Pump().ProcessEvents();
+
+    Phase("Check cbproj..", "cbProj :");
+    w_.Pump().ProcessEvents();
+    for (const std::string& entry : Entries(S_, "*.cbproj")) {
+      if (!rtl::FileExists(entry)) continue;
+      const std::string name = rtl::ExtractFileName(entry);
+      if (!Cbproj_CopyAndEdit(s_, S_ + name, D_ + name)) return false;
+      // The mobile project template (tablet output) is not built yet.
+      w_.Pump().ProcessEvents();
+    }
+
+    Phase("Check others..", "Others :");
+    w_.Pump().ProcessEvents();
+    return OtherFiles();
+  }
+
+  bool OtherFiles() {
+    const bool customOnly = ctx_.K_VEXA_IDE_OUTPUT_ONLY_CUSTOM_CONVERSION;
+    for (const std::string& entry : Entries(S_, "*.*")) {
+      const std::string name = rtl::ExtractFileName(entry);
+      const std::string ext = rtl::UpperAscii(rtl::ExtractFileExt(name));
+      auto is = [&](std::string_view e) { return rtl::EqualsIgnoreCase(ext, e); };
+      if (is(".~DSK") || is(".DSK") || is(".DFM") || is(".DCU") || is(".LOCAL") || is(".IDENTCACHE")) continue;
+      if (!customOnly && is(".DPROJ")) continue;
+      if (is(".STAT") || is(".2007")) continue;
+      if (ctx_.K_VEXA_IDE_OUTPUT_FMX && is(".XFM")) continue;
+      const std::string source = S_ + name;
+      const std::string target = D_ + name;
+      // An existing target is never overwritten: the earlier phases wrote it.
+      if (!PathTaken(target)) {
+        // Only plain files travel: a link could carry a file from outside
+        // the project into the output, and reading a pipe would hang.
+        if (!IsRegularFile(source)) {
+          log_.Log_Line("skip not a regular file : " + source);
+          w_.Pump().ProcessEvents();
+          continue;
+        }
+        log_.Log_Line("copy extra file : " + target);
+        if (!rtl::CopyFileOverwrite(source, target)) {
+          w_.Messages().Show("[Other file] Copy error " + source + " to " + target, "Error", ui::MessageIcon::Error);
+          return false;
+        }
+      }
+      if (customOnly && is(".DPROJ")) Dproj_AddCustomItems(s_, target);
+      w_.Pump().ProcessEvents();
+    }
+    return true;
+  }
+
+  void EndProgress() {
+    c_.SetVisible("ProgressBar1", false);
+    UpdateDestinationBar();
+  }
+
+  TfrmVexaMain& w_;
+  engine::EngineServices& s_;
+  ui::OptionControls& c_;
+  engine::ConversionContext& ctx_;
+  engine::ConversionLog& log_;
+  const ConvertFileFn& convertFile_;
+  const std::string S_;
+  const std::string D_;
+  engine::RunClock clock_;
+};
+
+}  // namespace
+
+PassOutcome Convert_ProjectFolder(TfrmVexaMain& window, const std::string& sourceFolder,
+                                  const ConvertFileFn& convertFile) {
+  return FolderPass(window, sourceFolder, convertFile).Run();
+}
+
+}  // namespace vexa::app

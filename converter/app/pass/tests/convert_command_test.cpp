@@ -1,0 +1,232 @@
+// The Convert command: its option checks, the rule-data stop, the context it
+// sets, its folder checks (a destination that is the source by another name
+// included), the locked window and the way back to idle.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "pass_test_support.h"
+#include "vexa/app/convert_command.h"
+#include "vexa/rtl/ini.h"
+
+namespace vexa::app {
+namespace {
+
+using namespace pass_test;
+
+class ConvertCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFile(S + "Main.dfm", "object frmMain: TfrmMain\r\nend\r\n");
+    WriteFile(S + "Main.pas", "unit Main;\r\nend.\r\n");
+    c().SetText("ediDir_Partenza", S);
+    c().SetText("ediDestDir", D);
+  }
+  ui::OptionControls& c() { return started.win.c(); }
+  TfrmVexaMain& w() { return *started.win.w; }
+  void Convert() { btnConvertFMClick(w(), fake.Fn(c())); }
+  std::vector<std::string> Texts() const { return started.win.Texts(); }
+
+  StartedWindow started;
+  TempDir dir;
+  std::string S = dir / "src/";
+  std::string D = dir / "out/";
+  FakeConverter fake;
+};
+
+TEST_F(ConvertCommandTest, OptionChecks) {
+  struct Row {
+    const char* what;
+    std::function<void(ui::OptionControls&)> set;
+    const char* message;  // nullptr: the pass runs
+  };
+  const Row rows[] = {
+      {"start options", [](ui::OptionControls&) {}, nullptr},
+      {"no mode", [](ui::OptionControls& o) { o.SetChecked("cbConvert_FireMonkey", false); },
+       kNoConversionType.data()},
+      {"report only", [](ui::OptionControls& o) { o.SetChecked("cbAbilReport_QR_To_FR", true); }, nullptr},
+      {"custom only", [](ui::OptionControls& o) { o.SetChecked("cbOnlyCustomConv", true); }, nullptr},
+      {"iPad with XE3",
+       [](ui::OptionControls& o) {
+         o.SetChecked("rb_Convert_To_XE3", true);
+         o.SetChecked("cbStyle_IPAD", true);
+       },
+       kIpadTarget.data()},
+      {"iPad with XE4",
+       [](ui::OptionControls& o) {
+         o.SetChecked("rb_Convert_To_XE4", true);
+         o.SetChecked("cbStyle_IPAD", true);
+       },
+       nullptr},
+      {"iPad with RIO", [](ui::OptionControls& o) { o.SetChecked("cbStyle_IPAD", true); }, nullptr},
+      {"pack with VCL",
+       [](ui::OptionControls& o) {
+         o.SetChecked("cbConvert_VCL2VCL", true);
+         o.SetChecked("cbUseVexaPackComponents", true);
+       },
+       kPackWithVcl.data()},
+      {"iPad with VCL, set past the interlocks",
+       [](ui::OptionControls& o) {
+         o.SetChecked("cbStyle_IPAD", true);
+         o.SetTag("cbConvert_VCL2VCL", -1);  // its handler held off
+         o.SetChecked("cbConvert_VCL2VCL", true);
+         o.SetTag("cbConvert_VCL2VCL", 0);
+         o.SetChecked("cbUseVexaPackComponents", false);
+       },
+       kMobileWithVcl.data()},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    StartedWindow fresh;
+    fresh.win.c().SetText("ediDir_Partenza", S);
+    fresh.win.c().SetText("ediDestDir", D);
+    r.set(fresh.win.c());
+    FakeConverter converter;
+    btnConvertFMClick(*fresh.win.w, converter.Fn(fresh.win.c()));
+    if (r.message) {
+      ASSERT_EQ(fresh.win.Texts(), std::vector<std::string>{r.message});
+      EXPECT_EQ(fresh.win.messages.shown[0].caption, "Warning");
+      EXPECT_EQ(fresh.win.messages.shown[0].icon, ui::MessageIcon::Warning);
+      EXPECT_TRUE(converter.calls.empty());
+      EXPECT_EQ(fresh.win.messages.beeps, 0);
+    } else {
+      EXPECT_EQ(fresh.win.Texts(), std::vector<std::string>{});
+      EXPECT_EQ(converter.calls.size(), 1u);
+      EXPECT_EQ(fresh.win.messages.beeps, 1);
+    }
+  }
+}
+
+TEST_F(ConvertCommandTest, WithoutRuleDataTheWindowCloses) {
+  StartedWindow bare({}, /*ruleData=*/false);
+  bare.win.c().SetText("ediDir_Partenza", S);
+  bare.win.c().SetText("ediDestDir", D);
+  FakeConverter converter;
+  btnConvertFMClick(*bare.win.w, converter.Fn(bare.win.c()));
+  EXPECT_EQ(bare.win.Texts(), std::vector<std::string>{std::string(kStructureTableMissing)});
+  EXPECT_EQ(bare.win.w->State(), WindowState::Closed);
+  EXPECT_TRUE(converter.calls.empty());
+}
+
+TEST_F(ConvertCommandTest, FolderChecks) {
+  std::filesystem::create_directories(dir / "parent/child");
+  std::filesystem::create_symlink(dir / "src", dir / "alias");
+  struct Row {
+    std::string source, destination;
+    const char* message;  // nullptr: the pass runs
+    std::string sourceAfter, destinationAfter;
+  };
+  const std::string src = dir / "src";
+  const Row rows[] = {
+      {"   ", D, kNoSourcePath.data(), "", D},
+      {S, " ", kNoDestinationPath.data(), S, ""},
+      {"  " + S + " ", " " + S, kSameFolders.data(), S, S},
+      {S, src, kSameFolders.data(), S, src},                                   // trailing separator
+      {S, src + "/.", kSameFolders.data(), S, src + "/."},                     // "."
+      {S, dir / "parent/../src/", kSameFolders.data(), S, dir / "parent/../src/"},  // ".."
+      {S, dir / "alias/", kSameFolders.data(), S, dir / "alias/"},             // a symbolic link
+      {S, "  " + D, nullptr, S, D},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE("[" + r.source + "] -> [" + r.destination + "]");
+    StartedWindow fresh;
+    fresh.win.c().SetText("ediDir_Partenza", r.source);
+    fresh.win.c().SetText("ediDestDir", r.destination);
+    const auto before = Snapshot(S);
+    FakeConverter converter;
+    btnConvertFMClick(*fresh.win.w, converter.Fn(fresh.win.c()));
+    EXPECT_EQ(fresh.win.c().Text("ediDir_Partenza"), r.sourceAfter);
+    EXPECT_EQ(fresh.win.c().Text("ediDestDir"), r.destinationAfter);
+    if (r.message) {
+      EXPECT_EQ(fresh.win.Texts(), std::vector<std::string>{r.message});
+      EXPECT_TRUE(converter.calls.empty());
+      EXPECT_EQ(Snapshot(S), before);
+    } else {
+      EXPECT_EQ(fresh.win.Texts(), std::vector<std::string>{});
+      EXPECT_EQ(converter.calls.size(), 1u);
+    }
+  }
+}
+
+TEST_F(ConvertCommandTest, ContextAndCompletionStatus) {
+  struct Row {
+    const char* radio;
+    std::vector<const char*> boxes;
+    const char* code;
+    bool fmx, vcl;
+    const char* status;
+  };
+  const Row rows[] = {
+      {"rb_Convert_To_XE103_RIO", {}, "DX103", true, false, "FireMonkey migration completed"},
+      {"rb_Convert_To_XE10", {}, "DX11", true, false, "FireMonkey migration completed"},
+      {"rb_Convert_To_XE11", {}, "DX11", true, false, "FireMonkey migration completed"},
+      {"rb_Convert_To_XE9", {}, "DX10", true, false, "FireMonkey migration completed"},
+      {"rb_Convert_To_XE2", {}, "XE2", true, false, "FireMonkey migration completed"},
+      {"rb_Convert_To_XE8", {"cbConvert_VCL2VCL"}, "XE8", true, true, "VCL migration completed"},
+      {"rb_Convert_To_XE5", {"cbAbilReport_QR_To_FR"}, "XE5", false, false, "Report conversion completed"},
+      {"rb_Convert_To_XE6", {"cbOnlyCustomConv"}, "XE6", false, false, "Conversion completed"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.radio);
+    StartedWindow fresh;
+    auto& o = fresh.win.c();
+    o.SetText("ediDir_Partenza", S);
+    o.SetText("ediDestDir", D);
+    o.SetChecked(r.radio, true);
+    for (const char* box : r.boxes) o.SetChecked(box, true);
+    FakeConverter converter;
+    btnConvertFMClick(*fresh.win.w, converter.Fn(o));
+    const auto& ctx = fresh.win.w->Context();
+    EXPECT_EQ(ctx.K_VEXA_IDE_OUTPUT, r.code);
+    EXPECT_EQ(ctx.K_VEXA_IDE_OUTPUT_FMX, r.fmx);
+    EXPECT_EQ(ctx.K_VEXA_IDE_OUTPUT_VCL, r.vcl);
+    EXPECT_EQ(ctx.K_VEXA_IDE_OUTPUT_IOS_STYLE_TBUTTON, o.Text("cbMobile_Style_Tbutton"));
+    EXPECT_EQ(o.Caption("lblInfoImage"), r.status);
+  }
+}
+
+TEST_F(ConvertCommandTest, LocksTheWindowWhileThePassRunsAndWritesTheBreadcrumb) {
+  bool lockedDuringPass = false;
+  std::string breadcrumb;
+  ConvertFileFn inner = fake.Fn(c());
+  btnConvertFMClick(w(), [&](const std::string& input, bool sourceOnly) {
+    lockedDuringPass = !c().Enabled("btnConvertFM") && !c().Enabled("AdvPolyPager") && w().IsBusy() &&
+                       !w().FormCloseQuery();
+    breadcrumb = rtl::IniFile(w().SettingsFile()).ReadString("Debug", "LastOperation");
+    inner(input, sourceOnly);
+  });
+  EXPECT_TRUE(lockedDuringPass);
+  EXPECT_EQ(breadcrumb, "StartConvert");
+  EXPECT_TRUE(c().Enabled("btnConvertFM"));
+  EXPECT_TRUE(c().Enabled("AdvPolyPager"));
+  EXPECT_FALSE(w().IsBusy());
+  EXPECT_EQ(started.win.messages.beeps, 1);
+  EXPECT_EQ(started.win.w->Context().iNumFileElaborati, 0);  // the fake raises nothing
+  EXPECT_TRUE(std::filesystem::exists(D + "VEXA_log.txt"));
+}
+
+TEST_F(ConvertCommandTest, AfterAnExceptionTheWindowIsIdleAndTheLogSaved) {
+  fake.throwAt = "Main.dfm";
+  Convert();
+  EXPECT_TRUE(c().Enabled("btnConvertFM"));
+  EXPECT_TRUE(c().Enabled("AdvPolyPager"));
+  EXPECT_TRUE(c().Enabled("ediDestDir"));
+  EXPECT_FALSE(w().IsBusy());
+  EXPECT_FALSE(c().Visible("ProgressBar1"));
+  EXPECT_EQ(Texts(), std::vector<std::string>{"unit steps failed on Main.dfm"});
+  EXPECT_TRUE(std::filesystem::exists(D + "VEXA_log.txt"));
+  const auto& desktop = started.win.desktop.calls;
+  ASSERT_GE(desktop.size(), 2u);
+  EXPECT_EQ(desktop.back().what, "NormalCursor");
+}
+
+TEST_F(ConvertCommandTest, APassWithoutFormsStillEndsWithSoundAndStatus) {
+  std::filesystem::remove(S + "Main.dfm");
+  Convert();
+  EXPECT_EQ(Texts(), std::vector<std::string>{std::string(kNoFormFileMessage)});
+  EXPECT_EQ(started.win.messages.beeps, 1);
+  EXPECT_EQ(c().Caption("lblInfoImage"), "FireMonkey migration completed");
+}
+
+}  // namespace
+}  // namespace vexa::app

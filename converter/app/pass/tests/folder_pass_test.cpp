@@ -1,0 +1,182 @@
+// The project folder pass over a small project with a recording unit
+// converter: which units go where, what lands in the destination, the log.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "pass_test_support.h"
+#include "vexa/app/folder_pass.h"
+#include "vexa/app/window_controls.h"
+#include "vexa/rtl/textfile.h"
+
+namespace vexa::app {
+namespace {
+
+using namespace pass_test;
+
+class FolderPassTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteProject(S);
+    win.c().SetText("ediDir_Partenza", S);
+    win.c().SetText("ediDestDir", D);
+    // What the Convert command sets for the start options.
+    auto& ctx = win.w->Context();
+    ctx.K_VEXA_IDE_OUTPUT = "DX103";
+    ctx.K_VEXA_IDE_OUTPUT_FMX = true;
+  }
+
+  PassOutcome Run() {
+    ConvertFileFn inner = fake.Fn(win.c());
+    auto& ctx = win.w->Context();
+    return Convert_ProjectFolder(*win.w, S, [&](const std::string& input, bool sourceOnly) {
+      inner(input, sourceOnly);
+      // What the unit steps report for the footer.
+      ctx.K_GLOBAL_iOldPro += 3;
+      if (rtl::ExtractFileName(input) == "Main.dfm") ctx.slClassiUnique = {"TwwDBGrid", "tAdvEdit", "TJvEdit"};
+    });
+  }
+
+  std::vector<std::string> LogLines() {
+    auto lines = rtl::ReadLines(D + "VEXA_log.txt");
+    return lines ? *lines : std::vector<std::string>{};
+  }
+
+  TempDir dir;
+  std::string S = dir / "src/";
+  std::string D = dir / "out/";
+  Window win;
+  FakeConverter fake;
+};
+
+TEST_F(FolderPassTest, GoldenPass) {
+  const auto sourceBefore = Snapshot(S);
+  EXPECT_EQ(Run(), PassOutcome::Complete);
+
+  // Forms by kind, then lone units; "Unit1.pas" beside "Unit1.DFM" only once,
+  // as a form unit; C++ units last.
+  const std::vector<Call> calls = {
+      {S + "Main.dfm", false}, {S + "Unit1.DFM", false}, {S + "Other.xfm", false},
+      {S + "Lone.pas", true},  {S + "Util.cpp", true},
+  };
+  EXPECT_EQ(fake.calls, calls);
+
+  // No .dproj outside custom-only mode, no .xfm with FMX output, no desktop,
+  // cache or compiled files, no folder, no link and no pipe.
+  const std::vector<std::string> listing = {
+      "Lone.pas",   "Main.fmx",       "Main.pas",       "Other.fmx",  "Other.pas",  "Project1.cbproj",
+      "Project1.dpr", "Unit1.fmx",    "Unit1.pas",      "Util.cpp",   "VEXA_log.txt", "_Vexa_FM_Lib.pas",
+      "notes.txt",  "pic.png",
+  };
+  EXPECT_EQ(Listing(D), listing);
+  EXPECT_EQ(ReadFile(D + "notes.txt"), "notes");
+
+  std::vector<std::string> log = LogLines();
+  ASSERT_FALSE(log.empty());
+  log.back() = std::regex_replace(log.back(), std::regex("[0-9]+[.,][0-9][0-9]"), "#.##");
+  const std::vector<std::string> expected = {
+      "Vexa - Convert VCL Application To FireMonkey ( and others... ) for Delphi Embarcadero from XE8 to Rio and "
+      "C++Builder from XE8 to Rio",
+      "Vexa version : 650",
+      std::string(121, '-'),
+      "",
+      "Converting...",
+      "",
+      "CONVERSION MODE: VCL TO FIREMONKEY",
+      "IDE OUTPUT: DX103",
+      "CUSTOM CONVERSION: NOT ACTIVE",
+      "",
+      "DFM :",
+      "XFM :",
+      "FMX :",
+      "PAS LIBRARY :",
+      "DPR :",
+      "CPP :",
+      "H :",
+      "cbProj :",
+      "Others :",
+      "skip not a regular file : " + S + "link.txt",
+      "copy extra file : " + D + "notes.txt",
+      "copy extra file : " + D + "pic.png",
+      "skip not a regular file : " + S + "pipe.txt",
+      "",
+      "Unique Classes (Custom Conversion): ",
+      "tAdvEdit",
+      "TJvEdit",
+      "TwwDBGrid",
+      "",
+      "Total removed : 15 old VCL properties",
+      "",
+      "Operation Complete",
+      "Time convertion project : #.## seconds.",
+  };
+  EXPECT_EQ(log, expected);
+
+  // The Last Log page shows the same text; the window is idle again.
+  EXPECT_EQ(win.c().Text("MemoFinalLog"), rtl::Join(win.w->Log().lines(), "\r\n"));
+  EXPECT_FALSE(win.c().Visible("ProgressBar1"));
+  EXPECT_EQ(win.c().State("ProgressBar1").position, 5);  // 4 units, 1 .dpr
+  EXPECT_TRUE(win.messages.shown.empty());
+  EXPECT_EQ(Snapshot(S), sourceBefore);
+}
+
+TEST_F(FolderPassTest, AFileAlreadyInTheDestinationIsKept) {
+  WriteFile(D + "notes.txt", "mine");
+  EXPECT_EQ(Run(), PassOutcome::Complete);
+  EXPECT_EQ(ReadFile(D + "notes.txt"), "mine");
+  for (const std::string& line : LogLines()) EXPECT_NE(line, "copy extra file : " + D + "notes.txt");
+}
+
+TEST_F(FolderPassTest, NoFormFileEndsBeforeAnythingIsWritten) {
+  for (const char* form : {"Main.dfm", "Other.xfm", "Unit1.DFM"}) std::filesystem::remove(S + form);
+  EXPECT_EQ(Run(), PassOutcome::NoFormFile);
+  EXPECT_EQ(win.Texts(), std::vector<std::string>{std::string(kNoFormFileMessage)});
+  EXPECT_EQ(win.messages.shown[0].caption, "Error");
+  EXPECT_TRUE(fake.calls.empty());
+  EXPECT_FALSE(std::filesystem::exists(D));
+  EXPECT_TRUE(win.w->Log().lines().empty());
+}
+
+TEST_F(FolderPassTest, AnExceptionEndsThePassButIsReportedAndLogged) {
+  fake.throwAt = "Unit1.DFM";
+  EXPECT_EQ(Run(), PassOutcome::Failed);
+  // Nothing after the failing unit.
+  EXPECT_EQ(fake.calls.size(), 2u);
+  EXPECT_FALSE(std::filesystem::exists(D + "Project1.dpr"));
+  ASSERT_EQ(win.messages.shown.size(), 1u);
+  EXPECT_EQ(win.messages.shown[0].text, "unit steps failed on Unit1.DFM");
+  EXPECT_EQ(win.messages.shown[0].caption, "Error");
+  const auto log = LogLines();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "[Error] Conversion stopped : unit steps failed on Unit1.DFM");
+  EXPECT_FALSE(win.c().Visible("ProgressBar1"));
+}
+
+TEST_F(FolderPassTest, TheDestinationIsReadOnceAtTheStart) {
+  // A destination edit changed while the pass runs moves nothing.
+  ConvertFileFn inner = fake.Fn(win.c());
+  const PassOutcome outcome = Convert_ProjectFolder(*win.w, S, [&](const std::string& input, bool sourceOnly) {
+    inner(input, sourceOnly);
+    win.c().SetText("ediDestDir", dir / "elsewhere/");
+  });
+  EXPECT_EQ(outcome, PassOutcome::Complete);
+  EXPECT_TRUE(std::filesystem::exists(D + "VEXA_log.txt"));
+  EXPECT_TRUE(std::filesystem::exists(D + "Project1.dpr"));
+  EXPECT_TRUE(std::filesystem::exists(D + "notes.txt"));
+}
+
+TEST_F(FolderPassTest, CustomOnlyModeCopiesTheDelphiProject) {
+  win.w->Context().K_VEXA_IDE_OUTPUT_ONLY_CUSTOM_CONVERSION = true;
+  win.w->Context().K_VEXA_IDE_OUTPUT_FMX = false;
+  win.c().SetChecked("cbOnlyCustomConv", true);
+  EXPECT_EQ(Run(), PassOutcome::Complete);
+  EXPECT_TRUE(std::filesystem::exists(D + "Project1.dproj"));
+  // Without FMX output the .xfm form travels as it is, and no library unit.
+  EXPECT_TRUE(std::filesystem::exists(D + "Other.xfm"));
+  EXPECT_FALSE(std::filesystem::exists(D + "_Vexa_FM_Lib.pas"));
+  const auto log = LogLines();
+  EXPECT_NE(std::find(log.begin(), log.end(), "MODE CUSTOM CONVERSION ONLY: ACTIVE"), log.end());
+}
+
+}  // namespace
+}  // namespace vexa::app

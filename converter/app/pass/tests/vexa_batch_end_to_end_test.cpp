@@ -1,0 +1,109 @@
+// The built program, headless, converts the example project through a batch
+// file: the log is written, every converted form still parses as object
+// text, and the example folder is left byte for byte as it was.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <set>
+
+#include "pass_test_support.h"
+#include "vexa/rtl/paths.h"
+#include "vexa/rtl/text.h"
+#include "vexa/streaming/object_text.h"
+
+namespace vexa::app {
+namespace {
+
+using namespace pass_test;
+
+// Runs `program` with `args` in `folder`, the display variables and the
+// service address removed and the per-user folders moved into `home`; its
+// output goes to `output`. Returns the exit code.
+int RunHeadless(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
+                const std::string& home, const std::string& output) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VEXA_SERVICE_URL"}) ::unsetenv(name);
+    ::setenv("XDG_CONFIG_HOME", (home + "cfg").c_str(), 1);
+    ::setenv("VEXA_DB_DIR", (home + "db").c_str(), 1);
+    const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0 || ::chdir(folder.c_str()) != 0) ::_exit(127);
+    ::dup2(fd, 1);
+    ::dup2(fd, 2);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The classes that real FireMonkey forms use, from the shared reference list
+// (empty when the list is not there).
+std::set<std::string> FmxClassesSeen() {
+  std::set<std::string> classes;
+  const std::string file = std::string(VEXA_SOURCE_DIR) + "/../shared/data/fmx-properties-seen.tsv";
+  if (!std::filesystem::exists(file)) return classes;
+  for (const std::string& line : rtl::Split(ReadFile(file), '\n'))
+    if (!line.empty() && line[0] != '#') classes.insert(rtl::Split(line, '\t')[0]);
+  return classes;
+}
+
+void CollectClasses(const streaming::ObjectNode& node, std::set<std::string>& out) {
+  for (const auto& child : node.children) {
+    out.insert(child.className);
+    CollectClasses(child, out);
+  }
+}
+
+TEST(VexaBatchEndToEnd, ConvertsTheExampleProject) {
+  TempDir dir;
+  const std::string examples = std::string(VEXA_SOURCE_DIR) + "/examples/";
+  const std::string out = dir / "examples-fmx/";
+  const auto before = Snapshot(examples);
+  // Relative pair paths are taken from the folder the program runs in.
+  std::filesystem::create_directories(dir / "run");
+  std::filesystem::create_symlink(examples, dir / "run/examples");
+  WriteFile(dir / "batch.ini",
+            "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\n[Vexa_Path]\r\n"
+            "Source_Path_001=examples\r\nDestination_Path_001=../examples-fmx\r\n");
+
+  const int code = RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {"/CONFIG:" + (dir / "batch.ini")}, dir / "run",
+                               dir.path(), dir / "output.txt");
+  const std::string output = ReadFile(dir / "output.txt");
+  EXPECT_EQ(code, 0) << output;
+
+  ASSERT_TRUE(std::filesystem::exists(out + "VEXA_log.txt")) << output;
+  const std::string log = ReadFile(out + "VEXA_log.txt");
+  EXPECT_NE(log.find("CONVERSION MODE: VCL TO FIREMONKEY\r\nIDE OUTPUT: DX103\r\n"), std::string::npos);
+  EXPECT_NE(log.find("\r\nOperation Complete\r\n"), std::string::npos) << log;
+
+  // Every form of the example became an FMX form (the data module stays a
+  // form file), each parses, and the FMX forms use only FireMonkey classes.
+  const std::set<std::string> fmxClasses = FmxClassesSeen();
+  for (const char* form : {"MainForm.fmx", "AboutBox.fmx", "CppForm.fmx", "DataMod.dfm"}) {
+    SCOPED_TRACE(form);
+    ASSERT_TRUE(std::filesystem::exists(out + form));
+    streaming::ParseResult parsed = streaming::ParseObjectText(ReadFile(out + form));
+    ASSERT_TRUE(parsed.ok()) << "line " << parsed.error->line << ": " << parsed.error->message;
+    if (fmxClasses.empty() || !rtl::EndsWith(form, ".fmx")) continue;
+    std::set<std::string> classes;  // the root is the project's own form class
+    CollectClasses(parsed.root, classes);
+    for (const auto& cls : classes) EXPECT_TRUE(fmxClasses.count(cls)) << cls;
+  }
+  for (const char* file : {"MainForm.pas", "StrUtilsEx.pas", "CppForm.cpp", "CppForm.h", "VexaDemo.dpr",
+                           "CppDemo.cbproj", "_Vexa_FM_Lib.pas", "_Vexa_FM_Lib.hpp", "README.md"})
+    EXPECT_TRUE(std::filesystem::exists(out + file)) << file;
+  EXPECT_FALSE(std::filesystem::exists(out + "VexaDemo.dproj"));
+
+  EXPECT_EQ(Snapshot(examples), before);
+}
+
+}  // namespace
+}  // namespace vexa::app
