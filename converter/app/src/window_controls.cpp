@@ -275,8 +275,8 @@ const ControlSpec* FindControlSpec(std::string_view name) {
 }
 
 std::string Hint(std::string_view name) {
-  const ControlSpec* spec = FindControlSpec(name);
-  return spec ? spec->hint : std::string();
+  const ControlSpec* control = FindControlSpec(name);
+  return control ? control->hint : std::string();
 }
 
 void AddMainWindowControls(ui::OptionControls& controls) {

@@ -80,9 +80,9 @@ class ViewTest : public ::testing::Test {
 
   // Shows the page and tab where a control sits.
   void ShowControl(const std::string& name) {
-    const ControlSpec* spec = FindControlSpec(name);
-    ASSERT_NE(spec, nullptr) << name;
-    const std::string& where = spec->where;
+    const ControlSpec* control = FindControlSpec(name);
+    ASSERT_NE(control, nullptr) << name;
+    const std::string& where = control->where;
     const std::string page = where.substr(0, where.find('/'));
     if (page == "Options" && where.size() > 8) {
       const std::string rest = where.substr(8);
