@@ -105,6 +105,25 @@ TEST(VexaProgram, LoadsTheRulesFromTheServiceProgram) {
   EXPECT_EQ(ReadFile(dir / "output.txt").find("[Info]"), std::string::npos) << ReadFile(dir / "output.txt");
 }
 
+TEST(VexaProgram, ConvertsTheExamplesWithRulesFromTheServiceProgram) {
+  TempDir dir;
+  RulesService service(dir);
+  ASSERT_GT(service.port(), 0);
+  const std::string url = "http://127.0.0.1:" + std::to_string(service.port()) + "/firemon/";
+  const std::string examples = std::string(VEXA_SOURCE_DIR) + "/examples";
+  const std::string before = Snapshot(examples);
+  WriteFile(dir / "batch.ini", "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\n[Vexa_Path]\r\nSource_Path_001=" +
+                                   examples + "\r\nDestination_Path_001=" + dir / "out" + "\r\n");
+  ASSERT_EQ(RunVexaHeadless(dir, "'/CONFIG:" + dir / "batch.ini" + "'", "VEXA_SERVICE_URL='" + url + "' "), 0)
+      << ReadFile(dir / "output.txt");
+  const std::string log = ReadFile(dir / "out/VEXA_log.txt");
+  EXPECT_NE(log.find("Operation Complete"), std::string::npos) << log;
+  // The service's clear rows reached the forms.
+  EXPECT_NE(log.find("old VCL properties"), std::string::npos) << log;
+  EXPECT_TRUE(fs::exists(dir / "out/MainForm.fmx"));
+  EXPECT_EQ(Snapshot(examples), before);
+}
+
 TEST(VexaProgram, LoadsTheShippedRulesWithoutAnyServer) {
   TempDir dir;
   ASSERT_EQ(RunVexaHeadless(dir, "/proj"), 0) << ReadFile(dir / "output.txt");
