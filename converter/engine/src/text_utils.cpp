@@ -1,5 +1,7 @@
 #include "vexa/engine/text_utils.h"
 
+#include <algorithm>
+
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
@@ -16,10 +18,9 @@ std::string ReplaceScan(std::string_view text, std::string_view search, std::str
                         bool ignoreCase) {
   std::string result(text);
   if (search.empty()) return result;
-  std::string needle = ignoreCase ? UpperAscii(search) : std::string(search);
   std::size_t start = 0;
   while (start < result.size()) {
-    std::size_t p = ignoreCase ? UpperAscii(result).find(needle, start) : result.find(needle, start);
+    std::size_t p = ignoreCase ? rtl::FindUpper(result, search, start) : result.find(search, start);
     if (p == std::string::npos) break;
     result.replace(p, search.size(), repl);
     start = p + repl.size();
@@ -192,12 +193,15 @@ void File_KeepImageBlock(const std::string& path) {
 namespace {
 void ReplaceTextWithMarker(const std::string& path, std::string_view oldText, std::string_view newText,
                            std::string_view marker) {
-  std::string upperOld = UpperAscii(oldText);
   bool drop = Trim(newText).substr(0, marker.size()) == marker;
   EditLines(path, [&](const StringList& in, StringList& out) {
+    // Most calls match nothing: find out before copying any line.
+    if (std::none_of(in.begin(), in.end(),
+                     [&](const std::string& line) { return rtl::FindUpper(line, oldText) != std::string::npos; }))
+      return false;
     bool matched = false;
     for (const auto& line : in) {
-      if (!upperOld.empty() && UpperAscii(line).find(upperOld) != std::string::npos) {
+      if (!oldText.empty() && rtl::FindUpper(line, oldText) != std::string::npos) {
         matched = true;
         if (drop) continue;
         out.push_back(StrTran_CASE_INSENS(line, oldText, newText));
@@ -249,9 +253,8 @@ bool File_ContainsText(const std::string& path, std::string_view text) {
   if (text.empty()) return false;
   auto lines = rtl::ReadLines(path);
   if (!lines) return false;
-  std::string upper = UpperAscii(text);
   for (const auto& line : *lines)
-    if (UpperAscii(line).find(upper) != std::string::npos) return true;
+    if (rtl::FindUpper(line, text) != std::string::npos) return true;
   return false;
 }
 

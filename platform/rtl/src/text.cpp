@@ -90,9 +90,23 @@ bool Contains(std::string_view s, std::string_view part) {
   return !part.empty() && s.find(part) != std::string_view::npos;
 }
 
-bool ContainsUpper(std::string_view s, std::string_view part) {
-  return Contains(UpperAscii(s), UpperAscii(part));
+namespace {
+inline char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+}  // namespace
+
+std::size_t FindUpper(std::string_view s, std::string_view part, std::size_t from) {
+  if (part.empty() || part.size() > s.size()) return std::string_view::npos;
+  const char first = UpperChar(part[0]);
+  for (std::size_t i = from; i + part.size() <= s.size(); ++i) {
+    if (UpperChar(s[i]) != first) continue;
+    std::size_t k = 1;
+    while (k < part.size() && UpperChar(s[i + k]) == UpperChar(part[k])) ++k;
+    if (k == part.size()) return i;
+  }
+  return std::string_view::npos;
 }
+
+bool ContainsUpper(std::string_view s, std::string_view part) { return FindUpper(s, part) != std::string_view::npos; }
 
 std::size_t Pos(std::string_view needle, std::string_view s, std::size_t from) {
   if (needle.empty() || from == 0 || from > s.size()) return 0;

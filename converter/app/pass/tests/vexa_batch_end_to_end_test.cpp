@@ -105,5 +105,35 @@ TEST(VexaBatchEndToEnd, ConvertsTheExampleProject) {
   EXPECT_EQ(Snapshot(examples), before);
 }
 
+// A real application by others: every form converts into FMX text that
+// parses, every unit is written, and the corpus is left as it was.
+TEST(VexaBatchEndToEnd, ConvertsARealProject) {
+  const std::string corpus = std::string(VEXA_SOURCE_DIR) + "/../shared/corpus/heidisql/";
+  if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  TempDir dir;
+  const std::string out = dir / "heidisql-fmx/";
+  const auto before = Snapshot(corpus);
+  WriteFile(dir / "batch.ini", "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\n[Vexa_Path]\r\nSource_Path_001=" +
+                                   corpus + "\r\nDestination_Path_001=" + out + "\r\n");
+  const int code = RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {"/CONFIG:" + (dir / "batch.ini")}, dir.path(),
+                               dir.path(), dir / "output.txt");
+  EXPECT_EQ(code, 0) << ReadFile(dir / "output.txt");
+  int forms = 0;
+  for (const auto& e : std::filesystem::directory_iterator(corpus)) {
+    const std::string name = e.path().filename().string();
+    if (e.path().extension() == ".dfm") {
+      ++forms;
+      const std::string converted = out + rtl::ChangeFileExt(name, ".fmx");
+      ASSERT_TRUE(std::filesystem::exists(converted)) << name;
+      std::string error;
+      EXPECT_TRUE(streaming::IsWellFormedObjectText(ReadFile(converted), &error)) << name << ": " << error;
+    } else if (e.path().extension() == ".pas") {
+      EXPECT_TRUE(std::filesystem::exists(out + name)) << name;
+    }
+  }
+  EXPECT_GT(forms, 30);
+  EXPECT_EQ(Snapshot(corpus), before);
+}
+
 }  // namespace
 }  // namespace vexa::app

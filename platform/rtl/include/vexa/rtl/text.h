@@ -33,6 +33,10 @@ bool StartsWithIgnoreCase(std::string_view s, std::string_view prefix);
 bool Contains(std::string_view s, std::string_view part);
 // Both sides upper-cased (a-z only) before the search.
 bool ContainsUpper(std::string_view s, std::string_view part);
+// 0-based offset of the first occurrence of `part` at or after `from`, with
+// both sides compared upper-cased (a-z only); npos when none. Allocates
+// nothing, for the hot paths of the line edits.
+std::size_t FindUpper(std::string_view s, std::string_view part, std::size_t from = 0);
 
 // 1-based position of the first occurrence at or after `from` (1-based), 0
 // when there is none. An empty needle is never found.
