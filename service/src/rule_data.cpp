@@ -9,6 +9,8 @@
 #include <set>
 #include <sstream>
 
+#include "vexa/rtl/utf8.h"
+
 namespace vexa::service {
 
 namespace {
@@ -55,37 +57,13 @@ std::vector<std::string> SplitBlanks(std::string_view s) {
 }
 
 bool IsValidUtf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t extra = 0;
+  for (std::size_t i = 0; i < s.size();) {
     std::uint32_t cp = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      extra = 1;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      extra = 2;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      extra = 3;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + extra >= s.size()) return false;
-    for (std::size_t k = 1; k <= extra; ++k) {
-      const auto d = static_cast<unsigned char>(s[i + k]);
-      if ((d & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    static constexpr std::array<std::uint32_t, 4> kMin = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    const std::size_t n = rtl::DecodeUtf8(s, i, cp);
+    if (n == 0 || !rtl::IsValidUtf8Value(cp, n)) return false;
     // C1 control characters are as unwelcome as C0 ones.
     if (cp >= 0x80 && cp <= 0x9F) return false;
-    i += extra + 1;
+    i += n;
   }
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "vexa/engine/testing/fake_services.h"
 #include "vexa/engine/text_utils.h"
 #include "vexa/rtl/text.h"
 #include "vexa/testing/temp_dir.h"
@@ -108,12 +109,12 @@ class RecordingSteps : public PipelineSteps {
 
 // A converter with its services, working from `src/` into `dst/` of a
 // temporary folder. Every event goes into one ordered trace.
-class Harness {
+class Harness : public fakes::FakeServices {
  public:
   explicit Harness(bool binaryForm = false)
-      : services{options, context, log, messages, pump, clock, rules, dir / "user/", dir / "program/"},
-        steps(services, [this](const std::string& e) { Record(e); }, binaryForm),
-        converter(services, steps) {
+      : steps(services, [this](const std::string& e) { Record(e); }, binaryForm), converter(services, steps) {
+    services.userDataFolder = dir / "user/";
+    services.programFolder = dir / "program/";
     ui::AddEngineControls(options);
     options.SetText("ediDestDir", dir / "dst");
     context.K_VEXA_IDE_OUTPUT = "DX103";
@@ -145,14 +146,6 @@ class Harness {
   }
 
   TempDir dir;
-  ui::OptionControls options;
-  ConversionContext context;
-  ConversionLog log;
-  ui::RecordingMessageService messages;
-  ui::NullEventPump pump;
-  rtl::ManualClock clock;
-  MemoryRuleTables rules;
-  EngineServices services;
   std::vector<std::string> raw;
   RecordingSteps steps;
   UnitConverter converter;

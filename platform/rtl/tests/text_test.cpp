@@ -44,3 +44,35 @@ TEST(Text, SplitKeepsEmptyFields) {
 
 }  // namespace
 }  // namespace vexa::rtl
+
+#include "vexa/rtl/utf8.h"
+
+namespace vexa::rtl {
+namespace {
+
+TEST(Utf8, SequencesAndTheirValues) {
+  struct Case { const char* bytes; std::size_t length; std::uint32_t cp; bool valid; };
+  const Case cases[] = {
+      {"A", 1, 'A', true},
+      {"\xc3\xa9", 2, 0xE9, true},
+      {"\xe2\x82\xac", 3, 0x20AC, true},
+      {"\xf0\x9f\x98\x80", 4, 0x1F600, true},
+      {"\xc0\xaf", 2, 0x2F, false},          // overlong
+      {"\xed\xa0\x80", 3, 0xD800, false},    // surrogate
+      {"\xf4\x90\x80\x80", 4, 0x110000, false},
+      {"\x80", 0, 0, false},                 // stray continuation byte
+      {"\xc3", 0, 0, false},                 // truncated
+      {"\xe2\x28\xa1", 0, 0, false},         // missing continuation byte
+  };
+  for (const auto& c : cases) {
+    std::uint32_t cp = 0;
+    const std::size_t n = DecodeUtf8(c.bytes, 0, cp);
+    EXPECT_EQ(n, c.length) << c.bytes;
+    if (n == 0) continue;
+    EXPECT_EQ(cp, c.cp) << c.bytes;
+    EXPECT_EQ(IsValidUtf8Value(cp, n), c.valid) << c.bytes;
+  }
+}
+
+}  // namespace
+}  // namespace vexa::rtl

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "vexa/rtl/text.h"
+#include "vexa/rtl/utf8.h"
 
 namespace vexa::app {
 
@@ -102,45 +103,16 @@ std::string Ini_TextValue(const IniText& ini, std::string_view section, std::str
 std::string Utf8ToLatin1(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-      ++i;
-      continue;
-    }
-    std::size_t extra = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
     std::uint32_t cp = 0;
-    if ((c & 0xE0) == 0xC0) {
-      extra = 1;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      extra = 2;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      extra = 3;
-      cp = c & 0x07;
-    } else {
+    const std::size_t n = rtl::DecodeUtf8(utf8, i, cp);
+    if (n == 0) {
       out += '?';
       ++i;
       continue;
     }
-    bool ok = i + extra < utf8.size();
-    for (std::size_t k = 1; ok && k <= extra; ++k) {
-      const auto d = static_cast<unsigned char>(utf8[i + k]);
-      if ((d & 0xC0) != 0x80) ok = false;
-      else cp = (cp << 6) | (d & 0x3F);
-    }
-    if (!ok) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    static constexpr std::uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-    const bool valid = cp >= kMin[extra] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-    out += valid && cp <= 0xFF ? static_cast<char>(cp) : '?';
-    i += extra + 1;
+    out += rtl::IsValidUtf8Value(cp, n) && cp <= 0xFF ? static_cast<char>(cp) : '?';
+    i += n;
   }
   return out;
 }

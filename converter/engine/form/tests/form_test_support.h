@@ -12,6 +12,7 @@
 
 #include "vexa/engine/random_source.h"
 #include "vexa/engine/services.h"
+#include "vexa/engine/testing/fake_services.h"
 #include "vexa/testing/temp_dir.h"
 
 #ifdef VEXA_HAVE_STREAMING
@@ -83,20 +84,11 @@ class ScriptedRandom final : public RandomSource {
 };
 
 // Engine services for a target code; the rest stays idle.
-struct Services {
-  explicit Services(std::string target = "DX103")
-      : services{options, context, log, messages, pump, clock, rules, "", ""} {
+struct Services : fakes::FakeServices {
+  explicit Services(std::string target = "DX103") {
     context.K_VEXA_IDE_OUTPUT = std::move(target);
     context.K_VEXA_IDE_OUTPUT_FMX = true;
   }
-  ui::OptionControls options;
-  ConversionContext context;
-  ConversionLog log;
-  ui::RecordingMessageService messages;
-  ui::NullEventPump pump;
-  rtl::ManualClock clock;
-  MemoryRuleTables rules;
-  EngineServices services;
 };
 
 // A form edit on a copy of an input: the file before and after.

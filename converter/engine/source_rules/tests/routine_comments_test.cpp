@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "vexa/engine/rule_tables.h"
+#include "vexa/engine/testing/fake_services.h"
 #include "vexa/rtl/clock.h"
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
@@ -28,16 +29,7 @@ const std::string O(kRemarkBegin);
 const std::string C(kRemarkEnd);
 const std::string L(kRemarkEndLastSub);
 
-struct Harness {
-  ui::OptionControls options;
-  ConversionContext context;
-  ConversionLog log;
-  ui::RecordingMessageService messages;
-  ui::NullEventPump pump;
-  rtl::ManualClock clock;
-  MemoryRuleTables rules;
-  EngineServices services{options, context, log, messages, pump, clock, rules, "", ""};
-};
+using Harness = fakes::FakeServices;
 
 std::string Key(const std::string& line) { return rtl::UpperAscii(rtl::Trim(line)); }
 

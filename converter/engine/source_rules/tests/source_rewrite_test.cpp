@@ -6,6 +6,7 @@
 #include <set>
 
 #include "vexa/engine/rule_tables.h"
+#include "vexa/engine/testing/fake_services.h"
 #include "vexa/rtl/clock.h"
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
@@ -24,16 +25,7 @@ using vexa::testing::WriteFile;
 
 const std::string kFixtures = std::string(VEXA_SOURCE_DIR) + "/converter/engine/source_rules/tests/fixtures/";
 
-struct Harness {
-  ui::OptionControls options;
-  ConversionContext context;
-  ConversionLog log;
-  ui::RecordingMessageService messages;
-  ui::NullEventPump pump;
-  rtl::ManualClock clock;
-  MemoryRuleTables rules;
-  EngineServices services{options, context, log, messages, pump, clock, rules, "", ""};
-};
+using Harness = fakes::FakeServices;
 
 // One case per rule kind and per behaviour that matters, on both languages.
 TEST(SourceRewriteLine, RewritesEachKindOfRule) {

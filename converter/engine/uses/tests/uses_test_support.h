@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vexa/engine/services.h"
+#include "vexa/engine/testing/fake_services.h"
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
 #include "vexa/testing/temp_dir.h"
@@ -16,8 +17,10 @@
 
 namespace vexa::engine::testing {
 
-struct Setting {
-  Setting() : services{options, context, log, messages, pump, clock, rules, dir / "user/", dir / "program/"} {
+struct Setting : fakes::FakeServices {
+  Setting() {
+    services.userDataFolder = dir / "user/";
+    services.programFolder = dir / "program/";
     ui::AddEngineControls(options);
     options.SetText("ediDir_Partenza", dir / "src");
     options.SetText("ediDestDir", dir / "dst");
@@ -40,14 +43,6 @@ struct Setting {
   }
 
   vexa::testing::TempDir dir;
-  ui::OptionControls options;
-  ConversionContext context;
-  ConversionLog log;
-  ui::RecordingMessageService messages;
-  ui::NullEventPump pump;
-  rtl::ManualClock clock;
-  MemoryRuleTables rules;
-  EngineServices services;
 };
 
 // Lines joined with CR LF after each, as every rewritten file is.
