@@ -7,11 +7,13 @@
 
 #include <fcntl.h>
 
+#include <regex>
 #include <set>
 
 #include "pass_test_support.h"
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/text.h"
+#include "vexa/rtl/textfile.h"
 #include "vexa/streaming/object_text.h"
 
 namespace vexa::app {
@@ -133,6 +135,56 @@ TEST(VexaBatchEndToEnd, ConvertsARealProject) {
   }
   EXPECT_GT(forms, 30);
   EXPECT_EQ(Snapshot(corpus), before);
+}
+
+// Inherited forms number the objects they reorder ("object B: TButton [1]").
+// Such a form converts exactly like the same form without the numbers, which
+// stay on their lines, and no mapped object keeps its VCL position lines.
+TEST(VexaBatchEndToEnd, ObjectsWithAnOrderIndexConvertLikeTheOthers) {
+  TempDir dir;
+  const std::string fixture = std::string(VEXA_SOURCE_DIR) + "/converter/app/pass/tests/fixtures/indexed/";
+  const std::regex index(" \\[[0-9]+\\]$");
+  for (const char* name : {"Customers.dfm", "Customers.pas"}) {
+    const std::string text = ReadFile(fixture + name);
+    WriteFile(dir / "indexed/" + name, text);
+    std::string plain;
+    for (const std::string& line : rtl::SplitLines(text)) plain += std::regex_replace(line, index, "") + "\r\n";
+    WriteFile(dir / "plain/" + name, plain);
+  }
+  WriteFile(dir / "batch.ini", "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\n[Vexa_Path]\r\n"
+                               "Source_Path_001=indexed\r\nDestination_Path_001=out-indexed\r\n"
+                               "Source_Path_002=plain\r\nDestination_Path_002=out-plain\r\n");
+  const int code = RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {"/CONFIG:" + (dir / "batch.ini")}, dir.path(),
+                               dir.path(), dir / "output.txt");
+  ASSERT_EQ(code, 0) << ReadFile(dir / "output.txt");
+
+  for (const char* name : {"Customers.fmx", "Customers.pas"}) {
+    SCOPED_TRACE(name);
+    const auto indexed = rtl::SplitLines(ReadFile(dir / "out-indexed/" + name));
+    const auto plain = rtl::SplitLines(ReadFile(dir / "out-plain/" + name));
+    ASSERT_EQ(indexed.size(), plain.size());
+    int kept = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+      if (std::regex_search(indexed[i], index)) ++kept;
+      EXPECT_EQ(std::regex_replace(indexed[i], index, ""), plain[i]) << "line " << i + 1;
+    }
+    if (std::string(name) == "Customers.fmx") {
+      EXPECT_EQ(kept, 8);
+    }
+  }
+  // Below the form itself, only the image list, which is no control, keeps
+  // Left and Top; no control keeps a caption.
+  const auto fmx = rtl::SplitLines(ReadFile(dir / "out-indexed/Customers.fmx"));
+  std::string object;
+  for (std::size_t i = 1; i < fmx.size(); ++i) {
+    const std::string t = rtl::Trim(fmx[i]);
+    if (rtl::StartsWith(t, "object ") || rtl::StartsWith(t, "inherited ")) object = t;
+    if (!object.empty() && (rtl::StartsWith(t, "Left =") || rtl::StartsWith(t, "Top =") ||
+                            rtl::StartsWith(t, "Caption ="))) {
+      EXPECT_TRUE(rtl::StartsWith(object, "object imlIcons:")) << object << ": " << t;
+    }
+  }
+  EXPECT_TRUE(streaming::IsWellFormedObjectText(ReadFile(dir / "out-indexed/Customers.fmx")));
 }
 
 }  // namespace

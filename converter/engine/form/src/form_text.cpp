@@ -108,8 +108,20 @@ std::string ObjectNameOf(std::string_view objectLine) {
   return Trim(std::string_view(rest).substr(0, colon));
 }
 
+std::string_view WithoutOrderIndex(std::string_view line) {
+  std::size_t end = line.find_last_not_of(" \t");
+  if (end == std::string_view::npos || line[end] != ']') return line;
+  std::size_t open = line.rfind('[', end);
+  if (open == std::string_view::npos || open + 1 == end || open == 0) return line;
+  for (std::size_t k = open + 1; k < end; ++k)
+    if (line[k] < '0' || line[k] > '9') return line;
+  if (line[open - 1] != ' ' && line[open - 1] != '\t') return line;
+  return line.substr(0, open);
+}
+
 bool ClassSuffixMatch(std::string_view line, std::string_view classText, FindCase find) {
   if (classText.empty()) return false;
+  line = WithoutOrderIndex(line);
   std::size_t p = Find(line, classText, find);
   if (p == std::string_view::npos) return false;
   return rtl::EqualsIgnoreCase(Trim(line.substr(p)), classText);
@@ -117,6 +129,7 @@ bool ClassSuffixMatch(std::string_view line, std::string_view classText, FindCas
 
 bool ColonClassMatch(std::string_view line, std::string_view className, FindCase find) {
   if (className.empty()) return false;
+  line = WithoutOrderIndex(line);
   std::string needle = ": " + std::string(className);
   std::size_t p = Find(line, needle, find);
   if (p == std::string_view::npos) return false;

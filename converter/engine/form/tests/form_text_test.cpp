@@ -28,7 +28,14 @@ TEST(FormRecognition, ClassSuffixAndColonClassRules) {
       {"  object X: TImageList", "TImage", false, false, false, false},
       // The object name holds the class first: the first occurrence decides.
       {"  object TImageA: TImage", "TImage", false, false, true, true},
-      {"  object B: TButton [2]", "TButton", false, false, false, false},
+      // An order index after the class is left out of the match.
+      {"  object B: TButton [2]", "TButton", true, true, true, true},
+      {"    inherited B: TBitBtn [12]  ", "TBitBtn", true, true, true, true},
+      {"  inline F: TFrame1 [0]", ": TFrame1", true, true, false, false},
+      {"object TPage [1]", "object TPage", true, true, false, false},
+      {"  object B: TButtonX [2]", "TButton", false, false, false, false},
+      {"  object B: TButton [x]", "TButton", false, false, false, false},
+      {"  object B: TButton []", "TButton", false, false, false, false},
       // Found exactly or ignoring case, compared ignoring case.
       {"  object B: TBUTTON", "TButton", false, true, false, true},
       {"  object B: TButton  ", "TButton", true, true, true, true},

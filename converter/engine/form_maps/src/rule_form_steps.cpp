@@ -57,6 +57,7 @@ bool ClearRowApplies(std::string_view target, const ClearPropertyRow& row) {
 // inline line whose text from the second character after its first ":",
 // trimmed, is the class.
 bool KeywordClassMatch(std::string_view line, std::string_view className) {
+  line = WithoutOrderIndex(line);
   std::string t = rtl::UpperAscii(Trim(line));
   if (!rtl::StartsWith(t, "OBJECT ") && !rtl::StartsWith(t, "INHERITED ") && !rtl::StartsWith(t, "INLINE "))
     return false;

@@ -33,9 +33,16 @@ bool IsInheritedLineText(std::string_view line);
 // empty for a nameless object ("object TPage") or a line that is no object line.
 std::string ObjectNameOf(std::string_view objectLine);
 
+// The line without a trailing order index: "object B: TButton [1]" gives
+// "object B: TButton " (inherited forms number the objects they reorder).
+// Lines without one come back as they are.
+std::string_view WithoutOrderIndex(std::string_view line);
+
 // Whether the class is looked for with its exact case or ignoring case (a-z).
 enum class FindCase { Exact, IgnoreCase };
 
+// Both matches below ignore a trailing order index " [n]".
+//
 // Class-suffix match: `classText` occurs in the line (first occurrence, found
 // as `find` says) and the line from there to its end, trimmed, equals
 // `classText` ignoring case. A bare class name thus also accepts a longer
