@@ -93,7 +93,9 @@ void PipelineSteps::FM_RemoveFormProperty(const std::string& form, const std::st
 }
 
 void PipelineSteps::FM_WriteClassAnalysis(const std::string&, const std::string&) {}
-bool PipelineSteps::Convert_BinaryDfm(const std::string&) { return false; }
+StreamedForm PipelineSteps::Convert_BinaryDfm(const std::string& form) {
+  return engine::Convert_BinaryDfm(services_, form);
+}
 void PipelineSteps::FM_ConvertButtonImage(const std::string&, const std::string&, bool) {}
 
 void PipelineSteps::Report_QR_To_FR(const std::string&, const std::string&) {}

@@ -1,6 +1,8 @@
 #include "vexa/engine/unit_converter.h"
 
+#include "vexa/engine/form_files.h"
 #include "vexa/engine/templates.h"
+#include "vexa/rtl/documents.h"
 #include "vexa/engine/text_utils.h"
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/text.h"
@@ -50,6 +52,13 @@ void UnitConverter::Breadcrumb(const std::string& value) {
 }
 
 void UnitConverter::ConvertFile(const std::string& input, bool sourceOnly) {
+  // The form and the unit are edited in memory and written once, at the end.
+  rtl::DocumentSession documents;
+  ConvertUnit(input, sourceOnly, documents);
+  documents.Save();
+}
+
+void UnitConverter::ConvertUnit(const std::string& input, bool sourceOnly, rtl::DocumentSession& documents) {
   ConversionContext& ctx = s_.context;
   ui::OptionControls& opt = s_.options;
 
@@ -112,6 +121,7 @@ void UnitConverter::ConvertFile(const std::string& input, bool sourceOnly) {
                        ui::MessageIcon::Error);
       return;
     }
+    documents.Open(unit);
   } else {
     dataModule = IsDataModule(sourceUnit, lang.extension);
     if (!rtl::CopyFileOverwrite(input, form)) {
@@ -122,9 +132,23 @@ void UnitConverter::ConvertFile(const std::string& input, bool sourceOnly) {
       s_.messages.Show("Copy error file " + sourceUnit + " in " + unit, "error", ui::MessageIcon::Error);
       return;
     }
-    if (steps_.Convert_BinaryDfm(form)) {
+    documents.Open(form);
+    documents.Open(unit);
+    const StreamedForm streamed = steps_.Convert_BinaryDfm(form);
+    if (streamed == StreamedForm::Converted) {
       s_.pump.ProcessEvents();
       s_.log.Log_Line("Binary DFM found : " + form);
+    }
+    if (streamed == StreamedForm::Failed) {
+      KeepUnconverted(input, form);
+      return;
+    }
+    if (auto problem = FormTextProblem(form)) {
+      const std::string message = "Form file cannot be read : " + input + " (" + *problem + ")";
+      s_.log.Log_LineIndented(message);
+      s_.messages.Show(message, "Error", ui::MessageIcon::Error);
+      KeepUnconverted(input, form);
+      return;
     }
     if (!dataModule) steps_.FM_WriteClassAnalysis(form, form + "_Vexa_Class_Analizer_Before.csv");
     if (customOnly && !vcl) {
@@ -132,6 +156,7 @@ void UnitConverter::ConvertFile(const std::string& input, bool sourceOnly) {
     } else {
       if (reportMode) {
         s_.Status("Report [QR_TO_FR] : " + name);
+        documents.Save();  // the report step reads the form from the disk
         steps_.Report_QR_To_FR(form, ExtractFilePath(form) + "Vexa_Report_QR_To_FR/");
         return;
       }
@@ -279,6 +304,19 @@ void UnitConverter::ConvertFile(const std::string& input, bool sourceOnly) {
   s_.Status("");
 
   if (!sourceOnly && !dataModule) steps_.FM_WriteClassAnalysis(form, form + "_Vexa_Class_Analizer_After.csv");
+  s_.log.Log_LineIndented("");
+}
+
+void UnitConverter::KeepUnconverted(const std::string& input, const std::string& form) {
+  // The form goes to the destination as it stands, under its own name, and
+  // its unit keeps the untouched copy: nothing half converted is left.
+  const std::string kept = ExtractFilePath(form) + ExtractFileName(input);
+  if (kept != form) {
+    rtl::DeleteFileIfExists(form);
+    if (!rtl::CopyFileOverwrite(input, kept))
+      s_.messages.Show("Copy error file " + input + " in " + kept, "error", ui::MessageIcon::Error);
+  }
+  s_.log.Log_LineIndented("Form left as it was : " + kept);
   s_.log.Log_LineIndented("");
 }
 

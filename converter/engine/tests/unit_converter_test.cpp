@@ -87,9 +87,10 @@ class RecordingSteps : public PipelineSteps {
   void FM_WriteClassAnalysis(const std::string& f, const std::string& csv) override {
     Add("FM_WriteClassAnalysis", {f, csv});
   }
-  bool Convert_BinaryDfm(const std::string& f) override {
+  // A streamed form that converts, or else the engine's own step.
+  StreamedForm Convert_BinaryDfm(const std::string& f) override {
     Add("Convert_BinaryDfm", {f});
-    return binaryForm_;
+    return binaryForm_ ? StreamedForm::Converted : PipelineSteps::Convert_BinaryDfm(f);
   }
   void FM_ConvertButtonImage(const std::string& f, const std::string& c, bool child) override {
     Add("FM_ConvertButtonImage", {f, c, B(child)});
@@ -634,11 +635,53 @@ TEST(UnitConverterFiles, LanguageAndDestinationNames) {
   };
   for (const auto& c : cases) {
     Harness h;
-    for (const auto& f : c.sources) WriteFile(h.dir / ("src/" + f), "x\n");
+    for (const auto& f : c.sources) WriteFile(h.dir / ("src/" + f), "object F: TForm\nend\n");
     h.context.K_VEXA_IDE_OUTPUT_VCL = c.vclOutput;
     h.Convert("src/" + std::string(c.input), false);
     EXPECT_EQ(Listing(h.dir / "dst"), c.destination) << c.name;
     EXPECT_TRUE(h.messages.shown.empty()) << c.name;
+  }
+}
+
+// A form no step can read (a streamed form that does not turn into text,
+// text that is no object text) is reported with its cause and lands in the
+// destination as it stands, under its own name, its unit untouched; no step
+// runs on either.
+TEST(UnitConverterFiles, FormsNoStepCanReadAreKeptAsTheyStand) {
+  struct Case {
+    const char* name;
+    std::string form;
+    const char* box;  // the start of the message
+  };
+  const Case cases[] = {
+      {"streamed with resource header", std::string("\xFF\x0A\x00\xFF\x00\x00TPF0\x06TForm1", 16),
+       "Error converting Binary DFM file : ~/dst/Main.fmx ("},
+      {"bare streamed form", std::string("TPF0\x06TForm1\x05Form1\x00\x00", 18),
+       "Error converting Binary DFM file : ~/dst/Main.fmx ("},
+      {"end missing", "object Form1: TForm1\r\n  Caption = 'Main'\r\n",
+       "Form file cannot be read : ~/src/Main.dfm (line "},
+      {"unterminated string", "object Form1: TForm1\r\n  Caption = 'Main\r\nend\r\n",
+       "Form file cannot be read : ~/src/Main.dfm (line 2: "},
+      {"empty file", "", "Form file cannot be read : ~/src/Main.dfm (line 1: "},
+      {"UTF-16 text", std::string("\xFF\xFEo\0b\0j\0", 8), "Form file cannot be read : ~/src/Main.dfm (line 1: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    WriteFile(h.dir / "src/Main.dfm", c.form);
+    WriteFile(h.dir / "src/Main.pas", kPas);
+    h.Convert("src/Main.dfm", false);
+    EXPECT_EQ(Listing(h.dir / "dst"), (std::vector<std::string>{"Main.dfm", "Main.pas"}));
+    EXPECT_EQ(ReadFile(h.dir / "dst/Main.dfm"), c.form);
+    EXPECT_EQ(ReadFile(h.dir / "dst/Main.pas"), kPas);
+    const auto trace = h.Trace();
+    const auto box = std::find_if(trace.begin(), trace.end(), [](const std::string& e) { return e.rfind("box Error: ", 0) == 0; });
+    ASSERT_NE(box, trace.end()) << h.Print();
+    EXPECT_EQ(box->rfind(std::string("box Error: ") + c.box, 0), 0u) << *box;
+    EXPECT_EQ(std::count_if(trace.begin(), trace.end(),
+                            [](const std::string& e) { return e.find("Update") != std::string::npos; }),
+              0)
+        << h.Print();
   }
 }
 

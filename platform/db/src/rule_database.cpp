@@ -288,6 +288,7 @@ void RuleDatabase::ReleaseAll() {
 }
 
 void RuleDatabase::Close() {
+  for (auto& t : tables_) t->insert_.reset();  // no statement may hold the tables being dropped
   if (conn_) {
     // The in-memory tables are deleted explicitly, as at the close of the
     // window, before the file goes.

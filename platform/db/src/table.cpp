@@ -59,6 +59,7 @@ sqlite3* Table::Handle() const {
 }
 
 void Table::Detach() {
+  insert_.reset();
   state_ = TableState::Browse;
   modified_ = false;
   buffer_ = {};
@@ -125,6 +126,9 @@ void Table::Load() const {
   }
   rows_ = std::move(rows);
   dirty_ = false;
+  // Never reused, also across tables: a reader never mistakes new rows for old.
+  static std::uint64_t lastGeneration = 0;
+  generation_ = ++lastGeneration;
 
   auto it = std::find_if(rows_.begin(), rows_.end(), [&](const Record& r) { return r.rowid == keep; });
   if (it != rows_.end())
@@ -391,12 +395,15 @@ void Table::Post() {
 
   std::int64_t rowid = buffer_.rowid;
   if (state_ == TableState::Insert) {
-    std::string names, marks;
-    for (std::size_t k = 0; k < cols.size(); ++k) {
-      names += (k ? ", " : "") + QuoteIdent(def_.fields[cols[k]].name);
-      marks += k ? ", ?" : "?";
+    if (!insert_) {
+      std::string names, marks;
+      for (std::size_t k = 0; k < cols.size(); ++k) {
+        names += (k ? ", " : "") + QuoteIdent(def_.fields[cols[k]].name);
+        marks += k ? ", ?" : "?";
+      }
+      insert_ = std::make_unique<Statement>(db, "INSERT INTO " + QualifiedName() + " (" + names + ") VALUES (" + marks + ")");
     }
-    Statement st(db, "INSERT INTO " + QualifiedName() + " (" + names + ") VALUES (" + marks + ")");
+    Statement& st = *insert_;
     for (std::size_t k = 0; k < cols.size(); ++k) st.Bind(static_cast<int>(k) + 1, buffer_.values[cols[k]]);
     st.Run();
     rowid = sqlite3_last_insert_rowid(db);

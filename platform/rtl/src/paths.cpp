@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+#include "vexa/rtl/documents.h"
 #include "vexa/rtl/text.h"
 
 namespace fs = std::filesystem;
@@ -55,6 +56,8 @@ std::string ChangeFileExt(std::string_view path, std::string_view ext) {
 }
 
 bool FileExists(const std::string& path) {
+  bool exists = false;
+  if (documents::Exists(path, exists)) return exists;
   std::error_code ec;
   return !path.empty() && fs::is_regular_file(path, ec);
 }
@@ -166,10 +169,12 @@ bool ForceDirectories(const std::string& path) {
 
 bool CopyFileOverwrite(const std::string& from, const std::string& to) {
   std::error_code ec;
+  documents::Flush(from);
   if (!FileExists(from)) return false;
   if (fs::exists(to, ec) && fs::equivalent(from, to, ec)) return false;
   if (fs::is_directory(to, ec)) return false;
   if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) || ec) return false;
+  documents::Reset(to);
   // A read-only source must not make every later edit of the copy fail.
   fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
   return true;
@@ -177,17 +182,22 @@ bool CopyFileOverwrite(const std::string& from, const std::string& to) {
 
 bool MoveFileOverwrite(const std::string& from, const std::string& to) {
   std::error_code ec;
+  documents::Flush(from);
   if (!FileExists(from)) return false;
   if (fs::exists(to, ec) && fs::equivalent(from, to, ec)) return true;
   fs::rename(from, to, ec);
-  if (!ec) return true;
-  // Across file systems: copy, then remove the original.
-  if (!CopyFileOverwrite(from, to)) return false;
-  fs::remove(from, ec);
+  if (ec) {
+    // Across file systems: copy, then remove the original.
+    if (!CopyFileOverwrite(from, to)) return false;
+    fs::remove(from, ec);
+  }
+  documents::Reset(from);
+  documents::Reset(to);
   return true;
 }
 
 bool DeleteFileIfExists(const std::string& path) {
+  documents::Reset(path);
   std::error_code ec;
   return fs::remove(path, ec);
 }

@@ -1,5 +1,7 @@
 #include "vexa/rtl/textfile.h"
 
+#include "vexa/rtl/documents.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -41,7 +43,7 @@ std::string JoinLines(const StringList& lines) {
   return out;
 }
 
-std::optional<std::string> ReadFileBytes(const std::string& path) {
+std::optional<std::string> ReadFileBytesFromDisk(const std::string& path) {
   std::error_code ec;
   if (path.empty() || !fs::is_regular_file(path, ec)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
@@ -55,7 +57,7 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
   return data;
 }
 
-void WriteFileBytes(const std::string& path, std::string_view bytes) {
+void WriteFileBytesToDisk(const std::string& path, std::string_view bytes) {
   fs::path target(path);
   fs::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
@@ -105,14 +107,38 @@ void WriteFileBytes(const std::string& path, std::string_view bytes) {
   }
 }
 
+std::optional<std::string> ReadFileBytes(const std::string& path) {
+  std::optional<std::string> bytes;
+  if (documents::ReadBytes(path, bytes)) return bytes;
+  return ReadFileBytesFromDisk(path);
+}
+
+void WriteFileBytes(const std::string& path, std::string_view bytes) {
+  // Bytes are written as they are: a document of that file starts anew.
+  documents::Reset(path);
+  WriteFileBytesToDisk(path, bytes);
+}
+
 std::optional<StringList> ReadLines(const std::string& path) {
-  auto bytes = ReadFileBytes(path);
+  std::optional<StringList> lines;
+  if (documents::Read(path, lines)) return lines;
+  auto bytes = ReadFileBytesFromDisk(path);
   if (!bytes) return std::nullopt;
   return SplitLines(*bytes);
 }
 
 void WriteLines(const std::string& path, const StringList& lines) {
-  WriteFileBytes(path, JoinLines(lines));
+  if (DocumentSession::Find(path)) {
+    StringList copy = lines;
+    documents::Write(path, copy);
+    return;
+  }
+  WriteFileBytesToDisk(path, JoinLines(lines));
+}
+
+void WriteLines(const std::string& path, StringList&& lines) {
+  if (documents::Write(path, lines)) return;
+  WriteFileBytesToDisk(path, JoinLines(lines));
 }
 
 }  // namespace vexa::rtl

@@ -17,6 +17,7 @@ namespace {
 
 void ConvertTo(const std::string& path, std::string_view className, std::string_view newClass, bool wordWrap) {
   FormEdit e(path);
+  if (!e.MayHaveClass(className)) return;
   WalkObjects(
       e, [&](const std::string& line) { return ClassSuffixMatch(line, className, FindCase::Exact); },
       [&](std::size_t i, std::size_t stop) {

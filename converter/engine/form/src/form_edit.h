@@ -11,15 +11,18 @@
 namespace vexa::engine::detail {
 
 struct FormEdit {
-  explicit FormEdit(const std::string& path) : path(path), lines(LoadFormLines(path)), scan(lines) {
-    out.reserve(lines.size() + 8);
-  }
-  FormEdit(const std::string& path, rtl::StringList input) : path(path), lines(std::move(input)), scan(lines) {
-    out.reserve(lines.size() + 8);
-  }
+  // The form must exist (rtl::FileError otherwise).
+  explicit FormEdit(const std::string& path) : FormEdit(path, RequireFormSnapshot(path)) {}
+  FormEdit(const std::string& path, std::shared_ptr<const FormSnapshot> form)
+      : path(path), snapshot(std::move(form)), lines(*snapshot->lines), scan(snapshot->scan) {}
+
+  // Whether an object of the class can be there at all; editors that look
+  // for one class stop at once when it cannot (see FormSnapshot).
+  bool MayHaveClass(std::string_view classText) const { return snapshot->MayHaveClass(classText); }
 
   // Copies the input lines first..last (inclusive).
   void Copy(std::size_t first, std::size_t last) {
+    if (last < first) return;
     for (std::size_t i = first; i <= last && i < lines.size(); ++i) out.push_back(lines[i]);
   }
   void Emit(std::string line) { out.push_back(std::move(line)); }
@@ -27,13 +30,14 @@ struct FormEdit {
     for (auto& l : BlockLines(block)) out.push_back(std::move(l));
   }
   // Writes the output over the file when something matched.
-  void Save() const {
-    if (matched) rtl::WriteLines(path, out);
+  void Save() {
+    if (matched) rtl::WriteLines(path, std::move(out));
   }
 
   std::string path;
-  rtl::StringList lines;
-  FormScan scan;
+  std::shared_ptr<const FormSnapshot> snapshot;
+  const rtl::StringList& lines;
+  const FormScan& scan;
   rtl::StringList out;
   bool matched = false;
 };
@@ -45,7 +49,13 @@ struct FormEdit {
 template <typename Match, typename OnObject>
 void WalkObjects(FormEdit& e, Match match, OnObject onObject) {
   const std::size_t n = e.lines.size();
-  for (std::size_t i = 0; i < n;) {
+  // Nothing is copied before the first match: most walks find none.
+  std::size_t first = 0;
+  while (first < n && !(e.scan.IsObject(first) && match(e.lines[first]))) first = e.scan.OwnLinesStop(first);
+  if (first >= n) return;
+  e.out.reserve(n + 8);
+  if (first > 0) e.Copy(0, first - 1);
+  for (std::size_t i = first; i < n;) {
     if (e.scan.IsObject(i) && match(e.lines[i])) {
       e.matched = true;
       std::size_t stop = e.scan.OwnLinesStop(i);

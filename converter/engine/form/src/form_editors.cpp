@@ -107,8 +107,10 @@ void InsertLinesInFile(const std::string& sNomefile, const StringList& lines, st
 }
 
 std::string FM_FindClassObject(const std::string& sNomefile, std::string_view classText) {
-  StringList lines = LoadFormLines(sNomefile);
-  FormScan scan(lines);
+  const auto form = RequireFormSnapshot(sNomefile);
+  if (!form->MayHaveClass(classText)) return {};
+  const StringList& lines = *form->lines;
+  const FormScan& scan = form->scan;
   std::string result;
   for (std::size_t i = 0; i < lines.size(); ++i)
     if (scan.IsObject(i) && ClassSuffixMatch(lines[i], classText, FindCase::Exact)) result = lines[i];
@@ -117,9 +119,9 @@ std::string FM_FindClassObject(const std::string& sNomefile, std::string_view cl
 
 void FM_ReplaceClass(const std::string& sNomefile, std::string_view oldClass, std::string_view newClass,
                      RandomSource& random) {
-  auto input = rtl::ReadLines(sNomefile);
-  if (!input) return;
-  FormEdit e(sNomefile, std::move(*input));
+  auto form = FormSnapshotOf(sNomefile);
+  if (!form || !form->MayHaveClass(oldClass)) return;
+  FormEdit e(sNomefile, std::move(form));
   const bool numbered = rtl::PosUpper(kNumberCode, newClass) != 0;
   std::vector<std::string> names = numbered ? ObjectNamesOf(e.lines, e.scan) : std::vector<std::string>{};
   WalkObjects(
@@ -134,6 +136,7 @@ void FM_ReplaceClass(const std::string& sNomefile, std::string_view oldClass, st
 
 void FM_RemoveObjectsOfClass(EngineServices& services, const std::string& sNomefile, std::string_view className) {
   FormEdit e(sNomefile);
+  if (!e.MayHaveClass(className)) return;
   const std::size_t n = e.lines.size();
   for (std::size_t i = 0; i < n;) {
     if (e.scan.IsObject(i) && ClassSuffixMatch(e.lines[i], className, FindCase::Exact)) {
@@ -159,6 +162,7 @@ void FM_RemoveObjectsOfClass(EngineServices& services, const std::string& sNomef
 
 void FM_AddPropertyLine(const std::string& sNomefile, std::string_view className, std::string_view propertyLine) {
   FormEdit e(sNomefile);
+  if (!e.MayHaveClass(className)) return;
   WalkObjects(
       e, [&](const std::string& line) { return ColonClassMatch(line, className, FindCase::Exact); },
       [&](std::size_t i, std::size_t stop) {
@@ -174,6 +178,7 @@ void FM_RenameProperty(EngineServices& services, const std::string& sNomefile, s
   const bool dropAccelerators =
       !Ide_IsDX11OrLater(services.context.K_VEXA_IDE_OUTPUT) && oldName == "Caption" && newName == "Text";
   FormEdit e(sNomefile);
+  if (!e.MayHaveClass(className)) return;
   WalkObjects(
       e, [&](const std::string& line) { return ColonClassMatch(line, className, FindCase::IgnoreCase); },
       [&](std::size_t i, std::size_t stop) {
@@ -201,6 +206,7 @@ void FM_RenameProperty(EngineServices& services, const std::string& sNomefile, s
 void FM_ReplacePropertyLine(const std::string& sNomefile, std::string_view className, std::string_view propertyName,
                             std::string_view newLine) {
   FormEdit e(sNomefile);
+  if (!e.MayHaveClass(className)) return;
   WalkObjects(
       e, [&](const std::string& line) { return ColonClassMatch(line, className, FindCase::IgnoreCase); },
       [&](std::size_t i, std::size_t stop) {
@@ -218,6 +224,7 @@ void FM_ReplacePropertyLine(const std::string& sNomefile, std::string_view class
 void FM_SetPropertyValue(const std::string& sNomefile, std::string_view classText, std::string_view propertyName,
                          std::string_view value) {
   FormEdit e(sNomefile);
+  if (!e.MayHaveClass(classText)) return;
   WalkObjects(
       e, [&](const std::string& line) { return ClassSuffixMatch(line, classText, FindCase::Exact); },
       [&](std::size_t i, std::size_t stop) {
@@ -235,6 +242,7 @@ void FM_SetPropertyValue(const std::string& sNomefile, std::string_view classTex
 void FM_ReplacePropertyValue(const std::string& sNomefile, std::string_view classText, std::string_view propertyName,
                              std::string_view oldValue, std::string_view newValue) {
   FormEdit e(sNomefile);
+  if (!e.MayHaveClass(classText)) return;
   WalkObjects(
       e, [&](const std::string& line) { return ClassSuffixMatch(line, classText, FindCase::Exact); },
       [&](std::size_t i, std::size_t stop) {
@@ -315,9 +323,11 @@ std::string FM_Leggi_Valore_ad_Una_Proprieta_di_1_oggetto(const std::string& sNo
                                                           std::string_view sNomeComponente,
                                                           std::string_view sClasseComponente,
                                                           std::string_view sProprietaOrigine) {
-  StringList lines = LoadFormLines(sNomefile);
-  FormScan scan(lines);
+  const auto form = RequireFormSnapshot(sNomefile);
   const std::string tail = std::string(sNomeComponente) + ": " + std::string(sClasseComponente);
+  if (!form->MayHaveClass(tail)) return {};
+  const StringList& lines = *form->lines;
+  const FormScan& scan = form->scan;
   auto matches = [&](const std::string& line) {
     for (std::string_view keyword : {"object ", "inherited ", "inline "})
       if (ClassSuffixMatch(line, std::string(keyword) + tail, FindCase::Exact)) return true;

@@ -1,5 +1,8 @@
 #include "vexa/engine/form_text.h"
 
+#include <algorithm>
+
+#include "vexa/rtl/documents.h"
 #include "vexa/rtl/text.h"
 
 namespace vexa::engine {
@@ -13,8 +16,8 @@ constexpr std::string_view kKeywords[] = {"object ", "inherited ", "inline "};
 
 // Position (0-based) of the first occurrence of `needle`, as `find` says.
 std::size_t Find(std::string_view line, std::string_view needle, FindCase find) {
-  std::size_t p = find == FindCase::Exact ? rtl::Pos(needle, line) : rtl::PosUpper(needle, line);
-  return p == 0 ? std::string_view::npos : p - 1;
+  if (needle.empty()) return std::string_view::npos;
+  return find == FindCase::Exact ? line.find(needle) : rtl::FindUpper(line, needle);
 }
 
 // "end" closing a collection item, maybe followed by ">" closing the collection.
@@ -49,14 +52,21 @@ char OpenerOf(char closer) {
 void ScanValueText(std::string_view text, std::vector<char>& stack, bool& more) {
   bool quoted = false;
   char lastOutside = 0;
-  for (char c : text) {
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const char c = text[k];
     if (quoted) {
       if (c == '\'') quoted = false;  // a doubled quote opens again at once
       continue;
     }
-    if (!stack.empty() && stack.back() == '{') {  // binary data: hex digits only
-      if (c == '}') stack.pop_back();
-      lastOutside = c;
+    if (!stack.empty() && stack.back() == '{') {  // binary data: hex digits only, skipped in one jump
+      std::size_t close = text.find('}', k);
+      if (close == std::string_view::npos) {
+        lastOutside = text.back();
+        break;
+      }
+      stack.pop_back();
+      lastOutside = '}';
+      k = close;
       continue;
     }
     if (c == ' ' || c == '\t') continue;
@@ -84,10 +94,16 @@ void ScanValueText(std::string_view text, std::vector<char>& stack, bool& more) 
   more = !quoted && lastOutside == '+';
 }
 
+// A property line's value as a view: after the first "=", trimmed.
+std::string_view PropertyValueView(std::string_view line) {
+  std::size_t eq = line.find('=');
+  return eq == std::string_view::npos ? std::string_view() : rtl::TrimView(line.substr(eq + 1));
+}
+
 }  // namespace
 
 bool IsObjectLineText(std::string_view line) {
-  std::string t = Trim(line);
+  std::string_view t = rtl::TrimView(line);
   if (t.find('=') != std::string::npos) return false;
   for (auto k : kKeywords)
     if (rtl::StartsWithIgnoreCase(t, k)) return true;
@@ -124,16 +140,23 @@ bool ClassSuffixMatch(std::string_view line, std::string_view classText, FindCas
   line = WithoutOrderIndex(line);
   std::size_t p = Find(line, classText, find);
   if (p == std::string_view::npos) return false;
-  return rtl::EqualsIgnoreCase(Trim(line.substr(p)), classText);
+  return rtl::EqualsIgnoreCase(rtl::TrimView(line.substr(p)), classText);
 }
 
 bool ColonClassMatch(std::string_view line, std::string_view className, FindCase find) {
   if (className.empty()) return false;
   line = WithoutOrderIndex(line);
-  std::string needle = ": " + std::string(className);
-  std::size_t p = Find(line, needle, find);
-  if (p == std::string_view::npos) return false;
-  return rtl::EqualsIgnoreCase(Trim(line.substr(p + 2)), className);
+  // The first ": " followed by the class, found as `find` says.
+  for (std::size_t from = 0;;) {
+    std::size_t colon = line.find(": ", from);
+    if (colon == std::string_view::npos) return false;
+    std::string_view after = line.substr(colon + 2);
+    const bool found = after.size() >= className.size() &&
+                       (find == FindCase::Exact ? after.substr(0, className.size()) == className
+                                                : rtl::FindUpper(after.substr(0, className.size()), className) == 0);
+    if (found) return rtl::EqualsIgnoreCase(rtl::TrimView(after), className);
+    from = colon + 1;
+  }
 }
 
 std::string PropertyNameOf(std::string_view line) {
@@ -203,7 +226,7 @@ FormScan::FormScan(const StringList& lines) {
     info_[i].kind = FormLineKind::Property;
     info_[i].inItem = inItem;
     open.push_back({i, stack.size()});
-    std::string value = PropertyValueOf(t);
+    std::string_view value = PropertyValueView(t);
     if (value.empty())
       more = true;  // "Name =": the value starts on the next line
     else
@@ -211,7 +234,7 @@ FormScan::FormScan(const StringList& lines) {
   };
 
   for (std::size_t i = 0; i < n; ++i) {
-    std::string t = Trim(lines[i]);
+    std::string_view t = rtl::TrimView(lines[i]);
     if (more || !stack.empty()) {
       bool itemLevel = !more && stack.back() == 'i';
       if (IsObjectLineText(t) || (!itemLevel && rtl::EqualsIgnoreCase(t, "end"))) {
@@ -223,8 +246,8 @@ FormScan::FormScan(const StringList& lines) {
         } else if (itemLevel) {
           if (IsItemEnd(t)) {
             stack.pop_back();
-            ScanValueText(std::string_view(t).substr(3), stack, more);
-          } else if (t.find('=') != std::string::npos) {
+            ScanValueText(t.substr(3), stack, more);
+          } else if (t.find('=') != std::string_view::npos) {
             startProperty(i, t, true);
           }
         } else if (stack.back() == '<' && IsItemStart(t)) {
@@ -240,7 +263,7 @@ FormScan::FormScan(const StringList& lines) {
       info_[i].kind = FormLineKind::Object;
     } else if (rtl::EqualsIgnoreCase(t, "end")) {
       info_[i].kind = FormLineKind::End;
-    } else if (t.find('=') != std::string::npos) {
+    } else if (t.find('=') != std::string_view::npos) {
       startProperty(i, t, false);
       closeFinished(i);
     }
@@ -272,6 +295,48 @@ FormScan::FormScan(const StringList& lines) {
       root_ = i;
       break;
     }
+}
+
+FormSnapshot::FormSnapshot(std::shared_ptr<const StringList> text) : lines(std::move(text)), scan(*lines) {
+  for (std::size_t i = 0; i < scan.size(); ++i) {
+    if (!scan.IsObject(i)) continue;
+    std::string line = rtl::FoldCase(rtl::TrimView(WithoutOrderIndex((*lines)[i])));
+    std::size_t start = line.size();
+    while (start > 0 && IsIdentifierChar(line[start - 1])) --start;
+    std::string word = line.substr(start);
+    if (std::find(lastWords.begin(), lastWords.end(), word) == lastWords.end()) lastWords.push_back(std::move(word));
+    objectLines.push_back(std::move(line));
+  }
+}
+
+bool FormSnapshot::MayHaveClass(std::string_view classText) const {
+  const std::string folded = rtl::FoldCase(rtl::TrimView(classText));
+  if (folded.empty()) return false;
+  // A bare class name can only end a line's last word.
+  const bool word = std::all_of(folded.begin(), folded.end(), IsIdentifierChar);
+  for (const auto& line : word ? lastWords : objectLines)
+    if (rtl::EndsWith(line, folded)) return true;
+  return false;
+}
+
+std::shared_ptr<const FormSnapshot> FormSnapshotOf(const std::string& path) {
+  if (auto view = rtl::ViewDocument(path)) {
+    if (!view->lines) return nullptr;
+    if (auto cached = rtl::DocumentAttachment(path, view->version))
+      return std::static_pointer_cast<const FormSnapshot>(cached);
+    auto snapshot = std::make_shared<const FormSnapshot>(view->lines);
+    rtl::AttachToDocument(path, view->version, snapshot);
+    return snapshot;
+  }
+  auto lines = rtl::ReadLines(path);
+  if (!lines) return nullptr;
+  return std::make_shared<const FormSnapshot>(std::make_shared<const StringList>(std::move(*lines)));
+}
+
+std::shared_ptr<const FormSnapshot> RequireFormSnapshot(const std::string& path) {
+  auto snapshot = FormSnapshotOf(path);
+  if (!snapshot) throw rtl::FileError("Cannot open file " + path + ": no such file");
+  return snapshot;
 }
 
 StringList LoadFormLines(const std::string& path) {

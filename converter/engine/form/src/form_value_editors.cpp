@@ -32,7 +32,12 @@ template <typename Drop>
 void DropProperties(const std::string& path, Drop drop) {
   FormEdit e(path);
   const std::size_t n = e.lines.size();
-  for (std::size_t i = 0; i < n;) {
+  // Nothing is copied before the first property to drop: most calls find none.
+  std::size_t first = 0;
+  while (first < n && !(e.scan.IsProperty(first) && drop(e.lines[first]))) ++first;
+  if (first == n) return;
+  if (first > 0) e.Copy(0, first - 1);
+  for (std::size_t i = first; i < n;) {
     if (e.scan.IsProperty(i) && drop(e.lines[i])) {
       e.matched = true;
       i = e.scan.ValueLast(i) + 1;
@@ -49,6 +54,7 @@ void DropProperties(const std::string& path, Drop drop) {
 void FM_ConvertPosition(EngineServices& services, const std::string& sNomefile, std::string_view className) {
   const bool separateLines = Ide_IsXE8OrLater(services.context.K_VEXA_IDE_OUTPUT);
   FormEdit e(sNomefile);
+  if (!e.MayHaveClass(className)) return;
   auto emitPosition = [&](long long left, long long top) {
     if (separateLines) {
       e.Emit("Position.X = " + std::to_string(left) + ".000000000000000000");
@@ -100,6 +106,7 @@ void FM_ConvertPosition(EngineServices& services, const std::string& sNomefile, 
 
 void FM_ConvertTextToStrings(const std::string& sNomefile, std::string_view classText) {
   FormEdit e(sNomefile);
+  if (!e.MayHaveClass(classText)) return;
   WalkObjects(
       e, [&](const std::string& line) { return ClassSuffixMatch(line, classText, FindCase::Exact); },
       [&](std::size_t i, std::size_t stop) {

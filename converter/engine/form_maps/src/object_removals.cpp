@@ -120,11 +120,11 @@ bool IsCppMember(std::string_view line, const std::string& classUpper) {
 
 // The class of the form's root object: "object Form1: TForm1" gives TForm1.
 std::string RootClassOf(const std::string& form) {
-  auto lines = rtl::ReadLines(form);
-  if (!lines) return {};
-  FormScan scan(*lines);
-  if (scan.Root() >= lines->size() || !scan.IsObject(scan.Root())) return {};
-  const std::string& line = (*lines)[scan.Root()];
+  const auto snapshot = FormSnapshotOf(form);
+  if (!snapshot) return {};
+  const FormScan& scan = snapshot->scan;
+  if (scan.Root() >= snapshot->lines->size() || !scan.IsObject(scan.Root())) return {};
+  const std::string& line = (*snapshot->lines)[scan.Root()];
   std::size_t colon = line.find(':');
   if (colon == std::string::npos) return {};
   std::string cls = Trim(std::string_view(line).substr(colon + 1));

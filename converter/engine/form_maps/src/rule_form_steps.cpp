@@ -216,20 +216,30 @@ void FM_ClearOldProperties(EngineServices& services, const std::string& sNomefil
   const std::string target = services.context.K_VEXA_IDE_OUTPUT;
   bool first = true;
   std::string current;
+  bool present = false;  // an object of the current class may be in the form
   std::vector<std::string> list;
   int removed = 0;
+  auto startClass = [&](const std::string& className) {
+    current = className;
+    auto form = FormSnapshotOf(sNomefile);
+    present = form && form->MayHaveClass(current);
+  };
   services.rules.WalkClearProperties([&](const ClearPropertyRow& row) {
     if (first) {
-      current = row.className;
+      startClass(row.className);
       first = false;
     }
+    // A class the form does not hold removes nothing: its rows are passed
+    // over, once one of them has started it.
+    const bool sameClass = row.className == current;
+    if (sameClass && !present) return;
     if (!ClearRowApplies(target, row)) return;
-    if (row.className != current) {
+    if (!sameClass) {
       removed += FM_RemoveProperties(services, sNomefile, current, list);
-      current = row.className;
+      startClass(row.className);
       list.clear();
     }
-    list.push_back(row.propertyName);
+    if (present) list.push_back(row.propertyName);
   });
   if (!list.empty()) removed += FM_RemoveProperties(services, sNomefile, current, list);
 
@@ -241,8 +251,10 @@ void FM_ClearOldProperties(EngineServices& services, const std::string& sNomefil
 
 int FM_RemoveProperties(EngineServices& services, const std::string& sNomefile, std::string_view className,
                         const std::vector<std::string>& properties) {
-  const StringList lines = LoadFormLines(sNomefile);
-  const FormScan scan(lines);
+  const auto form = RequireFormSnapshot(sNomefile);
+  if (!form->MayHaveClass(className)) return 0;
+  const StringList& lines = *form->lines;
+  const FormScan& scan = form->scan;
   const std::size_t n = lines.size();
   StringList out;
   out.reserve(n);
@@ -278,7 +290,7 @@ int FM_RemoveProperties(EngineServices& services, const std::string& sNomefile, 
   }
   if (!matched) return 0;
   try {
-    rtl::WriteLines(sNomefile, out);
+    rtl::WriteLines(sNomefile, std::move(out));
   } catch (const rtl::FileError& error) {
     // Nothing was removed: the count must not say otherwise.
     services.messages.Beep();
@@ -290,8 +302,9 @@ int FM_RemoveProperties(EngineServices& services, const std::string& sNomefile, 
 
 void FM_UpdateFormProperties(EngineServices& services, const std::string& sNomefile,
                              const std::vector<std::string>& properties, bool dataModule) {
-  const StringList lines = LoadFormLines(sNomefile);
-  const FormScan scan(lines);
+  const auto form = RequireFormSnapshot(sNomefile);
+  const StringList& lines = *form->lines;
+  const FormScan& scan = form->scan;
   StringList out;
   out.reserve(lines.size() + 10);
   const std::size_t stop = CopyRootOwnLines(lines, scan, out, [&](const std::string& line) {
@@ -310,18 +323,19 @@ void FM_UpdateFormProperties(EngineServices& services, const std::string& sNomef
     }
   }
   for (std::size_t i = stop; i < lines.size(); ++i) out.push_back(lines[i]);
-  rtl::WriteLines(sNomefile, out);
+  rtl::WriteLines(sNomefile, std::move(out));
 }
 
 void FM_RemoveFormProperty(const std::string& sNomefile, std::string_view property, bool) {
-  const StringList lines = LoadFormLines(sNomefile);
-  const FormScan scan(lines);
+  const auto form = RequireFormSnapshot(sNomefile);
+  const StringList& lines = *form->lines;
+  const FormScan& scan = form->scan;
   StringList out;
   out.reserve(lines.size());
   const std::size_t stop = CopyRootOwnLines(
       lines, scan, out, [&](const std::string& line) { return !PropertyNameEndsWithIgnoreCase(line, property); });
   for (std::size_t i = stop; i < lines.size(); ++i) out.push_back(lines[i]);
-  rtl::WriteLines(sNomefile, out);
+  rtl::WriteLines(sNomefile, std::move(out));
 }
 
 }  // namespace vexa::engine

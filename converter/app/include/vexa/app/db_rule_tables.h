@@ -1,6 +1,10 @@
 // The engine's view of the user's rule tables, read from the rule database.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 #include "vexa/db/rule_database.h"
 #include "vexa/engine/rule_tables.h"
 
@@ -10,7 +14,11 @@ class DbRuleTables final : public engine::RuleTables {
  public:
   // The database may be set later and cleared again; without an open one
   // every walk visits nothing.
-  void SetDatabase(db::RuleDatabase* database) { db_ = database; }
+  void SetDatabase(db::RuleDatabase* database) {
+    db_ = database;
+    clearRows_.reset();
+    positionRows_.reset();
+  }
 
   void WalkCustomProperties(const std::function<void(const engine::CustomPropertyRow&)>& visit) override;
   void WalkCustomComponents(const std::function<void(const engine::CustomComponentRow&)>& visit) override;
@@ -22,6 +30,25 @@ class DbRuleTables final : public engine::RuleTables {
  private:
   bool Ready() const { return db_ != nullptr && db_->IsOpen(); }
   db::RuleDatabase* db_ = nullptr;
+
+  // The two service tables are read for every unit of a pass: their rows
+  // are kept until the table is read anew.
+  template <typename Row>
+  struct Kept {
+    const db::Table* table = nullptr;
+    std::uint64_t generation = 0;
+    std::vector<Row> rows;
+  };
+  std::optional<Kept<engine::ClearPropertyRow>> clearRows_;
+  std::optional<Kept<engine::PositionRow>> positionRows_;
+
+  // The kept rows, read anew with `read` when the table was.
+  template <typename Row, typename Read>
+  static const std::vector<Row>& Refresh(std::optional<Kept<Row>>& kept, const db::Table& table, Read read) {
+    if (!kept || kept->table != &table || kept->generation != table.Generation())
+      kept = Kept<Row>{&table, table.Generation(), read()};
+    return kept->rows;
+  }
 };
 
 }  // namespace vexa::app

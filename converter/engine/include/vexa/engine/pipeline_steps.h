@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "vexa/engine/form_files.h"
 #include "vexa/engine/services.h"
 
 namespace vexa::engine {
@@ -61,7 +62,7 @@ class PipelineSteps {
 
   // Class analyser, streamed forms, pictures.
   virtual void FM_WriteClassAnalysis(const std::string& form, const std::string& csvFile);
-  virtual bool Convert_BinaryDfm(const std::string& form);
+  virtual StreamedForm Convert_BinaryDfm(const std::string& form);
   virtual void FM_ConvertButtonImage(const std::string& form, const std::string& className, bool childImage);
 
   // Reports.

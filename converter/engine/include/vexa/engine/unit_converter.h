@@ -9,6 +9,7 @@
 
 #include "vexa/engine/pipeline_steps.h"
 #include "vexa/engine/services.h"
+#include "vexa/rtl/documents.h"
 
 namespace vexa::engine {
 
@@ -22,6 +23,9 @@ class UnitConverter {
   void ConvertFile(const std::string& input, bool sourceOnly);
 
  private:
+  void ConvertUnit(const std::string& input, bool sourceOnly, rtl::DocumentSession& documents);
+  // A form no step can read: kept as it stands, reported by the caller.
+  void KeepUnconverted(const std::string& input, const std::string& form);
   void Breadcrumb(const std::string& value);
   void CustomRuleTables(const std::string& form, const std::string& unit, bool dataModule,
                         const std::string& displayName);

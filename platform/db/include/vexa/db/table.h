@@ -69,6 +69,9 @@ Filter ActiveOnly();
 enum class TableState { Browse, Edit, Insert };
 
 class RuleDatabase;
+namespace detail {
+class Statement;
+}
 
 class Table {
  public:
@@ -160,6 +163,12 @@ class Table {
     std::vector<Value> values;  // in field order of the definition
   };
   const std::vector<Record>& Records() const;
+  // Changes whenever the records are read anew from the database: readers
+  // that keep rows derived from Records() know when to take them again.
+  std::uint64_t Generation() const {
+    Load();
+    return generation_;
+  }
 
  private:
   friend class RuleDatabase;
@@ -184,6 +193,9 @@ class Table {
   Filter filter_;
 
   mutable bool dirty_ = true;
+  // The INSERT of Post, prepared once: start-up appends thousands of rows.
+  std::unique_ptr<detail::Statement> insert_;
+  mutable std::uint64_t generation_ = 0;
   mutable std::int64_t repositionTo_ = 0;  // the row to be current after the next read
   mutable std::vector<Record> rows_;
   mutable std::size_t pos_ = 0;

@@ -12,6 +12,8 @@ namespace vexa::rtl {
 std::string Trim(std::string_view s);
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
+// The same as views into `s`, for the hot paths: nothing is copied.
+std::string_view TrimView(std::string_view s);
 
 // Upper-cases a-z only; every other byte (accented letters included) stays.
 std::string UpperAscii(std::string_view s);
@@ -29,6 +31,7 @@ int CompareIgnoreCase(std::string_view a, std::string_view b);
 
 bool StartsWith(std::string_view s, std::string_view prefix);
 bool EndsWith(std::string_view s, std::string_view suffix);
+bool EndsWithIgnoreCase(std::string_view s, std::string_view suffix);
 bool StartsWithIgnoreCase(std::string_view s, std::string_view prefix);
 bool Contains(std::string_view s, std::string_view part);
 // Both sides upper-cased (a-z only) before the search.

@@ -5,7 +5,8 @@
 // without a line end is a line; a file that ends with a line end has no empty
 // last line. Writing puts CR LF after every line, the last one included, adds
 // no byte-order mark, and replaces the file atomically through a temporary
-// file beside it.
+// file beside it. While a document session is open, its documents are read
+// and written in memory instead (documents.h).
 #pragma once
 
 #include <optional>
@@ -40,5 +41,11 @@ void WriteFileBytes(const std::string& path, std::string_view bytes);
 std::optional<StringList> ReadLines(const std::string& path);
 // Writes the lines (CR LF after each) over the path.
 void WriteLines(const std::string& path, const StringList& lines);
+void WriteLines(const std::string& path, StringList&& lines);
+
+// The two above for the disk itself, past any open document (documents.h):
+// the reading and writing that documents are made of.
+std::optional<std::string> ReadFileBytesFromDisk(const std::string& path);
+void WriteFileBytesToDisk(const std::string& path, std::string_view bytes);
 
 }  // namespace vexa::rtl

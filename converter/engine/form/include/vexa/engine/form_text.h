@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,6 +122,33 @@ class FormScan {
   std::vector<std::size_t> objectEnd_;  // per line; meaningful for object lines
   std::size_t root_ = 0;
 };
+
+// ---- Snapshots -----------------------------------------------------------
+
+// One version of a form file: its lines, their scan and the texts of its
+// object lines. Within a unit conversion the form is a document
+// (rtl/documents.h) and each version is scanned once, however many editors
+// read it; outside one, every call reads and scans the file anew.
+struct FormSnapshot {
+  explicit FormSnapshot(std::shared_ptr<const rtl::StringList> text);
+
+  std::shared_ptr<const rtl::StringList> lines;  // never null
+  FormScan scan;
+  // Each object line trimmed, case-folded, its order index left out.
+  std::vector<std::string> objectLines;
+  // The distinct identifiers that end those lines (the classes, mostly).
+  std::vector<std::string> lastWords;
+
+  // Whether an object line might match `classText` by either class rule.
+  // Both need the line to end with the class text, ignoring case, so false
+  // is certain: an editor looking for that class can stop at once.
+  bool MayHaveClass(std::string_view classText) const;
+};
+
+// nullptr when the file does not exist.
+std::shared_ptr<const FormSnapshot> FormSnapshotOf(const std::string& path);
+// The same for a form that must exist: a missing file raises rtl::FileError.
+std::shared_ptr<const FormSnapshot> RequireFormSnapshot(const std::string& path);
 
 // ---- Files and names -----------------------------------------------------
 

@@ -1,0 +1,81 @@
+// Files kept in memory while one unit is converted.
+//
+// A unit conversion runs dozens of steps over the same form and unit. While a
+// DocumentSession is open, the files it has opened are documents: the
+// text-file functions of this library (ReadLines, WriteLines, ReadFileBytes,
+// FileExists, ...) work on their lines in memory, and each document whose
+// lines changed is written once, when the session saves. Copying, moving or
+// deleting a document's file through this library sees its pending changes:
+// a copy or move from it writes them first, one onto it or a deletion drops
+// them. Every other path goes to the disk as usual.
+//
+// Sessions nest; the newest one is current. Everything runs on one thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vexa::rtl {
+
+using StringList = std::vector<std::string>;
+
+class DocumentSession {
+ public:
+  DocumentSession();
+  // Changes not saved are dropped: the files stay as they were.
+  ~DocumentSession();
+  DocumentSession(const DocumentSession&) = delete;
+  DocumentSession& operator=(const DocumentSession&) = delete;
+
+  // The file at `path` becomes a document; it is read at its first use.
+  void Open(const std::string& path);
+  // Writes every document whose text differs from its file, in the order
+  // they were opened, each atomically with CR LF after every line. Throws
+  // FileError, naming the file and the cause, for the first that fails; the
+  // documents not yet written stay pending.
+  void Save();
+
+  struct Document;
+  // The document at `path` in the current session, nullptr when none.
+  static Document* Find(const std::string& path);
+
+ private:
+  std::vector<std::unique_ptr<Document>> documents_;
+  DocumentSession* previous_;
+};
+
+// A snapshot of a document: its lines (nullptr when the file does not exist)
+// and a version that changes with every write and is never reused.
+struct DocumentView {
+  std::shared_ptr<const StringList> lines;
+  std::uint64_t version = 0;
+};
+
+// The document at `path` in the current session; nullopt when the path is
+// not one (or no session is open).
+std::optional<DocumentView> ViewDocument(const std::string& path);
+
+// Data derived from one version of a document (a scan of a form, say),
+// kept with it so that later readers of the same version reuse it. Empty
+// when nothing was attached to that version.
+std::shared_ptr<const void> DocumentAttachment(const std::string& path, std::uint64_t version);
+void AttachToDocument(const std::string& path, std::uint64_t version, std::shared_ptr<const void> data);
+
+// The hooks of the text-file and path functions. Each returns false when
+// the path is no document, and the caller then goes to the disk.
+namespace documents {
+bool Read(const std::string& path, std::optional<StringList>& out);
+bool ReadBytes(const std::string& path, std::optional<std::string>& out);
+// Takes the lines (moved from) only when the path is a document.
+bool Write(const std::string& path, StringList& lines);
+bool Exists(const std::string& path, bool& exists);
+// Before the file is read by something else (a copy or a move from it).
+void Flush(const std::string& path);
+// After its file was replaced, moved away or deleted behind the document.
+void Reset(const std::string& path);
+}  // namespace documents
+
+}  // namespace vexa::rtl

@@ -1,0 +1,161 @@
+// Documents: the files of one unit conversion, kept in memory and written once.
+#include "vexa/rtl/documents.h"
+
+#include <filesystem>
+
+#include "vexa/rtl/textfile.h"
+
+namespace vexa::rtl {
+
+namespace {
+DocumentSession* g_current = nullptr;
+std::uint64_t g_lastVersion = 0;
+
+std::string Key(const std::string& path) { return std::filesystem::path(path).lexically_normal().string(); }
+}  // namespace
+
+struct DocumentSession::Document {
+  std::string path;
+  std::string key;
+  bool loaded = false;
+  std::shared_ptr<const StringList> lines;  // nullptr: no file
+  std::optional<std::string> diskBytes;     // what the file held when read
+  bool changed = false;
+  std::uint64_t version = 0;
+  std::uint64_t attachmentVersion = 0;
+  std::shared_ptr<const void> attachment;
+
+  void Load() {
+    if (loaded) return;
+    diskBytes = ReadFileBytesFromDisk(path);
+    lines = diskBytes ? std::make_shared<const StringList>(SplitLines(*diskBytes)) : nullptr;
+    loaded = true;
+    changed = false;
+    version = ++g_lastVersion;
+  }
+  void Set(StringList newLines) {
+    Load();
+    if (lines && *lines == newLines) return;
+    lines = std::make_shared<const StringList>(std::move(newLines));
+    changed = true;
+    version = ++g_lastVersion;
+  }
+  // Writes the lines when they differ from the file; the document stays.
+  void Flush() {
+    if (!loaded || !changed || !lines) return;
+    std::string bytes = JoinLines(*lines);
+    if (!diskBytes || *diskBytes != bytes) WriteFileBytesToDisk(path, bytes);
+    diskBytes = std::move(bytes);
+    changed = false;
+  }
+  void Reset() {
+    loaded = false;
+    changed = false;
+    lines.reset();
+    diskBytes.reset();
+    attachment.reset();
+    version = ++g_lastVersion;
+  }
+};
+
+DocumentSession::DocumentSession() : previous_(g_current) { g_current = this; }
+
+DocumentSession::~DocumentSession() { g_current = previous_; }
+
+void DocumentSession::Open(const std::string& path) {
+  if (path.empty()) return;
+  const std::string key = Key(path);
+  for (const auto& d : documents_)
+    if (d->key == key) return;
+  auto d = std::make_unique<Document>();
+  d->path = path;
+  d->key = key;
+  documents_.push_back(std::move(d));
+}
+
+void DocumentSession::Save() {
+  for (const auto& d : documents_) d->Flush();
+}
+
+DocumentSession::Document* DocumentSession::Find(const std::string& path) {
+  if (!g_current || path.empty()) return nullptr;
+  for (const auto& d : g_current->documents_)
+    if (d->path == path) return d.get();
+  const std::string key = Key(path);
+  for (const auto& d : g_current->documents_)
+    if (d->key == key) return d.get();
+  return nullptr;
+}
+
+std::optional<DocumentView> ViewDocument(const std::string& path) {
+  auto* d = DocumentSession::Find(path);
+  if (!d) return std::nullopt;
+  d->Load();
+  return DocumentView{d->lines, d->version};
+}
+
+std::shared_ptr<const void> DocumentAttachment(const std::string& path, std::uint64_t version) {
+  auto* d = DocumentSession::Find(path);
+  if (!d || d->attachmentVersion != version) return nullptr;
+  return d->attachment;
+}
+
+void AttachToDocument(const std::string& path, std::uint64_t version, std::shared_ptr<const void> data) {
+  auto* d = DocumentSession::Find(path);
+  if (!d || d->version != version) return;
+  d->attachment = std::move(data);
+  d->attachmentVersion = version;
+}
+
+namespace documents {
+
+bool Read(const std::string& path, std::optional<StringList>& out) {
+  auto* d = DocumentSession::Find(path);
+  if (!d) return false;
+  d->Load();
+  if (d->lines)
+    out = *d->lines;
+  else
+    out.reset();
+  return true;
+}
+
+bool ReadBytes(const std::string& path, std::optional<std::string>& out) {
+  auto* d = DocumentSession::Find(path);
+  if (!d) return false;
+  d->Load();
+  if (!d->lines)
+    out.reset();
+  else if (d->changed)
+    out = JoinLines(*d->lines);
+  else
+    out = d->diskBytes;
+  return true;
+}
+
+bool Write(const std::string& path, StringList& lines) {
+  auto* d = DocumentSession::Find(path);
+  if (!d) return false;
+  d->Set(std::move(lines));
+  return true;
+}
+
+bool Exists(const std::string& path, bool& exists) {
+  auto* d = DocumentSession::Find(path);
+  if (!d) return false;
+  d->Load();
+  exists = d->lines != nullptr;
+  return true;
+}
+
+void Flush(const std::string& path) {
+  if (auto* d = DocumentSession::Find(path)) d->Flush();
+}
+
+void Reset(const std::string& path) {
+  if (auto* d = DocumentSession::Find(path)) d->Reset();
+}
+
+}  // namespace documents
+
+}  // namespace vexa::rtl

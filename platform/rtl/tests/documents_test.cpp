@@ -1,0 +1,139 @@
+#include "vexa/rtl/documents.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "vexa/rtl/paths.h"
+#include "vexa/rtl/textfile.h"
+#include "vexa/testing/temp_dir.h"
+
+namespace vexa::rtl {
+namespace {
+
+using vexa::testing::ReadFile;
+using vexa::testing::TempDir;
+using vexa::testing::WriteFile;
+
+ino_t Inode(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST(Documents, EditsStayInMemoryUntilSaved) {
+  TempDir dir;
+  const std::string f = dir / "Main.fmx";
+  WriteFile(f, "a\nb\n");
+  {
+    DocumentSession session;
+    session.Open(f);
+    WriteLines(f, StringList{"a", "c"});
+    EXPECT_EQ(ReadFile(f), "a\nb\n");  // nothing on disk yet
+    EXPECT_EQ(*ReadLines(f), (StringList{"a", "c"}));
+    EXPECT_EQ(*ReadFileBytes(f), "a\r\nc\r\n");
+    session.Save();
+    EXPECT_EQ(ReadFile(f), "a\r\nc\r\n");
+  }
+  // A session that ends unsaved leaves the file as it was.
+  {
+    DocumentSession session;
+    session.Open(f);
+    WriteLines(f, StringList{"x"});
+  }
+  EXPECT_EQ(ReadFile(f), "a\r\nc\r\n");
+  // Outside a session every call goes to the disk.
+  WriteLines(f, StringList{"y"});
+  EXPECT_EQ(ReadFile(f), "y\r\n");
+}
+
+TEST(Documents, AFileIsWrittenOnlyWhenItsTextChanged) {
+  TempDir dir;
+  const std::string f = dir / "Main.pas";
+  WriteFile(f, "unit Main;\r\nend.\r\n");
+  const ino_t before = Inode(f);
+  DocumentSession session;
+  session.Open(f);
+  WriteLines(f, StringList{"unit Main;", "end.", "x"});
+  WriteLines(f, StringList{"unit Main;", "end."});  // back to what the file holds
+  session.Save();
+  EXPECT_EQ(Inode(f), before);  // not replaced
+}
+
+TEST(Documents, CopiesMovesAndDeletionsSeeThePendingText) {
+  TempDir dir;
+  const std::string a = dir / "a.txt", b = dir / "b.txt", c = dir / "c.txt";
+  WriteFile(a, "old a\n");
+  WriteFile(b, "old b\n");
+  DocumentSession session;
+  session.Open(a);
+  session.Open(b);
+  WriteLines(a, StringList{"new a"});
+  WriteLines(b, StringList{"new b"});
+
+  // A copy from a document takes its pending text; a copy onto one drops it.
+  ASSERT_TRUE(CopyFileOverwrite(a, c));
+  EXPECT_EQ(ReadFile(c), "new a\r\n");
+  WriteFile(c, "from c\n");
+  ASSERT_TRUE(CopyFileOverwrite(c, b));
+  EXPECT_EQ(*ReadLines(b), StringList{"from c"});
+
+  // A move takes the text along; the document is then a missing file.
+  ASSERT_TRUE(MoveFileOverwrite(a, dir / "moved.txt"));
+  EXPECT_EQ(ReadFile(dir / "moved.txt"), "new a\r\n");
+  EXPECT_FALSE(FileExists(a));
+  EXPECT_FALSE(ReadLines(a));
+
+  // Writing it again brings it back at the save.
+  WriteLines(a, StringList{"again"});
+  EXPECT_TRUE(FileExists(a));
+  DeleteFileIfExists(b);
+  session.Save();
+  EXPECT_EQ(ReadFile(a), "again\r\n");
+  EXPECT_FALSE(std::filesystem::exists(b));
+}
+
+TEST(Documents, AFailedSaveNamesTheFileAndKeepsTheOthersPending) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  TempDir dir;
+  const std::string locked = dir / "ro/Main.fmx", open = dir / "Main.pas";
+  WriteFile(locked, "a\n");
+  WriteFile(open, "b\n");
+  DocumentSession session;
+  session.Open(locked);
+  session.Open(open);
+  WriteLines(locked, StringList{"x"});
+  WriteLines(open, StringList{"y"});
+  ::chmod((dir / "ro").c_str(), 0500);
+  try {
+    session.Save();
+    FAIL() << "saved into a read-only folder";
+  } catch (const FileError& e) {
+    EXPECT_NE(std::string(e.what()).find(locked), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("Permission denied"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(ReadFile(locked), "a\n");
+  ::chmod((dir / "ro").c_str(), 0700);
+  session.Save();
+  EXPECT_EQ(ReadFile(locked), "x\r\n");
+  EXPECT_EQ(ReadFile(open), "y\r\n");
+}
+
+TEST(Documents, ViewsAndAttachmentsFollowTheVersions) {
+  TempDir dir;
+  const std::string f = dir / "Main.fmx";
+  WriteFile(f, "a\n");
+  EXPECT_FALSE(ViewDocument(f));
+  DocumentSession session;
+  session.Open(dir.path() + "./Main.fmx");  // the same file, written otherwise
+  auto first = ViewDocument(f);
+  ASSERT_TRUE(first && first->lines);
+  AttachToDocument(f, first->version, std::make_shared<int>(7));
+  ASSERT_TRUE(DocumentAttachment(f, first->version));
+  WriteLines(f, StringList{"b"});
+  auto second = ViewDocument(f);
+  EXPECT_NE(second->version, first->version);
+  EXPECT_FALSE(DocumentAttachment(f, second->version));
+  EXPECT_EQ(*first->lines, StringList{"a"});  // an earlier view stays as it was
+}
+
+}  // namespace
+}  // namespace vexa::rtl
