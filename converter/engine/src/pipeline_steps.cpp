@@ -6,6 +6,7 @@
 #include "vexa/engine/class_renames.h"
 #include "vexa/engine/form_editors.h"
 #include "vexa/engine/form_value_editors.h"
+#include "vexa/engine/native_target_maps.h"
 #include "vexa/engine/not_supported_scan.h"
 #include "vexa/engine/object_removals.h"
 #include "vexa/engine/routine_comments.h"
@@ -32,7 +33,9 @@ void PipelineSteps::ObjectRemovals(const std::string& form, const std::string& u
 void PipelineSteps::UnitOnlyRenames(const std::string& form, const std::string& unit) {
   engine::UnitOnlyRenames(services_, form, unit);
 }
-void PipelineSteps::NativeTargetMap(NativeTarget, const std::string&, const std::string&) {}
+void PipelineSteps::NativeTargetMap(NativeTarget target, const std::string& form, const std::string& unit) {
+  engine::NativeTargetMap(services_, target, form, unit);
+}
 
 void PipelineSteps::UpdateUserSource(const std::string& unit) { engine::UpdateUserSource(services_, unit); }
 void PipelineSteps::UpdateUses_Delphi(const std::string& unit, bool dataModule, bool fmxInput) {

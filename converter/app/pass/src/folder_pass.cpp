@@ -7,6 +7,7 @@
 
 #include "vexa/app/folder_size.h"
 #include "vexa/app/library_unit.h"
+#include "vexa/app/mobile_project.h"
 #include "vexa/app/project_files.h"
 #include "vexa/app/window_controls.h"
 #include "vexa/engine/pipeline_steps.h"
@@ -212,7 +213,10 @@ class FolderPass {
       Step();
       UpdateDestinationBar();
       if (!Dpr_CopyAndEdit(s_, S_ + name, D_ + name)) return false;
-      // The mobile project template (tablet output) is not built yet.
+      const std::string& target = ctx_.K_VEXA_IDE_OUTPUT;
+      if (ctx_.K_VEXA_IDE_OUTPUT_IOS_IPAD &&
+          (target == "XE4" || target == "XE5" || target == "XE6" || engine::Ide_IsXE6OrLater(target)))
+        Create_MobileProject(s_, "D", D_ + name);
       Project_AddTemplateFile(s_, D_ + name);
       w_.Pump().ProcessEvents();
     }
@@ -238,7 +242,9 @@ class FolderPass {
       if (!rtl::FileExists(entry)) continue;
       const std::string name = rtl::ExtractFileName(entry);
       if (!Cbproj_CopyAndEdit(s_, S_ + name, D_ + name)) return false;
-      // The mobile project template (tablet output) is not built yet.
+      const std::string& target = ctx_.K_VEXA_IDE_OUTPUT;
+      if (ctx_.K_VEXA_IDE_OUTPUT_IOS_IPAD && (target == "XE6" || engine::Ide_IsXE6OrLater(target)))
+        Create_MobileProject(s_, "C", D_ + name);
       w_.Pump().ProcessEvents();
     }
 

@@ -185,6 +185,59 @@ TEST_F(ConvertCommandTest, ContextAndCompletionStatus) {
   }
 }
 
+// With tablet output the Delphi project gets the mobile template of the
+// target from XE4 on and the C++ project from XE6 to XE8, which ends with the
+// note that the units must be added by hand. Without tablet output, or at a
+// target without C++ templates, the copied projects stay.
+TEST_F(ConvertCommandTest, MobileTemplatesByTarget) {
+  struct Row {
+    const char* radio;
+    bool tablet;
+    bool delphi, cpp;
+  };
+  const Row rows[] = {
+      {"rb_Convert_To_XE8", true, true, true},   {"rb_Convert_To_XE6", true, true, true},
+      {"rb_Convert_To_XE5", true, true, false},  {"rb_Convert_To_XE103_RIO", true, true, false},
+      {"rb_Convert_To_XE8", false, false, false},
+  };
+  const std::string userCbproj =
+      "<Project>\r\n    <CppCompile Include=\"Unit1.cpp\">\r\n    </CppCompile>\r\n</Project>\r\n";
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.radio) + (r.tablet ? " tablet" : ""));
+    StartedWindow fresh;
+    TempDir folders;
+    const std::string src = folders / "src/", out = folders / "out/";
+    WriteFile(src + "Main.dfm", "object frmMain: TfrmMain\r\nend\r\n");
+    WriteFile(src + "Main.pas", "unit Main;\r\nend.\r\n");
+    WriteFile(src + "Project1.dpr", kDpr);
+    WriteFile(src + "Project1.cbproj", userCbproj);
+    WriteFile(src + "Project1.cpp", "#include <vcl.h>\r\n#include <tchar.h>\r\n");
+    auto& o = fresh.win.c();
+    o.SetText("ediDir_Partenza", src);
+    o.SetText("ediDestDir", out);
+    o.SetChecked(r.radio, true);
+    o.SetChecked("cbStyle_IPAD", r.tablet);
+    FakeConverter converter;
+    btnConvertFMClick(*fresh.win.w, converter.Fn(o));
+
+    const std::string dproj = out + "Project1.dproj";
+    EXPECT_EQ(std::filesystem::exists(dproj), r.delphi);
+    if (r.delphi) {
+      EXPECT_NE(ReadFile(dproj).find("<MainSource>Project1.dpr</MainSource>"), std::string::npos);
+    }
+    const std::string cbproj = ReadFile(out + "Project1.cbproj");
+    EXPECT_EQ(cbproj.find("<BCC_PCHName_Clang>Project1PCH1.h</BCC_PCHName_Clang>") != std::string::npos, r.cpp);
+    EXPECT_EQ(cbproj.find("Unit1.cpp") == std::string::npos, r.cpp);
+    EXPECT_EQ(std::filesystem::exists(out + "Project1PCH1.h"), r.cpp);
+    EXPECT_EQ(ReadFile(out + "Project1.cpp").find("// VEXA : #include <tchar.h>") != std::string::npos, r.cpp);
+    const std::vector<std::string> note = {std::string(kMobileCppNote)};
+    EXPECT_EQ(fresh.win.Texts(), r.cpp ? note : std::vector<std::string>{});
+    if (r.cpp) {
+      EXPECT_EQ(fresh.win.messages.shown[0].caption, "Note");
+    }
+  }
+}
+
 TEST_F(ConvertCommandTest, LocksTheWindowWhileThePassRunsAndWritesTheBreadcrumb) {
   bool lockedDuringPass = false;
   std::string breadcrumb;

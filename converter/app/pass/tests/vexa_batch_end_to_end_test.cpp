@@ -107,6 +107,55 @@ TEST(VexaBatchEndToEnd, ConvertsTheExampleProject) {
   EXPECT_EQ(Snapshot(examples), before);
 }
 
+// A batch that chooses D.P.F iOS (which turns tablet output on) at RIO: the
+// forms get the native classes inside the wrapper view and still parse, the
+// data module gets none, the Delphi project becomes the mobile project of the
+// target's template, and the C++ project (no template at RIO) stays.
+TEST(VexaBatchEndToEnd, ConvertsTheExampleProjectForDpfIos) {
+  TempDir dir;
+  const std::string examples = std::string(VEXA_SOURCE_DIR) + "/examples/";
+  const std::string out = dir / "examples-dpf/";
+  const auto before = Snapshot(examples);
+  WriteFile(dir / "batch.ini", "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\nMobile_DPF=TRUE\r\n[Vexa_Path]\r\n"
+                               "Source_Path_001=" + examples + "\r\nDestination_Path_001=" + out + "\r\n");
+  const int code = RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {"/CONFIG:" + (dir / "batch.ini")}, dir.path(),
+                               dir.path(), dir / "output.txt");
+  const std::string output = ReadFile(dir / "output.txt");
+  EXPECT_EQ(code, 0) << output;
+
+  for (const char* form : {"MainForm.fmx", "AboutBox.fmx", "CppForm.fmx", "DataMod.dfm"}) {
+    SCOPED_TRACE(form);
+    ASSERT_TRUE(std::filesystem::exists(out + form)) << output;
+    const std::string text = ReadFile(out + form);
+    streaming::ParseResult parsed = streaming::ParseObjectText(text);
+    ASSERT_TRUE(parsed.ok()) << "line " << parsed.error->line << ": " << parsed.error->message;
+    if (std::string(form) == "DataMod.dfm") {
+      EXPECT_EQ(text.find("DPF"), std::string::npos);
+      continue;
+    }
+    // Every child of the root is now a child of the wrapper view.
+    ASSERT_EQ(parsed.root.children.size(), 1u);
+    EXPECT_EQ(parsed.root.children[0].name, "DPFUIView1");
+    EXPECT_EQ(parsed.root.children[0].className, "TDPFUIView");
+    EXPECT_NE(text.find("\r\n  Align = Client\r\n"), std::string::npos);
+  }
+  const std::string mainForm = ReadFile(out + "MainForm.fmx");
+  EXPECT_NE(mainForm.find("object btnGreet: TDPFButton\r\n"), std::string::npos);
+  EXPECT_EQ(mainForm.find(": TButton\r\n"), std::string::npos);
+  EXPECT_NE(ReadFile(out + "MainForm.pas").find(": TDPFButton;"), std::string::npos);
+
+  const std::string dproj = ReadFile(out + "VexaDemo.dproj");
+  const std::regex guid(R"(<ProjectGuid>\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\}</ProjectGuid>)");
+  EXPECT_TRUE(std::regex_search(dproj, guid)) << dproj;
+  EXPECT_NE(dproj.find("<MainSource>VexaDemo.dpr</MainSource>"), std::string::npos);
+  EXPECT_EQ(dproj.find("DCCReference"), std::string::npos);
+  EXPECT_EQ(ReadFile(out + "CppDemo.cbproj").find("PCH1"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(out + "CppDemoPCH1.h"));
+  EXPECT_EQ(output.find("Mobile C++"), std::string::npos);
+
+  EXPECT_EQ(Snapshot(examples), before);
+}
+
 // A real application by others: every form converts into FMX text that
 // parses, every unit is written, and the corpus is left as it was.
 TEST(VexaBatchEndToEnd, ConvertsARealProject) {
