@@ -272,7 +272,8 @@ int main(int argc, char** argv) {
                                                               .pump = pump,
                                                               .desktop = desktop,
                                                               .clock = clock,
-                                                              .commandLine = {"/CONFIG:" + (*dir / "batch.ini")}});
+                                                              .commandLine = {"/CONFIG:" + (*dir / "batch.ini")},
+                                                              .watched = false});
   vexa::app::InstallProgramHooks(window);
 
   // Time the Convert command alone (not the start-up around it).

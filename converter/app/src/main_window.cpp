@@ -23,6 +23,7 @@ TfrmVexaMain::TfrmVexaMain(WindowEnvironment environment)
                          ? rtl::ProgramFolder()
                          : rtl::IncludeTrailingSeparator(rtl::NormalizePath(environment.programFolder))),
       commandLine_(std::move(environment.commandLine)),
+      watched_(environment.watched),
       services_{controls_, context_, log_, messages_, pump_, clock_, rules_, std::string(), programFolder_} {
   links = {std::string(kProductWebSite), std::string(kQuestionsPage)};
   AddMainWindowControls(controls_);

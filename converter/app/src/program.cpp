@@ -20,8 +20,11 @@ bool HasDisplay() {
 }
 
 int RunProgram(const std::vector<std::string>& arguments, WindowHost& host) {
-  TfrmVexaMain window(
-      WindowEnvironment{.messages = host.Messages(), .pump = host.Pump(), .desktop = host.Desktop(), .commandLine = arguments});
+  TfrmVexaMain window(WindowEnvironment{.messages = host.Messages(),
+                                        .pump = host.Pump(),
+                                        .desktop = host.Desktop(),
+                                        .commandLine = arguments,
+                                        .watched = host.Watched()});
   InstallProgramHooks(window);
   window.hooks.showWindow = [&host] { host.Show(); };
   host.Attach(window);

@@ -8,6 +8,8 @@
 #include "vexa/app/folder_size.h"
 #include "vexa/app/main_window.h"
 #include "vexa/app/window_controls.h"
+#include "vexa/rtl/paths.h"
+#include "vexa/rtl/textfile.h"
 #include "vexa/testing/temp_dir.h"
 
 namespace vexa::app {
@@ -137,6 +139,21 @@ TEST_F(SizeChart, CountsOnlySourceFilesOfTheFolderItself) {
   EXPECT_EQ(Folder_SizeKB(dir / "*.*"), 4424 / 1024);
   EXPECT_EQ(Folder_SizeKB(dir / "*.pas"), 0);  // 1000 bytes
   EXPECT_EQ(Folder_SizeKB(dir / "missing/*.*"), 0);
+}
+
+// The tracker a pass keeps for its destination gives the same sum, and
+// follows the files this program writes, replaces and deletes.
+TEST_F(SizeChart, TrackerFollowsTheFilesAsTheyChange) {
+  rtl::FolderCache cache;
+  FolderSizeTracker tracker(dir.path());
+  cache.onFileChanged = [&](const std::string& path) { tracker.FileChanged(path); };
+  EXPECT_EQ(tracker.KB(), Folder_SizeKB(dir / "*.*"));
+  rtl::WriteFileBytes(dir / "New.fmx", std::string(3000, 'x'));
+  rtl::WriteFileBytes(dir / "Main.pas", std::string(10, 'x'));  // was 1000 bytes
+  rtl::WriteFileBytes(dir / "logo2.png", std::string(9000, 'x'));
+  ASSERT_TRUE(rtl::DeleteFileIfExists(dir / "unit.h"));
+  EXPECT_EQ(tracker.KB(), Folder_SizeKB(dir / "*.*"));
+  EXPECT_EQ(tracker.KB(), (2000 + 300 + 24 + 1000 + 3000 + 10) / 1024);
 }
 
 TEST_F(SizeChart, SourceEditChangeShowsTheChart) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "vexa/rtl/documents.h"
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
@@ -49,6 +50,25 @@ std::string WithoutBlanks(std::string_view s) {
 }
 
 }  // namespace
+
+bool MayContain(const std::string& path, std::string_view text) {
+  auto view = rtl::ViewDocument(path);
+  if (!view || !view->lines || text.empty()) return true;
+  static const char kFolded = 0;
+  auto folded = std::static_pointer_cast<const std::string>(rtl::DocumentAttachment(path, view->version, &kFolded));
+  if (!folded) {
+    std::string all;
+    for (const auto& line : *view->lines) {
+      all += rtl::FoldCase(line);
+      all += '\n';
+    }
+    folded = std::make_shared<const std::string>(std::move(all));
+    rtl::AttachToDocument(path, view->version, &kFolded, folded);
+  }
+  // A needle that spans lines is no line's text: the lines decide then.
+  if (text.find_first_of("\r\n") != std::string_view::npos) return true;
+  return folded->find(rtl::FoldCase(text)) != std::string::npos;
+}
 
 std::string StrTran(std::string_view s, std::string_view search, std::string_view repl) {
   return ReplaceScan(s, search, repl, false);
@@ -106,6 +126,7 @@ void File_ReplaceLine(const std::string& path, std::string_view oldLine, std::st
 }
 
 void File_CutValue(const std::string& path, std::string_view prefix, std::size_t count) {
+  if (!MayContain(path, prefix)) return;
   EditLines(path, [&](const StringList& in, StringList& out) {
     bool matched = false;
     for (std::string line : in) {
@@ -123,6 +144,7 @@ void File_CutValue(const std::string& path, std::string_view prefix, std::size_t
 
 void DeleteLinesByPrefix(const std::string& path, std::string_view prefix) {
   std::string want = UpperAscii(Trim(prefix));
+  if (!MayContain(path, want)) return;
   EditLines(path, [&](const StringList& in, StringList& out) {
     bool dropped = false;
     for (const auto& line : in) {
@@ -194,6 +216,7 @@ namespace {
 void ReplaceTextWithMarker(const std::string& path, std::string_view oldText, std::string_view newText,
                            std::string_view marker) {
   bool drop = Trim(newText).substr(0, marker.size()) == marker;
+  if (!MayContain(path, oldText)) return;
   EditLines(path, [&](const StringList& in, StringList& out) {
     // Most calls match nothing: find out before copying any line.
     if (std::none_of(in.begin(), in.end(),
@@ -224,6 +247,7 @@ void File_ReplaceText_H(const std::string& path, std::string_view oldText, std::
 
 void File_ReplaceBetween(const std::string& path, std::string_view a, std::string_view b, std::string_view t) {
   std::string ua = UpperAscii(a), ub = UpperAscii(b);
+  if (!MayContain(path, ua) || !MayContain(path, ub)) return;
   EditLines(path, [&](const StringList& in, StringList& out) {
     bool matched = false;
     for (const auto& line : in) {
@@ -241,7 +265,7 @@ void File_ReplaceBetween(const std::string& path, std::string_view a, std::strin
 }
 
 bool File_Contains(const std::string& path, std::string_view text) {
-  if (text.empty()) return false;
+  if (text.empty() || !MayContain(path, text)) return false;
   auto lines = rtl::ReadLines(path);
   if (!lines) return false;
   for (const auto& line : *lines)
@@ -250,7 +274,7 @@ bool File_Contains(const std::string& path, std::string_view text) {
 }
 
 bool File_ContainsText(const std::string& path, std::string_view text) {
-  if (text.empty()) return false;
+  if (text.empty() || !MayContain(path, text)) return false;
   auto lines = rtl::ReadLines(path);
   if (!lines) return false;
   for (const auto& line : *lines)
@@ -260,6 +284,7 @@ bool File_ContainsText(const std::string& path, std::string_view text) {
 
 bool File_InsertAfterLine(const std::string& path, std::string_view lineX, std::string_view lineY) {
   std::string want = UpperAscii(Trim(lineX));
+  if (!want.empty() && !MayContain(path, want)) return false;
   return EditLines(path, [&](const StringList& in, StringList& out) {
     bool matched = false;
     for (const auto& line : in) {

@@ -22,8 +22,12 @@ struct DocumentSession::Document {
   std::optional<std::string> diskBytes;     // what the file held when read
   bool changed = false;
   std::uint64_t version = 0;
-  std::uint64_t attachmentVersion = 0;
-  std::shared_ptr<const void> attachment;
+  struct Attachment {
+    const void* kind;
+    std::uint64_t version;
+    std::shared_ptr<const void> data;
+  };
+  std::vector<Attachment> attachments;
 
   void Load() {
     if (loaded) return;
@@ -53,7 +57,7 @@ struct DocumentSession::Document {
     changed = false;
     lines.reset();
     diskBytes.reset();
-    attachment.reset();
+    attachments.clear();
     version = ++g_lastVersion;
   }
 };
@@ -94,17 +98,21 @@ std::optional<DocumentView> ViewDocument(const std::string& path) {
   return DocumentView{d->lines, d->version};
 }
 
-std::shared_ptr<const void> DocumentAttachment(const std::string& path, std::uint64_t version) {
+std::shared_ptr<const void> DocumentAttachment(const std::string& path, std::uint64_t version, const void* kind) {
   auto* d = DocumentSession::Find(path);
-  if (!d || d->attachmentVersion != version) return nullptr;
-  return d->attachment;
+  if (!d) return nullptr;
+  for (const auto& a : d->attachments)
+    if (a.kind == kind && a.version == version) return a.data;
+  return nullptr;
 }
 
-void AttachToDocument(const std::string& path, std::uint64_t version, std::shared_ptr<const void> data) {
+void AttachToDocument(const std::string& path, std::uint64_t version, const void* kind,
+                      std::shared_ptr<const void> data) {
   auto* d = DocumentSession::Find(path);
   if (!d || d->version != version) return;
-  d->attachment = std::move(data);
-  d->attachmentVersion = version;
+  // Older versions are of no use to anyone any more.
+  std::erase_if(d->attachments, [&](const auto& a) { return a.kind == kind || a.version != version; });
+  d->attachments.push_back({kind, version, std::move(data)});
 }
 
 namespace documents {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <sys/stat.h>
 
 #include "vexa/rtl/documents.h"
@@ -67,11 +68,57 @@ bool DirectoryExists(const std::string& path) {
   return !path.empty() && fs::is_directory(path, ec);
 }
 
+namespace {
+FolderCache* g_folderCache = nullptr;
+
+std::string FolderKey(const std::string& folder) {
+  return fs::path(folder.empty() ? "." : folder).lexically_normal().string();
+}
+}  // namespace
+
+struct FolderCache::Listings {
+  std::map<std::string, std::vector<std::string>> byFolder;  // sorted names
+};
+
+FolderCache::FolderCache() : listings_(std::make_unique<Listings>()), previous_(g_folderCache) {
+  g_folderCache = this;
+}
+
+FolderCache::~FolderCache() { g_folderCache = previous_; }
+
+const std::vector<std::string>* CachedListing(const std::string& folder) {
+  if (!g_folderCache) return nullptr;
+  auto& byFolder = g_folderCache->listings_->byFolder;
+  const std::string key = FolderKey(folder);
+  auto it = byFolder.find(key);
+  if (it == byFolder.end()) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator e(folder.empty() ? fs::path(".") : fs::path(folder), ec), end; !ec && e != end;
+         e.increment(ec))
+      names.push_back(e->path().filename().string());
+    std::sort(names.begin(), names.end());
+    it = byFolder.emplace(key, std::move(names)).first;
+  }
+  return &it->second;
+}
+
+void NoteFileChanged(const std::string& path) {
+  if (!g_folderCache) return;
+  g_folderCache->listings_->byFolder.erase(FolderKey(ExtractFilePath(path)));
+  if (g_folderCache->onFileChanged) g_folderCache->onFileChanged(path);
+}
+
 std::optional<std::string> FindFileIgnoreCase(const std::string& path) {
   if (FileExists(path)) return path;
   std::string folder = ExtractFilePath(path);
   std::string name = ExtractFileName(path);
   if (name.empty()) return std::nullopt;
+  if (const auto* names = CachedListing(folder)) {
+    for (const std::string& entry : *names)
+      if (EqualsIgnoreCase(entry, name) && FileExists(folder + entry)) return folder + entry;
+    return std::nullopt;
+  }
   std::error_code ec;
   fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec);
   if (ec) return std::nullopt;
@@ -163,7 +210,7 @@ bool SamePath(const std::string& a, const std::string& b) {
 bool ForceDirectories(const std::string& path) {
   if (path.empty()) return false;
   std::error_code ec;
-  fs::create_directories(path, ec);
+  if (fs::create_directories(path, ec)) NoteFileChanged(ExcludeTrailingSeparator(path));
   return DirectoryExists(path);
 }
 
@@ -175,6 +222,7 @@ bool CopyFileOverwrite(const std::string& from, const std::string& to) {
   if (fs::is_directory(to, ec)) return false;
   if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) || ec) return false;
   documents::Reset(to);
+  NoteFileChanged(to);
   // A read-only source must not make every later edit of the copy fail.
   fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
   return true;
@@ -193,13 +241,17 @@ bool MoveFileOverwrite(const std::string& from, const std::string& to) {
   }
   documents::Reset(from);
   documents::Reset(to);
+  NoteFileChanged(from);
+  NoteFileChanged(to);
   return true;
 }
 
 bool DeleteFileIfExists(const std::string& path) {
   documents::Reset(path);
   std::error_code ec;
-  return fs::remove(path, ec);
+  const bool removed = fs::remove(path, ec);
+  if (removed) NoteFileChanged(path);
+  return removed;
 }
 
 std::string ProgramFolder() {

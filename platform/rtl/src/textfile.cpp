@@ -1,6 +1,7 @@
 #include "vexa/rtl/textfile.h"
 
 #include "vexa/rtl/documents.h"
+#include "vexa/rtl/paths.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -105,6 +106,7 @@ void WriteFileBytesToDisk(const std::string& path, std::string_view bytes) {
     ::unlink(tmp.c_str());
     throw FileError("Cannot replace file " + path + ": " + std::strerror(err));
   }
+  NoteFileChanged(path);
 }
 
 std::optional<std::string> ReadFileBytes(const std::string& path) {

@@ -126,12 +126,14 @@ TEST(Documents, ViewsAndAttachmentsFollowTheVersions) {
   session.Open(dir.path() + "./Main.fmx");  // the same file, written otherwise
   auto first = ViewDocument(f);
   ASSERT_TRUE(first && first->lines);
-  AttachToDocument(f, first->version, std::make_shared<int>(7));
-  ASSERT_TRUE(DocumentAttachment(f, first->version));
+  static const char kNumbers = 0, kWords = 0;
+  AttachToDocument(f, first->version, &kNumbers, std::make_shared<int>(7));
+  ASSERT_TRUE(DocumentAttachment(f, first->version, &kNumbers));
+  EXPECT_FALSE(DocumentAttachment(f, first->version, &kWords));
   WriteLines(f, StringList{"b"});
   auto second = ViewDocument(f);
   EXPECT_NE(second->version, first->version);
-  EXPECT_FALSE(DocumentAttachment(f, second->version));
+  EXPECT_FALSE(DocumentAttachment(f, second->version, &kNumbers));
   EXPECT_EQ(*first->lines, StringList{"a"});  // an earlier view stays as it was
 }
 

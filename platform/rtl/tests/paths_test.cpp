@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "vexa/rtl/textfile.h"
 #include "vexa/testing/temp_dir.h"
 
 namespace vexa::rtl {
@@ -93,6 +94,34 @@ TEST(Paths, MoveReplacesTarget) {
   EXPECT_TRUE(MoveFileOverwrite(dir / "Data.fmx", dir / "Data.dfm"));
   EXPECT_EQ(ReadFile(dir / "Data.dfm"), "form");
   EXPECT_FALSE(FileExists(dir / "Data.fmx"));
+}
+
+}  // namespace
+}  // namespace vexa::rtl
+
+namespace vexa::rtl {
+namespace {
+
+// Within a folder cache each folder is listed once; what this library writes
+// is seen at once, and heard by the listener.
+TEST(FolderCacheTest, LookupsFollowTheFilesThisLibraryChanges) {
+  vexa::testing::TempDir dir;
+  vexa::testing::WriteFile(dir / "Main.PAS", "unit");
+  std::vector<std::string> heard;
+  FolderCache cache;
+  cache.onFileChanged = [&](const std::string& path) { heard.push_back(ExtractFileName(path)); };
+  EXPECT_EQ(FindFileIgnoreCase(dir / "main.pas"), dir / "Main.PAS");
+  EXPECT_FALSE(FindFileIgnoreCase(dir / "other.dfm"));
+
+  WriteFileBytes(dir / "Other.DFM", "x");
+  EXPECT_EQ(FindFileIgnoreCase(dir / "other.dfm"), dir / "Other.DFM");
+  ASSERT_TRUE(CopyFileOverwrite(dir / "Other.DFM", dir / "Copy.dfm"));
+  ASSERT_TRUE(MoveFileOverwrite(dir / "Copy.dfm", dir / "Moved.dfm"));
+  EXPECT_FALSE(FindFileIgnoreCase(dir / "copy.DFM"));
+  EXPECT_EQ(FindFileIgnoreCase(dir / "MOVED.dfm"), dir / "Moved.dfm");
+  ASSERT_TRUE(DeleteFileIfExists(dir / "Moved.dfm"));
+  EXPECT_FALSE(FindFileIgnoreCase(dir / "moved.dfm"));
+  EXPECT_EQ(heard, (std::vector<std::string>{"Other.DFM", "Copy.dfm", "Copy.dfm", "Moved.dfm", "Moved.dfm"}));
 }
 
 }  // namespace

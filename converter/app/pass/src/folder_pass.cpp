@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "vexa/app/folder_size.h"
 #include "vexa/app/library_unit.h"
@@ -14,6 +15,7 @@
 #include "vexa/engine/text_utils.h"
 #include "vexa/engine/unit_converter.h"
 #include "vexa/rtl/paths.h"
+#include "vexa/rtl/scope_exit.h"
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
 
@@ -77,6 +79,13 @@ class FolderPass {
       return PassOutcome::NoFormFile;
     }
     ctx_.K_GLOBAL_iOldPro = 0;
+    // Each folder is listed once for the whole pass; the destination's size
+    // follows the files as they are written.
+    rtl::FolderCache folders;
+    folders.onFileChanged = [this](const std::string& path) {
+      if (destinationSize_) destinationSize_->FileChanged(path);
+    };
+    rtl::ScopeExit forgetSize([this] { destinationSize_.reset(); });
     WriteHeader();
     clock_.Timer_Start();
     c_.SetVisible("ProgressBar1", true);
@@ -159,7 +168,8 @@ class FolderPass {
   void Step() { c_.SetPosition("ProgressBar1", c_.State("ProgressBar1").position + 1); }
 
   void UpdateDestinationBar() {
-    w_.SetChartBar(kChartFireMonkeyBar, Folder_SizeKB(D_ + "*.*"));
+    if (!destinationSize_) destinationSize_.emplace(D_);
+    w_.SetChartBar(kChartFireMonkeyBar, destinationSize_->KB());
     w_.Pump().ProcessEvents();
   }
 
@@ -174,7 +184,7 @@ class FolderPass {
         {"*.dfm", "DFM"}, {"*.xfm", "XFM"}, {"*.fmx", "FMX"}};
     for (const auto& [mask, kind] : formPhases) {
       Phase(("Check " + std::string(kind) + "..").c_str(), (std::string(kind) + " :").c_str());
-      w_.Pausa(1);
+      w_.PausaToWatch(1);
       for (const std::string& entry : Entries(S_, mask)) {
         Step();
         UpdateDestinationBar();
@@ -288,7 +298,8 @@ class FolderPass {
 
   void EndProgress() {
     c_.SetVisible("ProgressBar1", false);
-    UpdateDestinationBar();
+    w_.SetChartBar(kChartFireMonkeyBar, Folder_SizeKB(D_ + "*.*"));
+    w_.Pump().ProcessEvents();
   }
 
   TfrmVexaMain& w_;
@@ -300,6 +311,7 @@ class FolderPass {
   const std::string S_;
   const std::string D_;
   engine::RunClock clock_;
+  std::optional<FolderSizeTracker> destinationSize_;
 };
 
 }  // namespace

@@ -13,6 +13,7 @@ namespace {
 // Every occurrence of `oldText` (ignoring case, a-z) that starts a word
 // becomes `newText`; a line that matched is dropped instead when `drop`.
 void ReplaceAtWordStart(const std::string& path, std::string_view oldText, std::string_view newText, bool drop) {
+  if (!MayContain(path, oldText)) return;
   auto lines = rtl::ReadLines(path);
   if (!lines) return;
   const std::string needle = rtl::UpperAscii(oldText);

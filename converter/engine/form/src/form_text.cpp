@@ -322,10 +322,11 @@ bool FormSnapshot::MayHaveClass(std::string_view classText) const {
 std::shared_ptr<const FormSnapshot> FormSnapshotOf(const std::string& path) {
   if (auto view = rtl::ViewDocument(path)) {
     if (!view->lines) return nullptr;
-    if (auto cached = rtl::DocumentAttachment(path, view->version))
+    static const char kSnapshot = 0;
+    if (auto cached = rtl::DocumentAttachment(path, view->version, &kSnapshot))
       return std::static_pointer_cast<const FormSnapshot>(cached);
     auto snapshot = std::make_shared<const FormSnapshot>(view->lines);
-    rtl::AttachToDocument(path, view->version, snapshot);
+    rtl::AttachToDocument(path, view->version, &kSnapshot, snapshot);
     return snapshot;
   }
   auto lines = rtl::ReadLines(path);

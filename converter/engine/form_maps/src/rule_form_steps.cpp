@@ -71,7 +71,8 @@ bool ListMatches(std::string_view trimmed, const std::vector<std::string>& list)
   for (const auto& entry : list) {
     if (!entry.empty() && entry.back() == '*') {
       if (rtl::StartsWithIgnoreCase(trimmed, std::string_view(entry).substr(0, entry.size() - 1))) return true;
-    } else if (!entry.empty() && rtl::StartsWithIgnoreCase(trimmed, entry + " =")) {
+    } else if (!entry.empty() && rtl::StartsWithIgnoreCase(trimmed, entry) &&
+               trimmed.substr(entry.size(), 2) == " =") {
       return true;
     }
   }
@@ -100,12 +101,11 @@ struct RemovalContext {
 // One own property of a matching object, lines first..last: copied,
 // filtered or dropped. Returns the number of properties removed.
 int FilterProperty(const RemovalContext& c, std::size_t first, std::size_t last) {
-  const std::string t = Trim(c.lines[first]);
-  const std::string upper = rtl::UpperAscii(t);
+  const std::string_view t = rtl::TrimView(c.lines[first]);
   auto copy = [&](std::size_t a, std::size_t b) {
     for (std::size_t k = a; k <= b; ++k) c.out.push_back(c.lines[k]);
   };
-  const bool columns = upper == "COLUMNS = <";
+  const bool columns = t.size() == 11 && rtl::UpperAscii(t) == "COLUMNS = <";
 
   // List-view columns stay; only their widths go, one count each.
   if (c.fmx && rtl::EqualsIgnoreCase(c.className, "TLISTVIEW") && columns) {

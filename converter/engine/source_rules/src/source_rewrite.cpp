@@ -1,5 +1,7 @@
 #include "vexa/engine/source_rewrite.h"
 
+#include <vector>
+
 
 #include "vexa/engine/text_utils.h"
 #include "vexa/rtl/text.h"
@@ -340,8 +342,21 @@ std::string Src_UpdateSourceLine(EngineServices& services, std::string_view lang
   const bool dpfOutput =
       services.context.K_VEXA_IDE_OUTPUT_DPF_IOS || services.context.K_VEXA_IDE_OUTPUT_DPF_ANDROID;
   std::string current = line;
-  for (const SourceRule& rule : kRules)
-    if (AppliesTo(rule, language, dpfOutput) && Passes(rule, current)) current = Apply(rule, current);
+  // Every test needs the probe somewhere in the line: the folded line rules
+  // out most rules at once. It is folded again after each rewrite.
+  static const std::vector<std::string> probes = [] {
+    std::vector<std::string> v;
+    for (const SourceRule& rule : kRules) v.push_back(rtl::FoldCase(rule.probe));
+    return v;
+  }();
+  std::string folded = rtl::FoldCase(current);
+  for (std::size_t r = 0; r < std::size(kRules); ++r) {
+    const SourceRule& rule = kRules[r];
+    if (!AppliesTo(rule, language, dpfOutput) || folded.find(probes[r]) == std::string::npos) continue;
+    if (!Passes(rule, current)) continue;
+    current = Apply(rule, current);
+    folded = rtl::FoldCase(current);
+  }
   if (current != line) services.log.Logga("", unitPath, "Code updated : " + line + " > " + current, 0);
   return current;
 }

@@ -55,6 +55,10 @@ struct WindowEnvironment {
   rtl::Clock& clock = rtl::SystemClock::Instance();
   std::string programFolder;             // "" = the running program's folder
   std::vector<std::string> commandLine;  // the arguments, program name excluded
+  // Someone may watch the window. Without one (a headless run) the pauses
+  // between the phases of a pass, there only to be seen, are skipped; waits
+  // on another process never are.
+  bool watched = true;
 };
 
 enum class WindowState {
@@ -168,6 +172,10 @@ class TfrmVexaMain {
     log_.Logga(sCausale, sNomefile, sOperazione, iFreq);
   }
   void Pausa(int iSecondi) { engine::Pausa(iSecondi, clock_, pump_); }
+  // A pause that is there for the person watching the window.
+  void PausaToWatch(int iSecondi) {
+    if (watched_) Pausa(iSecondi);
+  }
 
   // --- interlocks ---------------------------------------------------------
   void cbConvert_FireMonkeyClick();
@@ -219,6 +227,7 @@ class TfrmVexaMain {
   rtl::Clock& clock_;
   std::string programFolder_;
   std::vector<std::string> commandLine_;
+  bool watched_;
 
   ui::OptionControls controls_;
   engine::ConversionContext context_;

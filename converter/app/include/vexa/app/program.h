@@ -29,6 +29,8 @@ class WindowHost {
   virtual void Show() = 0;
   // After start-up: runs until the window is closed; gives the exit code.
   virtual int Run(TfrmVexaMain& window) = 0;
+  // Whether anyone can watch the window.
+  virtual bool Watched() const { return true; }
 };
 
 // No display: boxes go to the error stream with their default answer,
@@ -43,6 +45,7 @@ class HeadlessHost final : public WindowHost {
   void Attach(TfrmVexaMain&) override {}
   void Show() override {}
   int Run(TfrmVexaMain& window) override;
+  bool Watched() const override { return false; }
   bool RaisedProblem() const { return messages_.raisedProblem(); }
 
  private:

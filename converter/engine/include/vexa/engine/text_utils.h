@@ -29,6 +29,12 @@ std::string Right_Str(std::string_view text, std::size_t n);
 std::string Pad_Left(std::string_view text, std::size_t width, char fill);
 std::string Value_If_Not_Blank(std::string_view text);
 
+// Whether a line of the file may hold `text` (ignoring case): false only for
+// a document of the current unit whose text certainly lacks it, so that a
+// line edit with nothing to find stops at once. The case-folded text of each
+// version of a document is made once.
+bool MayContain(const std::string& path, std::string_view text);
+
 // Line edits.
 void File_ReplaceLine(const std::string& path, std::string_view oldLine, std::string_view newLine);
 void File_CutValue(const std::string& path, std::string_view prefix, std::size_t count);

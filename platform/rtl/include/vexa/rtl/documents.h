@@ -59,10 +59,12 @@ struct DocumentView {
 std::optional<DocumentView> ViewDocument(const std::string& path);
 
 // Data derived from one version of a document (a scan of a form, say),
-// kept with it so that later readers of the same version reuse it. Empty
-// when nothing was attached to that version.
-std::shared_ptr<const void> DocumentAttachment(const std::string& path, std::uint64_t version);
-void AttachToDocument(const std::string& path, std::uint64_t version, std::shared_ptr<const void> data);
+// kept with it so that later readers of the same version reuse it; `kind`
+// tells apart the kinds of data (any address that is the kind's own). Empty
+// when nothing of that kind was attached to that version.
+std::shared_ptr<const void> DocumentAttachment(const std::string& path, std::uint64_t version, const void* kind);
+void AttachToDocument(const std::string& path, std::uint64_t version, const void* kind,
+                      std::shared_ptr<const void> data);
 
 // The hooks of the text-file and path functions. Each returns false when
 // the path is no document, and the caller then goes to the disk.

@@ -3,6 +3,8 @@
 // and turned into "/" by NormalizePath.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +39,32 @@ bool DirectoryExists(const std::string& path);
 // folder whose name equals the file name ignoring case (the first in sorted
 // order when there are several); nullopt when there is none.
 std::optional<std::string> FindFileIgnoreCase(const std::string& path);
+
+// While a FolderCache lives, FindFileIgnoreCase lists each folder once
+// instead of at every call: a pass looks up thousands of names in one
+// folder. Every file this library writes, copies, moves or deletes drops its
+// folder's listing and is told to `onFileChanged`. Caches nest; the newest
+// one is used.
+class FolderCache {
+ public:
+  FolderCache();
+  ~FolderCache();
+  FolderCache(const FolderCache&) = delete;
+  FolderCache& operator=(const FolderCache&) = delete;
+
+  std::function<void(const std::string& path)> onFileChanged;
+
+  struct Listings;
+
+ private:
+  std::unique_ptr<Listings> listings_;
+  FolderCache* previous_;
+  friend const std::vector<std::string>* CachedListing(const std::string& folder);
+  friend void NoteFileChanged(const std::string& path);
+};
+
+// Tells the current folder cache that this library changed the file.
+void NoteFileChanged(const std::string& path);
 
 // Windows-style mask match ignoring case: "*" any run, "?" one character;
 // "*.*" matches every name, a dot included or not.
