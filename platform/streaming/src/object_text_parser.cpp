@@ -9,14 +9,13 @@
 #include <iterator>
 #include <utility>
 
+#include "lexical.h"
+#include "string_codes.h"
 #include "vexa/streaming/object_text.h"
 
 namespace vexa::streaming {
 namespace {
 
-// Marks a code unit that stood between quotes (kept as its byte) apart from
-// a #n code.
-constexpr std::uint32_t kQuoted = 0x80000000u;
 constexpr std::uint32_t kMaxCharCode = 0x10FFFF;
 
 struct Failure {
@@ -25,7 +24,6 @@ struct Failure {
 };
 
 bool IsBlank(unsigned char c) { return c != 0 && c <= 32; }
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(unsigned char c) {
   return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
@@ -34,68 +32,10 @@ int HexValue(unsigned char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return c - 'A' + 10;
 }
-// Bytes above 127 count as letters: identifiers in UTF-8 files pass through.
-bool IsIdentStart(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 128;
-}
-bool IsIdentChar(unsigned char c) { return IsIdentStart(c) || IsDigit(c); }
-
-bool EqualsAsciiNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-    if (x != y) return false;
-  }
-  return true;
-}
 
 std::string DescribeChar(unsigned char c) {
   if (c > 32 && c < 127) return std::string("'") + static_cast<char>(c) + "'";
   return "#" + std::to_string(c);
-}
-
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-// Decoded text of a string's code units (see Value::text).
-void FinishString(const std::vector<std::uint32_t>& units, Value& v) {
-  v.wide = false;
-  for (std::uint32_t u : units)
-    if (!(u & kQuoted) && u > 255) v.wide = true;
-  v.text.clear();
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    std::uint32_t u = units[i];
-    if (u & kQuoted) {
-      v.text += static_cast<char>(u & 0xFF);
-    } else if (!v.wide) {
-      v.text += static_cast<char>(u);
-    } else {
-      // A pair of #n surrogate codes is one character.
-      if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && !(units[i + 1] & kQuoted) &&
-          units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-        u = 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-        ++i;
-      }
-      AppendUtf8(v.text, u);
-    }
-  }
 }
 
 enum class Tok { End, Ident, Integer, Float, String, Symbol };
@@ -296,14 +236,14 @@ class Parser {
             throw Failure{line_, "unclosed string"};
           if (At(pos_) == '\'') {
             if (At(pos_ + 1) == '\'' && pos_ + 1 < s_.size()) {
-              tok_.units.push_back('\'' | kQuoted);
+              tok_.units.push_back('\'' | kQuotedCode);
               pos_ += 2;
               continue;
             }
             ++pos_;
             break;
           }
-          tok_.units.push_back(At(pos_) | kQuoted);
+          tok_.units.push_back(At(pos_) | kQuotedCode);
           ++pos_;
         }
       } else if (pos_ < s_.size() && c == '#') {
@@ -495,7 +435,7 @@ class Parser {
           units.insert(units.end(), tok_.units.begin(), tok_.units.end());
           Consume();
         }
-        FinishString(units, v);
+        SetStringFromCodes(units, v);
         return;
       }
       case Tok::Ident:

@@ -1,11 +1,9 @@
 // The forms of a real application, written by the class library itself.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "form_corpus.h"
 #include "vexa/streaming/object_text.h"
 
 namespace vexa::streaming {
@@ -13,30 +11,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kCorpus = VEXA_SOURCE_DIR "/../shared/corpus/heidisql";
-
-std::vector<fs::path> CorpusForms() {
-  std::vector<fs::path> forms;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(kCorpus, ec))
-    if (e.is_regular_file() && e.path().extension() == ".dfm") forms.push_back(e.path());
-  std::sort(forms.begin(), forms.end());
-  return forms;
-}
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// 1-based number of the first line where two texts differ.
-int FirstDifferentLine(const std::string& a, const std::string& b) {
-  auto [ia, ib] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
-  return 1 + static_cast<int>(std::count(a.begin(), ia, '\n'));
-}
+std::vector<fs::path> CorpusForms() { return FormFiles(kCorpusForms); }
 
 TEST(ObjectTextCorpus, EveryFormParsesAndWritesBackByteForByte) {
-  if (!fs::is_directory(kCorpus)) GTEST_SKIP() << "no corpus at " << kCorpus;
+  if (!fs::is_directory(kCorpusForms)) GTEST_SKIP() << "no corpus at " << kCorpusForms;
   const auto forms = CorpusForms();
   ASSERT_FALSE(forms.empty());
   for (const fs::path& path : forms) {
@@ -54,25 +32,14 @@ TEST(ObjectTextCorpus, EveryFormParsesAndWritesBackByteForByte) {
 // of its extension, reads and writes back unchanged.
 TEST(ObjectTextCorpus, ExampleProjectFormsRoundTrip) {
   int forms = 0;
-  for (const auto& e : fs::directory_iterator(VEXA_SOURCE_DIR "/examples")) {
-    std::string ext = e.path().extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (ext != ".dfm" && ext != ".fmx" && ext != ".xfm") continue;
+  for (const fs::path& path : FormFiles(kExampleForms)) {
     ++forms;
-    const std::string bytes = ReadBytes(e.path());
+    const std::string bytes = ReadBytes(path);
     ParseResult r = ParseObjectText(bytes);
-    ASSERT_TRUE(r.ok()) << e.path().filename() << " line " << r.error->line << ": " << r.error->message;
-    EXPECT_TRUE(WriteObjectText(r.root) == bytes) << e.path().filename();
+    ASSERT_TRUE(r.ok()) << path.filename() << " line " << r.error->line << ": " << r.error->message;
+    EXPECT_TRUE(WriteObjectText(r.root) == bytes) << path.filename();
   }
   EXPECT_GE(forms, 4);
-}
-
-void ClearLayouts(Value& v) {
-  v.raw.clear();
-  if (v.kind == ValueKind::Float) v.text.clear();  // written from the number
-  for (Value& item : v.items) ClearLayouts(item);
-  for (CollectionItem& item : v.collection)
-    for (Property& p : item.properties) ClearLayouts(p.value);
 }
 
 // Every value written from its content alone, without the layout it was
@@ -99,7 +66,7 @@ void CheckCanonical(const std::string& file, const ObjectNode& node, int& checke
 }
 
 TEST(ObjectTextCorpus, ValuesBuiltInCodeAreLaidOutAsTheClassLibraryDoes) {
-  if (!fs::is_directory(kCorpus)) GTEST_SKIP() << "no corpus at " << kCorpus;
+  if (!fs::is_directory(kCorpusForms)) GTEST_SKIP() << "no corpus at " << kCorpusForms;
   int checked = 0;
   std::vector<std::string> mismatches;
   for (const fs::path& path : CorpusForms()) {
