@@ -102,9 +102,10 @@ int main(int argc, char** argv) {
   }
   const double listMillis = Millis(Steady::now() - listStart);
 
-  std::printf("vexa-fm-bench: %d pictures on one core in %.3f s: %.2f ms per picture, %.1f pictures per second "
-              "(goal: 50 ms or less)\n",
-              n, pictureMillis / 1000, pictureMillis / n, 1000.0 * n / pictureMillis);
+  std::printf(
+      "vexa-fm-bench: %d pictures on one core in %.3f s: %.2f ms per picture, %.1f pictures per second "
+      "(goal: 50 ms or less)\n",
+      n, pictureMillis / 1000, pictureMillis / n, 1000.0 * n / pictureMillis);
   for (std::size_t k = 0; k < kinds.size(); ++k)
     std::printf("  %-20s %.2f ms\n", kinds[k].name, kindMillis[k] / std::max(1, kindCount[k]));
   std::printf("  %-20s %.2f ms per list\n", "image list of 8", listMillis / lists);

@@ -25,11 +25,11 @@ namespace vexa::fm_module {
 namespace {
 
 namespace fs = std::filesystem;
+using vexa::graphics::testing::Encoded;
+using vexa::graphics::testing::SamePixels;
 using vexa::testing::ReadFile;
 using vexa::testing::TempDir;
 using vexa::testing::WriteFile;
-using vexa::graphics::testing::Encoded;
-using vexa::graphics::testing::SamePixels;
 
 const std::string kProgram = std::string(VEXA_BIN_DIR) + "/Vexa_FM_addon";
 const std::string kGoldens = std::string(VEXA_SOURCE_DIR) + "/fm_module/tests/fixtures/";
@@ -130,7 +130,9 @@ std::vector<std::string> Entries(const std::string& folder) {
 
 class FmModuleProgram : public ::testing::Test {
  protected:
-  testing::ModuleRun Run(const std::vector<std::string>& args) { return testing::RunModule(kProgram, args, dir.path()); }
+  testing::ModuleRun Run(const std::vector<std::string>& args) {
+    return testing::RunModule(kProgram, args, dir.path());
+  }
   std::string Answer() const { return ReadFile(dir / "vexa_image.txt"); }
   // The answer is complete: renamed into place, nothing temporary left.
   void ExpectAnswered(const testing::ModuleRun& run) {
@@ -159,7 +161,8 @@ TEST_F(FmModuleProgram, ConvertAnswersWithThePngBlockOfThePicture) {
       {"JPEG",       jpeg,           QImage::fromData(QByteArray(jpeg.data(), static_cast<qsizetype>(jpeg.size()))),
                                                        "convert_jpeg.txt",       ""},
       {"missing",    "",             QImage(),         "convert_missing.txt",    ""},
-      {"unloadable", "GIF89a but not really a picture", QImage(), "convert_unloadable.txt", "vexa_image.png: the GIF cannot be read"},
+      {"unloadable", "GIF89a but not really a picture", QImage(), "convert_unloadable.txt",
+                                                       "vexa_image.png: the GIF cannot be read"},
   };
   // clang-format on
   for (const ConvertCase& c : cases) {
@@ -186,7 +189,7 @@ TEST_F(FmModuleProgram, ConvertAnswersWithThePngBlockOfThePicture) {
 TEST_F(FmModuleProgram, ConvertImageListTakesTheFilesPresentByIndex) {
   const QImage first = Picture(2), third = Picture(3);
   WriteFile(dir / "vexa_image_IL_B0.png", Png(first));
-  WriteFile(dir / "vexa_image_IL_B2.png", Bmp24(third));  // list images come as bitmaps
+  WriteFile(dir / "vexa_image_IL_B2.png", Bmp24(third));     // list images come as bitmaps
   WriteFile(dir / "vexa_image_IL_B3.png", Png(Picture(4)));  // beyond the count
   const testing::ModuleRun run = Run({"/convert-il", "3"});
   ExpectAnswered(run);

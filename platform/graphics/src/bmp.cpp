@@ -56,10 +56,12 @@ bool CheckCompression(const BmpHeader& h, std::string& reason) {
   switch (h.compression) {
     case kBiRgb: return true;
     case kBiRle8:
-      if (h.bitCount != 8) return Fail(reason, "8-bit run-length packing on a " + std::to_string(h.bitCount) + "-bit bitmap");
+      if (h.bitCount != 8)
+        return Fail(reason, "8-bit run-length packing on a " + std::to_string(h.bitCount) + "-bit bitmap");
       break;
     case kBiRle4:
-      if (h.bitCount != 4) return Fail(reason, "4-bit run-length packing on a " + std::to_string(h.bitCount) + "-bit bitmap");
+      if (h.bitCount != 4)
+        return Fail(reason, "4-bit run-length packing on a " + std::to_string(h.bitCount) + "-bit bitmap");
       break;
     case kBiBitFields:
     case kBiAlphaBitFields:
@@ -205,10 +207,8 @@ bool ReadBmpHeader(std::string_view b, BmpHeader& h, std::string& reason) {
   }
   if (!Fits(b, info, 4)) return Fail(reason, "the bitmap header is cut short");
   h.infoSize = U32(b, info);
-  switch (h.infoSize) {
-    case 12: case 40: case 52: case 56: case 108: case 124: break;
-    default: return Fail(reason, "unsupported bitmap header of " + std::to_string(h.infoSize) + " bytes");
-  }
+  if (!IsBmpInfoSize(h.infoSize))
+    return Fail(reason, "unsupported bitmap header of " + std::to_string(h.infoSize) + " bytes");
   if (!Fits(b, info, h.infoSize)) return Fail(reason, "the bitmap header is cut short");
 
   unsigned planes = 0;
@@ -233,10 +233,9 @@ bool ReadBmpHeader(std::string_view b, BmpHeader& h, std::string& reason) {
   h.height = height < 0 ? -height : height;
   if (h.width <= 0 || h.height == 0)
     return Fail(reason, "the bitmap has no pixels (" + std::to_string(h.width) + " x " + std::to_string(height) + ")");
-  switch (h.bitCount) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
-    default: return Fail(reason, "unsupported bitmap depth of " + std::to_string(h.bitCount) + " bits");
-  }
+  const int depth = h.bitCount;
+  if (depth != 1 && depth != 4 && depth != 8 && depth != 16 && depth != 24 && depth != 32)
+    return Fail(reason, "unsupported bitmap depth of " + std::to_string(depth) + " bits");
   if (!CheckCompression(h, reason)) return false;
 
   std::size_t afterHeader = info + h.infoSize;
@@ -244,8 +243,7 @@ bool ReadBmpHeader(std::string_view b, BmpHeader& h, std::string& reason) {
 
   // The palette: the colours used, or all of them for 8 bits and fewer;
   // wider pixels may carry an optional palette that only shifts the data.
-  const std::uint64_t entries =
-      colorsUsed != 0 ? colorsUsed : (h.bitCount <= 8 ? (1u << h.bitCount) : 0);
+  const std::uint64_t entries = colorsUsed != 0 ? colorsUsed : (h.bitCount <= 8 ? (1u << h.bitCount) : 0);
   std::uint64_t paletteBytes = entries * h.paletteEntrySize;
   // The file header's offset of the pixels wins when it is sensible; a
   // palette that would run into the pixels is cut there.

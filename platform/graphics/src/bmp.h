@@ -27,6 +27,12 @@ struct BmpHeader {
   std::size_t pixelSize = 0;    // its length; the bitmap ends at pixelOffset + pixelSize
 };
 
+// The sizes of the bitmap headers there are: core, info, with colour masks,
+// with alpha mask, version 4, version 5.
+constexpr bool IsBmpInfoSize(std::uint32_t size) {
+  return size == 12 || size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+}
+
 inline constexpr std::uint32_t kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitFields = 3, kBiAlphaBitFields = 6;
 
 // Reads and checks the headers, palette and the extent of the pixel data;

@@ -19,8 +19,8 @@ inline bool WithinLimits(std::int64_t width, std::int64_t height, const PictureL
     return false;
   }
   if (width > limits.maxPixelBytes / 4 / height) {
-    reason = "the picture is too large: " + size + " take more than " +
-             std::to_string(limits.maxPixelBytes >> 20) + " MB";
+    reason =
+        "the picture is too large: " + size + " take more than " + std::to_string(limits.maxPixelBytes >> 20) + " MB";
     return false;
   }
   return true;

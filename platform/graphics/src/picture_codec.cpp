@@ -59,7 +59,9 @@ DecodedPicture DecodePicture(std::string_view bytes, const PictureLimits& limits
   switch (sniffed.format) {
     case PictureFormat::Unknown: out.reason = sniffed.reason; return out;
     case PictureFormat::Emf:
-    case PictureFormat::Wmf: out.reason = std::string(FormatName(sniffed.format)) + " metafiles are not converted"; return out;
+    case PictureFormat::Wmf:
+      out.reason = std::string(FormatName(sniffed.format)) + " metafiles are not converted";
+      return out;
     case PictureFormat::Bmp: return detail::DecodeBmp(bytes, limits);
     default: return DecodeWithQt(bytes, sniffed.format, limits);
   }

@@ -7,10 +7,10 @@
 
 #include "bmp.h"
 #include "bytes.h"
+#include "magic.h"
 
 namespace vexa::graphics {
 
-using detail::U16;
 using detail::U32;
 
 namespace {
@@ -32,28 +32,13 @@ std::optional<std::string_view> ClassNamePrefix(std::string_view b) {
   return name;
 }
 
-// The magic of a picture format, nothing more: enough to tell a length
-// prefix from the start of a picture, also of one that is cut short.
-bool HasPictureMagic(std::string_view b) {
-  auto starts = [&](std::string_view m) { return b.substr(0, m.size()) == m; };
-  if (starts(std::string_view("\x89PNG\r\n\x1A\n", 8)) || starts(std::string_view("\xFF\xD8\xFF", 3)) ||
-      starts("GIF87a") || starts("GIF89a") || starts("BM") || starts(std::string_view("\0\0\1\0", 4)) ||
-      starts(std::string_view("\xD7\xCD\xC6\x9A", 4)))
-    return true;
-  if (b.size() >= 44 && U32(b, 0) == 1 && b.substr(40, 4) == " EMF") return true;
-  if (b.size() >= 16) {
-    const std::uint32_t info = U32(b, 0);
-    if (info == 12) return U16(b, 8) == 1;
-    if (info == 40 || info == 52 || info == 56 || info == 108 || info == 124) return U16(b, 12) == 1;
-  }
-  return false;
-}
-
 PictureData WithStatus(PictureData out, PictureStatus status, std::string reason) {
   out.status = status;
   out.reason = std::move(reason);
   return out;
 }
+
+bool HasMagic(std::string_view b) { return detail::FormatByMagic(b) != PictureFormat::Unknown; }
 
 }  // namespace
 
@@ -64,7 +49,8 @@ PictureData ExtractPictureData(std::string_view value) {
     out.className = std::string(*name);
     rest.remove_prefix(1 + name->size());
   }
-  const std::string noPicture = out.className.empty() ? "no picture data" : "the " + out.className + " holds no picture";
+  const std::string noPicture =
+      out.className.empty() ? "no picture data" : "the " + out.className + " holds no picture";
   if (rest.empty()) return WithStatus(std::move(out), PictureStatus::Empty, noPicture);
 
   // An optional length of what follows. When it equals the rest, it is taken
@@ -74,11 +60,11 @@ PictureData ExtractPictureData(std::string_view value) {
   const std::size_t after = rest.size() >= 4 ? rest.size() - 4 : 0;
   const std::string_view tail = rest.size() >= 4 ? rest.substr(4) : std::string_view();
   if (rest.size() >= 4 && length == 0 && after == 0) return WithStatus(std::move(out), PictureStatus::Empty, noPicture);
-  if (rest.size() >= 4 && length == after && HasPictureMagic(tail)) {
+  if (rest.size() >= 4 && length == after && HasMagic(tail)) {
     body = tail;
-  } else if (HasPictureMagic(rest)) {
+  } else if (HasMagic(rest)) {
     body = rest;
-  } else if (rest.size() >= 4 && HasPictureMagic(tail)) {
+  } else if (rest.size() >= 4 && HasMagic(tail)) {
     if (length > after)
       return WithStatus(std::move(out), PictureStatus::Invalid,
                         "the picture is cut short: its length says " + std::to_string(length) + " bytes, " +

@@ -4,6 +4,7 @@
 
 #include "bmp.h"
 #include "bytes.h"
+#include "magic.h"
 #include "vexa/graphics/picture_data.h"
 
 namespace vexa::graphics {
@@ -40,6 +41,7 @@ SniffResult CheckGif(std::string_view b) {
 }
 
 SniffResult CheckIco(std::string_view b) {
+  if (b.size() < 6 || U16(b, 4) == 0) return Refused("the icon holds no image");
   const std::uint16_t count = U16(b, 4);
   const std::size_t dir = 6 + 16 * static_cast<std::size_t>(count);
   if (!Fits(b, 0, dir)) return Refused("the icon directory is cut short");
@@ -52,15 +54,27 @@ SniffResult CheckIco(std::string_view b) {
   return Known(PictureFormat::Ico);
 }
 
-bool IsEmf(std::string_view b) { return b.size() >= 44 && U32(b, 0) == 1 && b.substr(40, 4) == " EMF"; }
+}  // namespace
 
-bool IsWmf(std::string_view b) {
-  if (StartsWith(b, std::string_view("\xD7\xCD\xC6\x9A", 4))) return true;  // placeable
-  return b.size() >= 18 && (U16(b, 0) == 1 || U16(b, 0) == 2) && U16(b, 2) == 9 &&
-         (U16(b, 4) == 0x0100 || U16(b, 4) == 0x0300);
+namespace detail {
+
+PictureFormat FormatByMagic(std::string_view b) {
+  if (StartsWith(b, kPngMagic)) return PictureFormat::Png;
+  if (StartsWith(b, std::string_view("\xFF\xD8\xFF", 3))) return PictureFormat::Jpeg;
+  if (StartsWith(b, "GIF87a") || StartsWith(b, "GIF89a")) return PictureFormat::Gif;
+  if (StartsWith(b, std::string_view("\0\0\1\0", 4))) return PictureFormat::Ico;
+  if (b.size() >= 44 && U32(b, 0) == 1 && b.substr(40, 4) == " EMF") return PictureFormat::Emf;
+  if (StartsWith(b, std::string_view("\xD7\xCD\xC6\x9A", 4))) return PictureFormat::Wmf;  // placeable
+  if (b.size() >= 18 && (U16(b, 0) == 1 || U16(b, 0) == 2) && U16(b, 2) == 9 &&
+      (U16(b, 4) == 0x0100 || U16(b, 4) == 0x0300))
+    return PictureFormat::Wmf;
+  if (StartsWith(b, "BM")) return PictureFormat::Bmp;
+  // A bitmap without its file header: a known header size and one plane.
+  if (b.size() >= 16 && IsBmpInfoSize(U32(b, 0)) && U16(b, U32(b, 0) == 12 ? 8 : 12) == 1) return PictureFormat::Bmp;
+  return PictureFormat::Unknown;
 }
 
-}  // namespace
+}  // namespace detail
 
 std::string_view FormatName(PictureFormat format) {
   switch (format) {
@@ -78,19 +92,20 @@ std::string_view FormatName(PictureFormat format) {
 
 SniffResult SniffPicture(std::string_view b) {
   if (b.empty()) return Refused("no picture data");
-  if (StartsWith(b, kPngMagic)) return CheckPng(b);
-  if (StartsWith(b, std::string_view("\xFF\xD8\xFF", 3))) return CheckJpeg(b);
-  if (StartsWith(b, "GIF87a") || StartsWith(b, "GIF89a")) return CheckGif(b);
-  if (StartsWith(b, std::string_view("\0\0\1\0", 4)) && b.size() >= 6 && U16(b, 4) > 0) return CheckIco(b);
-  if (IsEmf(b)) return Known(PictureFormat::Emf);
-  if (IsWmf(b)) return Known(PictureFormat::Wmf);
-  // A bitmap file, or a bitmap without its file header: its header size first.
-  if (StartsWith(b, "BM") || (b.size() >= 4 && (U32(b, 0) == 12 || U32(b, 0) == 40 || U32(b, 0) == 52 ||
-                                                U32(b, 0) == 56 || U32(b, 0) == 108 || U32(b, 0) == 124))) {
-    detail::BmpHeader header;
-    std::string reason;
-    if (detail::ReadBmpHeader(b, header, reason)) return Known(PictureFormat::Bmp);
-    return Refused(std::move(reason));
+  switch (detail::FormatByMagic(b)) {
+    case PictureFormat::Png: return CheckPng(b);
+    case PictureFormat::Jpeg: return CheckJpeg(b);
+    case PictureFormat::Gif: return CheckGif(b);
+    case PictureFormat::Ico: return CheckIco(b);
+    case PictureFormat::Emf: return Known(PictureFormat::Emf);
+    case PictureFormat::Wmf: return Known(PictureFormat::Wmf);
+    case PictureFormat::Bmp: {
+      detail::BmpHeader header;
+      std::string reason;
+      if (detail::ReadBmpHeader(b, header, reason)) return Known(PictureFormat::Bmp);
+      return Refused(std::move(reason));
+    }
+    case PictureFormat::Unknown: break;
   }
   std::string start;
   for (std::size_t i = 0; i < b.size() && i < 4; ++i) {

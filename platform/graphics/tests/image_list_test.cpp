@@ -1,11 +1,12 @@
 // Image-list streams cut into images with their transparency; PNG image lists.
+#include "vexa/graphics/image_list.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "vexa/graphics/hex_block.h"
-#include "vexa/graphics/image_list.h"
 #include "vexa/graphics/testing/picture_builders.h"
 #include "vexa/streaming/object_text.h"
 
@@ -72,8 +73,7 @@ class ImageListLayouts : public ::testing::TestWithParam<ListCase> {};
 TEST_P(ImageListLayouts, GiveEachImageInOrder) {
   const ListCase& c = GetParam();
   std::vector<QImage> icons;
-  for (int i = 0; i < c.count; ++i)
-    icons.push_back(Icon(qRgb(40 * i, 255 - 30 * i, 90), 8, c.halfAlpha));
+  for (int i = 0; i < c.count; ++i) icons.push_back(Icon(qRgb(40 * i, 255 - 30 * i, 90), 8, c.halfAlpha));
   const ImageListImages list = ReadImageList(BuildImageList(icons, 8, 8, c.capacity, c.masked, c.bitCount));
   ASSERT_TRUE(list.ok()) << list.reason;
   ASSERT_EQ(list.images.size(), icons.size());
@@ -139,21 +139,24 @@ TEST(ImageListStream, RefusalsNameTheCause) {
 TEST(PngImageList, ItemsGiveTheirNamesAndPictures) {
   const QImage red = Icon(qRgb(255, 0, 0), 6, true);
   const std::string png = EncodePng(red);
-  const std::string text = "object PngImageList1: TPngImageList\r\n"
-                           "  PngImages = <\r\n"
-                           "    item\r\n"
-                           "      Background = clWindow\r\n"
-                           "      Name = 'Open'\r\n"
-                           "      PngImage.Data = " + HexBlockText(png, 6) + "\r\n"
-                           "    end\r\n"
-                           "    item\r\n"
-                           "      Name = 'NoPicture'\r\n"
-                           "    end\r\n"
-                           "    item\r\n"
-                           "      PngImage.Data = {0102}\r\n"
-                           "    end>\r\n"
-                           "  Left = 8\r\n"
-                           "end\r\n";
+  const std::string text =
+      "object PngImageList1: TPngImageList\r\n"
+      "  PngImages = <\r\n"
+      "    item\r\n"
+      "      Background = clWindow\r\n"
+      "      Name = 'Open'\r\n"
+      "      PngImage.Data = " +
+      HexBlockText(png, 6) +
+      "\r\n"
+      "    end\r\n"
+      "    item\r\n"
+      "      Name = 'NoPicture'\r\n"
+      "    end\r\n"
+      "    item\r\n"
+      "      PngImage.Data = {0102}\r\n"
+      "    end>\r\n"
+      "  Left = 8\r\n"
+      "end\r\n";
   const auto parsed = streaming::ParseObjectText(text);
   ASSERT_TRUE(parsed.ok()) << parsed.error->message;
   const auto pictures = PngImageListPictures(parsed.root);

@@ -1,4 +1,6 @@
 // Picture values of forms: prefixes and lengths unwrapped, formats told, bad data refused; hex blocks.
+#include "vexa/graphics/picture_data.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 
 #include "vexa/graphics/hex_block.h"
 #include "vexa/graphics/picture_codec.h"
-#include "vexa/graphics/picture_data.h"
 #include "vexa/graphics/testing/picture_builders.h"
 #include "vexa/streaming/object_text.h"
 
@@ -16,12 +17,15 @@ namespace {
 
 using namespace testing;
 
-std::string Prefix(const std::string& className) { return static_cast<char>(className.size()) + className; }
+// The class-name prefix of a picture value.
+std::string Cls(const std::string& className) { return static_cast<char>(className.size()) + className; }
 std::string Length(std::size_t n) {
   std::string s;
   Put32(s, static_cast<std::uint32_t>(n));
   return s;
 }
+// The bytes behind their 32-bit length.
+std::string Sized(const std::string& bytes) { return Length(bytes.size()) + bytes; }
 
 struct ExtractCase {
   std::string name;
@@ -58,32 +62,58 @@ std::vector<ExtractCase> ExtractCases() {
   using F = PictureFormat;
   // clang-format off
   return {
-      {"TBitmap with its length",        Prefix("TBitmap") + Length(bmp.size()) + bmp,   S::Picture, F::Bmp,  "TBitmap",    bmp,  ""},
-      {"glyph stream: length and bitmap", Length(bmp.size()) + bmp,                     S::Picture, F::Bmp,  "",           bmp,  ""},
-      {"bare bitmap",                    bmp,                                            S::Picture, F::Bmp,  "",           bmp,  ""},
-      {"bitmap without file header",     Length(dib.size()) + dib,                       S::Picture, F::Bmp,  "",           bmp,  ""},
-      {"glyph of 65536 bytes",           Length(bmp64k.size()) + bmp64k,                 S::Picture, F::Bmp,  "",           bmp64k, ""},
-      {"length shorter than the rest",   Length(bmp.size()) + bmp + "tail",              S::Picture, F::Bmp,  "",           bmp,  ""},
-      {"TPngImage",                      Prefix("TPngImage") + png,                      S::Picture, F::Png,  "TPngImage",  png,  ""},
-      {"TPNGObject with its length",     Prefix("TPNGObject") + Length(png.size()) + png, S::Picture, F::Png, "TPNGObject", png,  ""},
-      {"TdxPNGImage",                    Prefix("TdxPNGImage") + png,                    S::Picture, F::Png,  "TdxPNGImage", png, ""},
-      {"PngImage.Data: bare PNG",        png,                                            S::Picture, F::Png,  "",           png,  ""},
-      {"TJPEGImage",                     Prefix("TJPEGImage") + Length(jpeg.size()) + jpeg, S::Picture, F::Jpeg, "TJPEGImage", jpeg, ""},
-      {"TGIFImage",                      Prefix("TGIFImage") + gif,                      S::Picture, F::Gif,  "TGIFImage",  gif,  ""},
-      {"TIcon",                          Prefix("TIcon") + ico,                          S::Picture, F::Ico,  "TIcon",      ico,  ""},
-      {"EMF metafile",                   Prefix("TMetafile") + Length(88) + EmfHeader(), S::Skipped, F::Emf,  "TMetafile",  "",   "EMF metafiles"},
-      {"WMF metafile",                   Prefix("TMetafile") + WmfPlaceable(),           S::Skipped, F::Wmf,  "TMetafile",  "",   "WMF metafiles"},
-      {"empty value",                    "",                                             S::Empty,   F::Unknown, "",        "",   "no picture data"},
-      {"class name alone",               Prefix("TBitmap"),                              S::Empty,   F::Unknown, "TBitmap", "",   "the TBitmap holds no picture"},
-      {"TBitmap of length 0",            Prefix("TBitmap") + Length(0),                  S::Empty,   F::Unknown, "TBitmap", "",   "holds no picture"},
-      {"length beyond the data",         Prefix("TBitmap") + Length(bmp.size() + 10) + bmp, S::Invalid, F::Unknown, "TBitmap", "", "its length says"},
-      {"bitmap rows cut short",          Length(bmp.size() - 20) + bmp.substr(0, bmp.size() - 20), S::Invalid, F::Unknown, "", "", "pixel rows are cut short"},
-      {"PNG cut short",                  Prefix("TPngImage") + png.substr(0, png.size() - 20), S::Invalid, F::Unknown, "TPngImage", "", "no IEND"},
-      {"JPEG cut short",                 jpeg.substr(0, jpeg.size() / 2),                S::Invalid, F::Unknown, "",        "",   "end-of-image"},
-      {"icon directory beyond the data", Prefix("TIcon") + ico.substr(0, 30),            S::Invalid, F::Unknown, "TIcon",   "",   "icon image 0"},
-      {"bitmap of 7 bits a pixel",       badDepth,                                       S::Invalid, F::Unknown, "",        "",   "depth of 7 bits"},
-      {"unknown graphic class",          Prefix("TdxSmartImage") + "\x01\x02\x03\x04\x05", S::Invalid, F::Unknown, "TdxSmartImage", "", "begins 01 02 03 04"},
-      {"text",                           "not a picture at all",                         S::Invalid, F::Unknown, "",        "",   "no known picture format"},
+      {"TBitmap with its length",       Cls("TBitmap") + Sized(bmp),
+          S::Picture, F::Bmp, "TBitmap", bmp, ""},
+      {"glyph stream: length and bitmap", Sized(bmp),
+          S::Picture, F::Bmp, "", bmp, ""},
+      {"bare bitmap",                   bmp,
+          S::Picture, F::Bmp, "", bmp, ""},
+      {"bitmap without file header",    Sized(dib),
+          S::Picture, F::Bmp, "", bmp, ""},
+      {"glyph of 65536 bytes",          Sized(bmp64k),
+          S::Picture, F::Bmp, "", bmp64k, ""},
+      {"length shorter than the rest",  Sized(bmp) + "tail",
+          S::Picture, F::Bmp, "", bmp, ""},
+      {"TPngImage",                     Cls("TPngImage") + png,
+          S::Picture, F::Png, "TPngImage", png, ""},
+      {"TPNGObject with its length",    Cls("TPNGObject") + Sized(png),
+          S::Picture, F::Png, "TPNGObject", png, ""},
+      {"TdxPNGImage",                   Cls("TdxPNGImage") + png,
+          S::Picture, F::Png, "TdxPNGImage", png, ""},
+      {"PngImage.Data: bare PNG",       png,
+          S::Picture, F::Png, "", png, ""},
+      {"TJPEGImage",                    Cls("TJPEGImage") + Sized(jpeg),
+          S::Picture, F::Jpeg, "TJPEGImage", jpeg, ""},
+      {"TGIFImage",                     Cls("TGIFImage") + gif,
+          S::Picture, F::Gif, "TGIFImage", gif, ""},
+      {"TIcon",                         Cls("TIcon") + ico,
+          S::Picture, F::Ico, "TIcon", ico, ""},
+      {"EMF metafile",                  Cls("TMetafile") + Sized(EmfHeader()),
+          S::Skipped, F::Emf, "TMetafile", "", "EMF metafiles are not converted"},
+      {"WMF metafile",                  Cls("TMetafile") + WmfPlaceable(),
+          S::Skipped, F::Wmf, "TMetafile", "", "WMF metafiles are not converted"},
+      {"empty value",                   "",
+          S::Empty, F::Unknown, "", "", "no picture data"},
+      {"class name alone",              Cls("TBitmap"),
+          S::Empty, F::Unknown, "TBitmap", "", "the TBitmap holds no picture"},
+      {"TBitmap of length 0",           Cls("TBitmap") + Sized(""),
+          S::Empty, F::Unknown, "TBitmap", "", "the TBitmap holds no picture"},
+      {"length beyond the data",        Cls("TBitmap") + Length(bmp.size() + 10) + bmp,
+          S::Invalid, F::Unknown, "TBitmap", "", "its length says"},
+      {"bitmap rows cut short",         Sized(bmp.substr(0, bmp.size() - 20)),
+          S::Invalid, F::Unknown, "", "", "pixel rows are cut short"},
+      {"PNG cut short",                 Cls("TPngImage") + png.substr(0, png.size() - 20),
+          S::Invalid, F::Unknown, "TPngImage", "", "no IEND"},
+      {"JPEG cut short",                jpeg.substr(0, jpeg.size() / 2),
+          S::Invalid, F::Unknown, "", "", "end-of-image"},
+      {"icon directory beyond the data",Cls("TIcon") + ico.substr(0, 30),
+          S::Invalid, F::Unknown, "TIcon", "", "icon image 0"},
+      {"bitmap of 7 bits a pixel",      badDepth,
+          S::Invalid, F::Unknown, "", "", "depth of 7 bits"},
+      {"unknown graphic class",         Cls("TdxSmartImage") + "\x01\x02\x03\x04\x05",
+          S::Invalid, F::Unknown, "TdxSmartImage", "", "begins 01 02 03 04"},
+      {"text",                          "not a picture at all",
+          S::Invalid, F::Unknown, "", "", "no known picture format"},
   };
   // clang-format on
 }
@@ -106,12 +136,11 @@ TEST_P(Extract, GivesThePictureFileOrTheReason) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, Extract, ::testing::ValuesIn(ExtractCases()),
-                         [](const auto& info) {
-                           std::string n;
-                           for (char ch : info.param.name) n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Values, Extract, ::testing::ValuesIn(ExtractCases()), [](const auto& info) {
+  std::string n;
+  for (char ch : info.param.name) n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return n;
+});
 
 // A TPngImage as a real form stores it: the picture value read out of the
 // form text decodes to the size its header gives.

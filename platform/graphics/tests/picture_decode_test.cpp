@@ -32,7 +32,7 @@ std::vector<BmpCase> BmpCases() {
       {"4 bits run-length",    {.bitCount = 4, .compression = 2},             GreyRamp(3)},
       // Qt's reader widens 5-bit channels by shifting (31 gives 248), not by scaling.
       {"16 bits 5-5-5",        {.bitCount = 16},                              primaries, false},
-      {"16 bits 5-6-5 masks",  {.bitCount = 16, .compression = 3, .masks = {0xF800, 0x07E0, 0x001F, 0}}, primaries, false},
+      {"16 bits 5-6-5 masks", {.bitCount = 16, .compression = 3, .masks = {0xF800, 0x07E0, 0x1F, 0}}, primaries, false},
       {"24 bits",              {.bitCount = 24},                              GreyRamp(9)},
       {"24 bits top-down",     {.bitCount = 24, .topDown = true},             GreyRamp(9)},
       {"32 bits",              {.bitCount = 32},                              GreyRamp(9)},
@@ -80,8 +80,7 @@ TEST(DecodeBmpAlpha, ThirtyTwoBitsKeepAlphaUnlessAllZero) {
   EXPECT_TRUE(SamePixels(got.image, source));
 
   // Alpha through a mask of the V5 header.
-  BmpSpec masked{.bitCount = 32, .compression = 3, .infoSize = 124,
-                 .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000}};
+  BmpSpec masked{.bitCount = 32, .compression = 3, .infoSize = 124, .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000}};
   got = DecodePicture(BuildBmp(source, masked));
   ASSERT_TRUE(got.ok()) << got.reason;
   EXPECT_TRUE(SamePixels(got.image, source));
@@ -112,13 +111,15 @@ TEST(DecodeOtherFormats, GiveThePixelsOfThePicture) {
       {"GIF", BuildGif(source, four), PictureFormat::Gif, source},
       {"ICO", Encoded(source, "ICO"), PictureFormat::Ico, source},
       // Lossy: the reference is the JPEG reader's own result.
-      {"JPEG", jpeg, PictureFormat::Jpeg, QImage::fromData(QByteArray(jpeg.data(), static_cast<qsizetype>(jpeg.size())))},
+      {"JPEG", jpeg, PictureFormat::Jpeg,
+       QImage::fromData(QByteArray(jpeg.data(), static_cast<qsizetype>(jpeg.size())))},
   };
   for (const Case& c : cases) {
     const DecodedPicture got = DecodePicture(c.bytes);
     ASSERT_TRUE(got.ok()) << c.name << ": " << got.reason;
     EXPECT_EQ(got.format, c.format) << c.name;
-    EXPECT_TRUE(SamePixels(got.image.convertToFormat(QImage::Format_ARGB32), c.expected.convertToFormat(QImage::Format_ARGB32)))
+    EXPECT_TRUE(
+        SamePixels(got.image.convertToFormat(QImage::Format_ARGB32), c.expected.convertToFormat(QImage::Format_ARGB32)))
         << c.name;
   }
 }

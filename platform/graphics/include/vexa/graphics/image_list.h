@@ -24,7 +24,7 @@
 namespace vexa::graphics {
 
 struct ImageListImages {
-  int width = 0;   // of each image
+  int width = 0;  // of each image
   int height = 0;
   std::vector<QImage> images;  // in index order; ARGB32, the mask turned into alpha
   std::string reason;          // when the stream cannot be read: why

@@ -34,8 +34,8 @@ inline QImage Pattern(const std::vector<QRgb>& colours, int width = 7, int heigh
 
 // Colours exact in every depth: each channel 0 or 255.
 inline std::vector<QRgb> PrimaryColours() {
-  return {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 0),
-          qRgb(0, 255, 255), qRgb(255, 0, 255), qRgb(0, 0, 0), qRgb(255, 255, 255)};
+  return {qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(0, 0, 255), qRgb(255, 255, 0),
+          qRgb(0, 255, 255), qRgb(255, 0, 255), qRgb(0, 0, 0),   qRgb(255, 255, 255)};
 }
 
 inline std::vector<QRgb> GreyRamp(int n) {
@@ -144,10 +144,9 @@ inline std::string BuildBmp(const QImage& image, const BmpSpec& spec, const std:
           continue;
         }
         const int alpha = spec.storeAlpha || spec.compression == 3 ? qAlpha(c) : 0;
-        const std::uint32_t v = detail::Pack(masks[0], qRed(c)) | detail::Pack(masks[1], qGreen(c)) |
-                                detail::Pack(masks[2], qBlue(c)) |
-                                (spec.compression == 3 ? detail::Pack(masks[3], alpha)
-                                                       : static_cast<std::uint32_t>(alpha) << 24);
+        const std::uint32_t v =
+            detail::Pack(masks[0], qRed(c)) | detail::Pack(masks[1], qGreen(c)) | detail::Pack(masks[2], qBlue(c)) |
+            (spec.compression == 3 ? detail::Pack(masks[3], alpha) : static_cast<std::uint32_t>(alpha) << 24);
         if (spec.bitCount == 16) {
           Put16(line, v);
         } else {
@@ -340,8 +339,8 @@ inline ::testing::AssertionResult SamePixels(const QImage& actualImage, const QI
   for (int y = 0; y < actual.height(); ++y)
     for (int x = 0; x < actual.width(); ++x)
       if (actual.pixel(x, y) != expected.pixel(x, y))
-        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << std::hex
-                                             << actual.pixel(x, y) << ", expected " << expected.pixel(x, y);
+        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << std::hex << actual.pixel(x, y)
+                                             << ", expected " << expected.pixel(x, y);
   return ::testing::AssertionSuccess();
 }
 
