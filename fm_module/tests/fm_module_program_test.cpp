@@ -277,6 +277,17 @@ TEST_F(FmModuleProgram, AnAnswerThatCannotBeWrittenEndsWithAnErrorAndNoFile) {
   EXPECT_FALSE(fs::exists(dir / "vexa_image.txt_temp"));
 }
 
+// The module decodes and encodes without a display and without a window
+// system plugin: one that asked for a platform would fail here.
+TEST_F(FmModuleProgram, NeedsNoDisplay) {
+  WriteFile(dir / "vexa_image.png", Encoded(Picture(13), "JPEG"));
+  const testing::ModuleRun run = testing::RunModule(kProgram, {"/convert"}, dir.path(),
+                                                    {"QT_QPA_PLATFORM=xcb", "DISPLAY=", "WAYLAND_DISPLAY="});
+  ExpectAnswered(run);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(Normalize(Answer()).images.size(), 1u);
+}
+
 TEST_F(FmModuleProgram, WithoutTheVariableTheProgramFolderIsTheExchangeFolder) {
   const std::string copy = dir / "Vexa_FM_addon";
   fs::copy_file(kProgram, copy);

@@ -24,13 +24,23 @@ struct ModuleRun {
 
 // Runs `program` with `args`. With `exchangeFolder`, VEXA_FM_DIR names it;
 // without, the variable is removed and the module uses its own folder.
+// `environment` ("NAME=value") replaces variables of those names.
 inline ModuleRun RunModule(const std::string& program, const std::vector<std::string>& args,
-                           const std::optional<std::string>& exchangeFolder) {
+                           const std::optional<std::string>& exchangeFolder,
+                           std::vector<std::string> environment = {}) {
   ModuleRun run;
+  if (exchangeFolder) environment.push_back("VEXA_FM_DIR=" + *exchangeFolder);
+  environment.emplace_back("VEXA_FM_DIR=");  // removed unless given above
+  auto replaced = [&](const char* entry) {
+    for (const std::string& e : environment)
+      if (std::strncmp(entry, e.c_str(), e.find('=') + 1) == 0) return true;
+    return false;
+  };
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "VEXA_FM_DIR=", 12) != 0) env.emplace_back(*e);
-  if (exchangeFolder) env.push_back("VEXA_FM_DIR=" + *exchangeFolder);
+    if (!replaced(*e)) env.emplace_back(*e);
+  for (const std::string& e : environment)
+    if (!e.ends_with('=')) env.push_back(e);
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
