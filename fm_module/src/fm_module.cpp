@@ -1,0 +1,171 @@
+// The FM module's job: the exchange folder, "/convert" and "/convert-il", the answer file.
+#include "vexa/fm_module/fm_module.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "vexa/rtl/paths.h"
+#include "vexa/rtl/text.h"
+#include "vexa/rtl/textfile.h"
+
+namespace vexa::fm_module {
+
+namespace {
+
+constexpr const char* kBaseName = "vexa_image";
+constexpr const char* kAnswer = "vexa_image.txt";
+constexpr const char* kTemporary = "vexa_image.txt_temp";
+constexpr const char* kListPrefix = "vexa_image_IL_B";
+
+std::string ListFileName(int index) { return std::string(kListPrefix) + std::to_string(index) + ".png"; }
+
+// The highest index of a list picture present, -1 when there is none: the
+// loop over the count stops there, so a huge count costs nothing.
+int HighestListIndex(const std::string& folder) {
+  int highest = -1;
+  const std::size_t prefix = std::strlen(kListPrefix);
+  for (const std::string& path : rtl::ListFiles(folder, std::string(kListPrefix) + "*.png")) {
+    const std::string name = rtl::ExtractFileName(path);
+    if (!rtl::StartsWith(name, kListPrefix) || !rtl::EndsWith(name, ".png")) continue;  // the mask ignores case
+    const std::string digits = name.substr(prefix, name.size() - prefix - 4);
+    if (digits.empty() || digits.size() > 9 || (digits.size() > 1 && digits[0] == '0') ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    highest = std::max(highest, std::stoi(digits));
+  }
+  return highest;
+}
+
+}  // namespace
+
+std::string ExchangeFolder() {
+  const char* dir = std::getenv("VEXA_FM_DIR");
+  if (dir && *dir) return rtl::IncludeTrailingSeparator(dir);
+  return rtl::ProgramFolder();
+}
+
+int ImageCount(std::string_view s) {
+  // As the class library reads integers: leading blanks, a sign, decimal or
+  // hexadecimal ("$1F", "0x1F") digits, nothing after them.
+  std::size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  int base = 10;
+  if (i < s.size() && s[i] == '$') {
+    base = 16;
+    ++i;
+  } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+    base = 16;
+    i += 2;
+  }
+  if (i == s.size()) return 1;
+  std::int64_t value = 0;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    int digit = -1;
+    if (c >= '0' && c <= '9')
+      digit = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f')
+      digit = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
+    if (digit < 0) return 1;
+    value = value * base + digit;
+    if (value > static_cast<std::int64_t>(std::numeric_limits<int>::max()) + 1) return 1;
+  }
+  value = negative ? -value : value;
+  if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min()) return 1;
+  return static_cast<int>(value);
+}
+
+std::string BlankImageText(const std::string& objectText) {
+  rtl::StringList lines = rtl::SplitLines(objectText);
+  const int count = static_cast<int>(lines.size());
+  auto blank = [&](int i) {
+    if (i >= 0 && i < count) lines[i].clear();
+  };
+  auto upper = [&](int i) { return i >= 0 && i < count ? rtl::UpperAscii(rtl::Trim(lines[i])) : std::string(); };
+  auto isSize = [&](int i) {
+    const std::string u = upper(i);
+    return u.compare(0, 7, "WIDTH =") == 0 || u.compare(0, 8, "HEIGHT =") == 0;
+  };
+  // The object line, the bitmap collection's opening, the item's opening.
+  blank(0);
+  blank(1);
+  blank(2);
+  if (upper(count - 4) == "END>") blank(count - 4);
+  for (int i : {3, 4, count - 3, count - 2})
+    if (isSize(i)) blank(i);
+  blank(count - 1);
+  if (upper(count - 2) == "END>") blank(count - 2);
+  return rtl::Trim(rtl::JoinLines(lines));
+}
+
+TfrmFireMonkey::TfrmFireMonkey(std::string folder, std::vector<std::string> args, std::ostream& messages)
+    : folder_(std::move(folder)), args_(std::move(args)), messages_(messages) {}
+
+int TfrmFireMonkey::FormCreate() {
+  const std::string temporary = folder_ + kTemporary;
+  try {
+    rtl::DeleteFileIfExists(temporary);
+    const std::string job = args_.empty() ? std::string() : args_[0];
+    if (job == "/convert") {
+      PNG_To_FM_Image(folder_ + kBaseName + ".png", temporary);
+      if (rtl::FileExists(temporary)) Complete(temporary);
+    } else if (job == "/convert-il") {
+      ConvertImageList(ImageCount(args_.size() > 1 ? args_[1] : std::string()), temporary);
+      Complete(temporary);
+    }
+  } catch (const rtl::FileError& e) {
+    messages_ << "Vexa FMX Module - " << e.what() << "\n";
+    rtl::DeleteFileIfExists(temporary);
+    return 1;
+  }
+  return 0;
+}
+
+std::string TfrmFireMonkey::PNG_To_FM_Image(const std::string& sNomeImage, const std::string& sNomeTextOut) {
+  rtl::DeleteFileIfExists(sNomeTextOut);
+  if (!rtl::FileExists(sNomeImage)) {
+    rtl::WriteLines(sNomeTextOut, {});
+    return {};
+  }
+  FmxImage image;
+  // A picture that cannot be loaded leaves the bitmap empty, and the answer
+  // without a PNG block.
+  if (std::string reason = LoadFromFile(image.bitmap, sNomeImage); !reason.empty())
+    messages_ << "Vexa FMX Module - cannot load " << sNomeImage << ": " << reason << "\n";
+  const std::string answer = BlankImageText(MyComponentToStringProc(image));
+  rtl::WriteLines(sNomeTextOut, rtl::SplitLines(answer));
+  return answer;
+}
+
+void TfrmFireMonkey::ConvertImageList(int count, const std::string& sNomeTextOut) {
+  ImageList1.source.clear();
+  const int end = std::min(count, HighestListIndex(folder_) + 1);
+  for (int i = 0; i < end; ++i) {
+    const std::string file = folder_ + ListFileName(i);
+    if (!rtl::FileExists(file)) continue;
+    FmxSourceItem item;
+    if (std::string reason = LoadFromFile(item.bitmap, file); !reason.empty())
+      messages_ << "Vexa FMX Module - Error [1] loading TImageList: " << file << ": " << reason << "\n";
+    item.name = "ILBitmap_" + std::to_string(i);
+    ImageList1.source.push_back(std::move(item));
+  }
+  rtl::WriteFileBytes(sNomeTextOut, MyComponentToStringProc(ImageList1));
+}
+
+void TfrmFireMonkey::Complete(const std::string& temporary) {
+  const std::string answer = folder_ + kAnswer;
+  // rename() replaces whatever is at the answer's name, a link included, in one step.
+  if (std::rename(temporary.c_str(), answer.c_str()) != 0)
+    throw rtl::FileError("Cannot rename " + temporary + " to " + answer + ": " + std::strerror(errno));
+}
+
+}  // namespace vexa::fm_module

@@ -1,0 +1,347 @@
+// Test pictures made in code: bitmaps of every layout, GIFs, metafile
+// headers, image-list streams, and a pixel comparison.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vexa::graphics::testing {
+
+inline void Put16(std::string& s, std::uint32_t v) {
+  s += static_cast<char>(v & 0xFF);
+  s += static_cast<char>((v >> 8) & 0xFF);
+}
+inline void Put32(std::string& s, std::uint32_t v) {
+  Put16(s, v & 0xFFFF);
+  Put16(s, v >> 16);
+}
+
+// A 7 x 5 picture (odd width: rows need padding) whose top and bottom rows
+// differ, so a flipped decode shows; colours cycle through `colours`.
+inline QImage Pattern(const std::vector<QRgb>& colours, int width = 7, int height = 5) {
+  QImage img(width, height, QImage::Format_ARGB32);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) img.setPixel(x, y, colours[(x + 3 * y) % colours.size()]);
+  return img;
+}
+
+// Colours exact in every depth: each channel 0 or 255.
+inline std::vector<QRgb> PrimaryColours() {
+  return {qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(0, 0, 255), qRgb(255, 255, 0),
+          qRgb(0, 255, 255), qRgb(255, 0, 255), qRgb(0, 0, 0),   qRgb(255, 255, 255)};
+}
+
+inline std::vector<QRgb> GreyRamp(int n) {
+  std::vector<QRgb> p;
+  for (int i = 0; i < n; ++i) {
+    const int v = n == 1 ? 0 : i * 255 / (n - 1);
+    p.push_back(qRgb(v, 255 - v, (v * 7) & 255));
+  }
+  return p;
+}
+
+struct BmpSpec {
+  int bitCount = 24;
+  std::uint32_t compression = 0;  // 0 plain, 1 RLE8, 2 RLE4, 3 colour masks
+  std::uint32_t infoSize = 40;    // 12, 40, 108 or 124
+  bool topDown = false;
+  bool fileHeader = true;
+  std::array<std::uint32_t, 4> masks{};  // red, green, blue, alpha
+  bool storeAlpha = false;               // 32-bit plain pixels: the image's alpha, else 0
+};
+
+namespace detail {
+
+inline std::uint32_t Pack(std::uint32_t mask, int channel) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (!((mask >> shift) & 1)) ++shift;
+  const std::uint32_t max = mask >> shift;
+  return ((static_cast<std::uint32_t>(channel) * max + 127) / 255) << shift;
+}
+
+inline int IndexOf(const std::vector<QRgb>& palette, QRgb c) {
+  for (std::size_t i = 0; i < palette.size(); ++i)
+    if ((palette[i] & 0xFFFFFF) == (c & 0xFFFFFF)) return static_cast<int>(i);
+  ADD_FAILURE() << "colour not in the palette";
+  return 0;
+}
+
+// One row run-length packed: a literal run of the first three pixels (when
+// the row has that many), then runs of equal pixels, then end of line.
+inline void PackRow(std::string& out, const std::vector<int>& row, bool rle8) {
+  std::size_t x = 0;
+  if (row.size() >= 3) {
+    out += '\0';
+    out += static_cast<char>(3);
+    if (rle8) {
+      for (int k = 0; k < 3; ++k) out += static_cast<char>(row[k]);
+      out += '\0';  // pad to an even count
+    } else {
+      out += static_cast<char>((row[0] << 4) | row[1]);
+      out += static_cast<char>(row[2] << 4);
+    }
+    x = 3;
+  }
+  while (x < row.size()) {
+    std::size_t n = 1;
+    while (x + n < row.size() && row[x + n] == row[x] && n < 255) ++n;
+    out += static_cast<char>(n);
+    out += static_cast<char>(rle8 ? row[x] : (row[x] << 4) | row[x]);
+    x += n;
+  }
+  out += '\0';
+  out += '\0';
+}
+
+}  // namespace detail
+
+// The picture as a bitmap of the given layout. Palette depths take their
+// colours from `palette`, which must hold every colour of the picture.
+inline std::string BuildBmp(const QImage& image, const BmpSpec& spec, const std::vector<QRgb>& palette = {}) {
+  const int w = image.width(), h = image.height();
+  std::array<std::uint32_t, 4> masks = spec.masks;
+  if (spec.compression != 3 && spec.bitCount == 16) masks = {0x7C00, 0x03E0, 0x001F, 0};
+  if (spec.compression != 3 && spec.bitCount == 32) masks = {0xFF0000, 0xFF00, 0xFF, 0};
+
+  // Pixel data.
+  std::string pixels;
+  const std::size_t stride = ((static_cast<std::size_t>(w) * spec.bitCount + 31) / 32) * 4;
+  for (int r = 0; r < h; ++r) {
+    const int y = spec.topDown ? r : h - 1 - r;
+    if (spec.compression == 1 || spec.compression == 2) {
+      std::vector<int> row;
+      for (int x = 0; x < w; ++x) row.push_back(detail::IndexOf(palette, image.pixel(x, y)));
+      detail::PackRow(pixels, row, spec.compression == 1);
+      continue;
+    }
+    std::string line;
+    if (spec.bitCount <= 8) {
+      int acc = 0, bits = 0;
+      for (int x = 0; x < w; ++x) {
+        acc = (acc << spec.bitCount) | detail::IndexOf(palette, image.pixel(x, y));
+        bits += spec.bitCount;
+        if (bits == 8) {
+          line += static_cast<char>(acc);
+          acc = bits = 0;
+        }
+      }
+      if (bits) line += static_cast<char>(acc << (8 - bits));
+    } else {
+      for (int x = 0; x < w; ++x) {
+        const QRgb c = image.pixel(x, y);
+        if (spec.bitCount == 24) {
+          line += static_cast<char>(qBlue(c));
+          line += static_cast<char>(qGreen(c));
+          line += static_cast<char>(qRed(c));
+          continue;
+        }
+        const int alpha = spec.storeAlpha || spec.compression == 3 ? qAlpha(c) : 0;
+        const std::uint32_t v =
+            detail::Pack(masks[0], qRed(c)) | detail::Pack(masks[1], qGreen(c)) | detail::Pack(masks[2], qBlue(c)) |
+            (spec.compression == 3 ? detail::Pack(masks[3], alpha) : static_cast<std::uint32_t>(alpha) << 24);
+        if (spec.bitCount == 16) {
+          Put16(line, v);
+        } else {
+          Put32(line, v);
+        }
+      }
+    }
+    line.resize(stride, '\0');
+    pixels += line;
+  }
+  if (spec.compression == 1 || spec.compression == 2) {
+    pixels += '\0';
+    pixels += '\1';
+  }
+
+  // Header, masks and palette.
+  std::string info;
+  const bool core = spec.infoSize == 12;
+  Put32(info, spec.infoSize);
+  if (core) {
+    Put16(info, w);
+    Put16(info, h);
+    Put16(info, 1);
+    Put16(info, spec.bitCount);
+  } else {
+    Put32(info, w);
+    Put32(info, spec.topDown ? static_cast<std::uint32_t>(-h) : h);
+    Put16(info, 1);
+    Put16(info, spec.bitCount);
+    Put32(info, spec.compression);
+    Put32(info, static_cast<std::uint32_t>(pixels.size()));
+    Put32(info, 2835);
+    Put32(info, 2835);
+    Put32(info, spec.bitCount <= 8 ? static_cast<std::uint32_t>(palette.size()) : 0);
+    Put32(info, 0);
+    if (spec.infoSize >= 108) {
+      for (std::uint32_t m : masks) Put32(info, m);
+      Put32(info, 0x73524742);  // 'sRGB'
+      info.resize(spec.infoSize, '\0');
+    } else if (spec.compression == 3) {
+      for (int i = 0; i < 3; ++i) Put32(info, masks[i]);
+    }
+  }
+  if (spec.bitCount <= 8) {
+    std::vector<QRgb> colours = palette;
+    if (core) colours.resize(std::size_t{1} << spec.bitCount, 0);  // no colour count in that header: all of them
+    for (QRgb c : colours) {
+      info += static_cast<char>(qBlue(c));
+      info += static_cast<char>(qGreen(c));
+      info += static_cast<char>(qRed(c));
+      if (!core) info += '\0';
+    }
+  }
+  if (!spec.fileHeader) return info + pixels;
+  std::string file = "BM";
+  Put32(file, static_cast<std::uint32_t>(14 + info.size() + pixels.size()));
+  Put32(file, 0);
+  Put32(file, static_cast<std::uint32_t>(14 + info.size()));
+  return file + info + pixels;
+}
+
+// A GIF of a picture with at most four colours, packed without compression
+// (a clear code before every pixel keeps the codes three bits wide).
+inline std::string BuildGif(const QImage& image, const std::vector<QRgb>& palette) {
+  std::string g = "GIF89a";
+  Put16(g, image.width());
+  Put16(g, image.height());
+  g += static_cast<char>(0xF1);  // global table of 4 colours
+  g += '\0';
+  g += '\0';
+  for (int i = 0; i < 4; ++i) {
+    const QRgb c = i < static_cast<int>(palette.size()) ? palette[i] : 0;
+    g += static_cast<char>(qRed(c));
+    g += static_cast<char>(qGreen(c));
+    g += static_cast<char>(qBlue(c));
+  }
+  g += ',';
+  Put16(g, 0);
+  Put16(g, 0);
+  Put16(g, image.width());
+  Put16(g, image.height());
+  g += '\0';
+  g += static_cast<char>(2);  // minimum code size
+  std::string data;
+  std::uint32_t acc = 0;
+  int bits = 0;
+  auto code = [&](std::uint32_t c) {
+    acc |= c << bits;
+    bits += 3;
+    while (bits >= 8) {
+      data += static_cast<char>(acc & 0xFF);
+      acc >>= 8;
+      bits -= 8;
+    }
+  };
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      code(4);
+      code(static_cast<std::uint32_t>(detail::IndexOf(palette, image.pixel(x, y))));
+    }
+  code(5);
+  if (bits) data += static_cast<char>(acc & 0xFF);
+  for (std::size_t i = 0; i < data.size(); i += 255) {
+    const std::string part = data.substr(i, 255);
+    g += static_cast<char>(part.size());
+    g += part;
+  }
+  g += '\0';
+  g += ';';
+  return g;
+}
+
+inline std::string Encoded(const QImage& image, const char* format) {
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  EXPECT_TRUE(image.save(&buffer, format)) << format;
+  return std::string(data.constData(), static_cast<std::size_t>(data.size()));
+}
+
+// The first 88 bytes of an enhanced metafile: its header record.
+inline std::string EmfHeader() {
+  std::string e(88, '\0');
+  e[0] = 1;
+  e[4] = 88;
+  e.replace(40, 4, " EMF");
+  return e;
+}
+
+// A placeable Windows metafile header and a standard header after it.
+inline std::string WmfPlaceable() {
+  std::string w("\xD7\xCD\xC6\x9A", 4);
+  w.resize(22, '\0');
+  w += std::string("\x01\x00\x09\x00\x00\x03", 6);
+  w.resize(40, '\0');
+  return w;
+}
+
+// A VCL image-list stream: header, the images four to a row in one bitmap
+// of `bitCount` bits, and (masked) the one-bit mask with the pixels of zero
+// alpha set.
+inline std::string BuildImageList(const std::vector<QImage>& images, int cx, int cy, int capacity, bool masked,
+                                  int bitCount) {
+  const int rows = (capacity + 3) / 4;
+  QImage all(4 * cx, rows * cy, QImage::Format_ARGB32);
+  all.fill(qRgba(0, 0, 0, 0));
+  QImage mask(4 * cx, rows * cy, QImage::Format_ARGB32);
+  mask.fill(qRgb(255, 255, 255));
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    const int left = static_cast<int>(i % 4) * cx, top = static_cast<int>(i / 4) * cy;
+    for (int y = 0; y < cy; ++y)
+      for (int x = 0; x < cx; ++x) {
+        const QRgb c = images[i].pixel(x, y);
+        if (qAlpha(c) == 0) continue;
+        all.setPixel(left + x, top + y, masked && bitCount != 32 ? (c | 0xFF000000u) : c);
+        mask.setPixel(left + x, top + y, qRgb(0, 0, 0));
+      }
+  }
+  std::string s = "IL";
+  Put16(s, 0x0101);
+  Put16(s, static_cast<std::uint32_t>(images.size()));
+  Put16(s, capacity);
+  Put16(s, 4);
+  Put16(s, cx);
+  Put16(s, cy);
+  Put32(s, 0xFFFFFFFF);
+  Put16(s, (masked ? 1 : 0) | (bitCount == 32 ? 0x20 : 0x18));
+  for (int i = 0; i < 4; ++i) Put16(s, 0xFFFF);
+  BmpSpec spec;
+  spec.bitCount = bitCount;
+  spec.storeAlpha = bitCount == 32;
+  std::string bitmap = BuildBmp(all, spec);
+  bitmap.replace(2, 4, std::string(4, '\0'));  // the file size field is not to be relied on
+  s += bitmap;
+  if (masked) {
+    BmpSpec maskSpec;
+    maskSpec.bitCount = 1;
+    s += BuildBmp(mask, maskSpec, {qRgb(0, 0, 0), qRgb(255, 255, 255)});
+  }
+  return s;
+}
+
+// Same size and the same (not premultiplied) ARGB value in every pixel.
+inline ::testing::AssertionResult SamePixels(const QImage& actualImage, const QImage& expectedImage) {
+  const QImage actual = actualImage.convertToFormat(QImage::Format_ARGB32);
+  const QImage expected = expectedImage.convertToFormat(QImage::Format_ARGB32);
+  if (actual.size() != expected.size())
+    return ::testing::AssertionFailure() << "size " << actual.width() << "x" << actual.height() << ", expected "
+                                         << expected.width() << "x" << expected.height();
+  for (int y = 0; y < actual.height(); ++y)
+    for (int x = 0; x < actual.width(); ++x)
+      if (actual.pixel(x, y) != expected.pixel(x, y))
+        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << std::hex << actual.pixel(x, y)
+                                             << ", expected " << expected.pixel(x, y);
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace vexa::graphics::testing
