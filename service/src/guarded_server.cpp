@@ -163,7 +163,8 @@ GuardedServer::GuardedServer(ServerLimits limits) : limits_(limits) {
   wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   new_task_queue = [] { return new HandOverQueue(); };
   set_keep_alive_max_count(limits_.keepAliveRequests);
-  set_keep_alive_timeout(std::max<time_t>(1, std::chrono::duration_cast<std::chrono::seconds>(limits_.idleTimeout).count()));
+  set_keep_alive_timeout(
+      std::max<time_t>(1, std::chrono::duration_cast<std::chrono::seconds>(limits_.idleTimeout).count()));
   set_payload_max_length(limits_.maxBodyBytes);
 }
 
@@ -258,8 +259,9 @@ void GuardedServer::Watch() {
     }
     // At the limit, the connections nearest their end make room.
     while (open_ > limits_.maxConnections && !waiting.empty()) {
-      auto oldest = std::min_element(waiting.begin(), waiting.end(),
-                                     [](const auto& a, const auto& b) { return a.second.deadline < b.second.deadline; });
+      auto oldest = std::min_element(waiting.begin(), waiting.end(), [](const auto& a, const auto& b) {
+        return a.second.deadline < b.second.deadline;
+      });
       Close(oldest->first);
       waiting.erase(oldest);
     }
@@ -282,7 +284,8 @@ void GuardedServer::Watch() {
       auto it = waiting.find(fds[i].fd);
       Connection& c = it->second;
       if (fds[i].revents != 0) {
-        const std::size_t room = limits_.maxHeadBytes + limits_.maxBodyBytes + 1 - std::min(c.held.size(), limits_.maxHeadBytes + limits_.maxBodyBytes);
+        const std::size_t room = limits_.maxHeadBytes + limits_.maxBodyBytes + 1 -
+                                 std::min(c.held.size(), limits_.maxHeadBytes + limits_.maxBodyBytes);
         const ssize_t n = ::recv(c.fd, buffer, std::min(sizeof buffer, room), MSG_DONTWAIT);
         if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
           Close(c.fd);

@@ -22,7 +22,8 @@ using testing::RawConnection;
 class RunningServer {
  public:
   explicit RunningServer(ServerLimits limits) : server_(limits) {
-    server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+    server_.Get("/hello",
+                [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
     server_.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content("echo:" + req.body, "text/plain");
     });
@@ -60,14 +61,15 @@ std::string Get(const std::string& path, const std::string& extra = "") {
 TEST(GuardedServer, AnswersRequestsInEveryFormTheyCome) {
   struct Case {
     const char* name;
-    std::vector<std::string> parts;  // sent one after the other, with a short pause
+    std::vector<std::string> parts;    // sent one after the other, with a short pause
     std::vector<std::string> replies;  // each must show, in this order
   };
   const std::string head = "POST /echo HTTP/1.1\r\nHost: t\r\nContent-Length: 5\r\n\r\n";
   const Case cases[] = {
       {"plain", {Get("/hello")}, {"HTTP/1.1 200 OK", "hello"}},
       {"head and body apart", {head, "abcde"}, {"HTTP/1.1 200 OK", "echo:abcde"}},
-      {"head in pieces", {"POST /ec", "ho HTTP/1.1\r\nHost: t\r\nContent-Le", "ngth: 5\r\n\r\nab", "cde"},
+      {"head in pieces",
+       {"POST /ec", "ho HTTP/1.1\r\nHost: t\r\nContent-Le", "ngth: 5\r\n\r\nab", "cde"},
        {"echo:abcde"}},
       {"chunked body",
        {"POST /echo HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked\r\n\r\n", "3\r\nabc\r\n", "0\r\n\r\n"},
@@ -140,7 +142,7 @@ TEST(GuardedServer, ClosesIdleAndSlowConnections) {
   EXPECT_EQ(running.server().OpenConnections(), 0u);
 }
 
-TEST(GuardedServer, AtTheLimitTheLongestWaitingMakesRoom) {
+TEST(GuardedServer, AtTheLimitTheOneNearestItsTimeOutMakesRoom) {
   ServerLimits limits = Short();
   limits.idleTimeout = 10000ms;
   limits.maxConnections = 3;

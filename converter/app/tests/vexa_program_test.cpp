@@ -122,7 +122,8 @@ TEST(VexaProgram, AsksTheLocatorPageAndThenTheServiceItNames) {
     const std::string locator = service.Url("/vexa3.txt");
     std::string environment;
     if (c.set && c.environment) environment = "VEXA_LOCATOR_URL='" + locator + "' ";
-    if (c.set && !c.environment) WriteFile(dir / "cfg/VexaConverter/Vexa.Ini", "[Service]\r\nLocator=" + locator + "\r\n");
+    if (c.set && !c.environment)
+      WriteFile(dir / "cfg/VexaConverter/Vexa.Ini", "[Service]\r\nLocator=" + locator + "\r\n");
     ASSERT_EQ(RunVexaHeadless(dir, "/proj", environment), 0) << ReadFile(dir / "output.txt");
     EXPECT_EQ(service.Requests(), c.set ? "GET /vexa3.txt 200\n"
                                           "POST /firemon/vexa_update104.asp 200 Version=2&Build=650&IDE_OUT=\n"

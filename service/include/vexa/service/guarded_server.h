@@ -31,8 +31,8 @@ struct ServerLimits {
   // To write the reply.
   std::chrono::milliseconds replyTimeout{10000};
   std::size_t workers = 8;
-  // Open connections at most; at the limit the one waiting longest is
-  // dropped for a newcomer.
+  // Open connections at most; at the limit the waiting one nearest its
+  // time-out is dropped for a newcomer.
   std::size_t maxConnections = 4000;
   // The longest request head, and the largest body taken.
   std::size_t maxHeadBytes = 8 * 1024;
@@ -62,10 +62,10 @@ class GuardedServer : public httplib::Server {
   using Clock = std::chrono::steady_clock;
   struct Connection {
     int fd = -1;
-    std::string held;         // bytes read and not yet handled
-    bool started = false;     // a byte of the next request has come
+    std::string held;            // bytes read and not yet handled
+    bool started = false;        // a byte of the next request has come
     Clock::time_point deadline;  // of the idle wait, or of the request once started
-    std::size_t answered = 0;  // requests answered on it
+    std::size_t answered = 0;    // requests answered on it
   };
   class Stream;
 

@@ -25,7 +25,7 @@ namespace vexa::testing {
 class TricklingServer {
  public:
   struct Reply {
-    std::string text;                        // status line, headers and body
+    std::string text;                             // status line, headers and body
     std::size_t trickleFrom = std::string::npos;  // bytes before this go at once
   };
 
@@ -70,9 +70,7 @@ class TricklingServer {
   TricklingServer& operator=(const TricklingServer&) = delete;
 
   int port() const { return port_; }
-  std::string Url(const std::string& path = "/") const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
+  std::string Url(const std::string& path = "/") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
   // How many replies went out whole, the client waiting to the end.
   int WholeReplies() const { return wholeReplies_; }
   // The request line of every request, in the order they came.
