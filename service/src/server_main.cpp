@@ -2,27 +2,35 @@
 //
 //   vexa-rules-service [--bind ADDRESS] [--port N] [--port-file FILE]
 //                      [--data FILE] [--status S] [--message TEXT]
-//                      [--link URL] [--locator URL]
+//                      [--link URL] [--locator URL] [--request-log FILE]
 //
 // POST <any path>/vexa_update104.asp answers the rule data; GET <any
-// path>/vexa3.txt answers the locator page (the service's base address). It
-// listens on 127.0.0.1 unless told otherwise; port 0 takes any free port.
-// The port is printed on stdout (one line) and, with --port-file, written
-// to that file once the server accepts connections. --status, --message and
-// --link replace the data file's [Update] values (for tests of the client).
-// SIGINT or SIGTERM ends it.
-#include <httplib.h>
+// path>/vexa3.txt answers the locator page (the service's base address, or
+// the address --locator names). It listens on 127.0.0.1 unless told
+// otherwise; port 0 takes any free port. The port is printed on stdout (one
+// line) and, with --port-file, written to that file once the server accepts
+// connections. --status, --message and --link replace the data file's
+// [Update] values (for tests of the client). --request-log appends one line
+// per request answered: method, path, status and, for a post, its form.
+// Connections idle or slow beyond a few seconds are closed, so that held
+// connections cannot keep others from an answer. SIGINT or SIGTERM ends it.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "vexa/rtl/paths.h"
+#include "vexa/service/guarded_server.h"
 #include "vexa/service/rule_data.h"
 
 namespace {
@@ -38,12 +46,14 @@ struct Options {
   std::string portFile;
   std::string dataFile;
   std::optional<std::string> locator;
+  std::string requestLog;
   service::ReplyOverrides overrides;
 };
 
 constexpr const char* kUsage =
     "usage: vexa-rules-service [--bind ADDRESS] [--port N] [--port-file FILE] [--data FILE]\n"
-    "                          [--status S] [--message TEXT] [--link URL] [--locator URL]\n";
+    "                          [--status S] [--message TEXT] [--link URL] [--locator URL]\n"
+    "                          [--request-log FILE]\n";
 
 int Usage(const std::string& why) {
   std::cerr << "vexa-rules-service: " << why << "\n" << kUsage;
@@ -78,6 +88,43 @@ bool WritePortFile(const std::string& path, int port) {
   return std::rename(temp.c_str(), path.c_str()) == 0;
 }
 
+// One line per request, appended whole; never through a symbolic link.
+class RequestLog {
+ public:
+  bool Open(const std::string& path) {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+    return fd_ >= 0;
+  }
+  ~RequestLog() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  void Write(const httplib::Request& req, const httplib::Response& res) {
+    if (fd_ < 0) return;
+    std::string line = Printable(req.method) + " " + Printable(req.path) + " " + std::to_string(res.status);
+    if (req.method == "POST") line += " " + Printable(req.body);
+    line += "\n";
+    std::lock_guard<std::mutex> lock(mutex_);
+    [[maybe_unused]] const ssize_t n = ::write(fd_, line.data(), line.size());
+  }
+
+ private:
+  int fd_ = -1;
+  std::mutex mutex_;
+};
+
+// Held connections each take a file descriptor: the soft limit is raised
+// as far as the hard one allows.
+rlim_t RaiseOpenFileLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1024;
+  if (limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+  }
+  return limit.rlim_cur;
+}
+
 std::string HostForUrl(const std::string& bind) {
   if (bind == "0.0.0.0" || bind.empty()) return "127.0.0.1";
   if (bind == "::") return "[::1]";
@@ -101,7 +148,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (arg != "--bind" && arg != "--port" && arg != "--port-file" && arg != "--data" && arg != "--status" &&
-        arg != "--message" && arg != "--link" && arg != "--locator")
+        arg != "--message" && arg != "--link" && arg != "--locator" && arg != "--request-log")
       return Usage("unknown option " + arg);
     if (!(v = value())) return Usage(arg + " needs a value");
     if (arg == "--bind") {
@@ -122,6 +169,8 @@ int main(int argc, char** argv) {
       opt.overrides.link = *v;
     } else if (arg == "--locator") {
       opt.locator = *v;
+    } else if (arg == "--request-log") {
+      opt.requestLog = *v;
     }
   }
   for (const auto* text : {&opt.overrides.status, &opt.overrides.message, &opt.overrides.link, &opt.locator})
@@ -146,10 +195,19 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-  httplib::Server server;
-  server.set_payload_max_length(kMaxRequestBytes);
-  server.set_read_timeout(std::chrono::seconds(10));
-  server.set_write_timeout(std::chrono::seconds(10));
+  RequestLog log;
+  if (!opt.requestLog.empty() && !log.Open(opt.requestLog)) {
+    std::cerr << "vexa-rules-service: cannot open the request log " << opt.requestLog << ": "
+              << std::strerror(errno) << "\n";
+    return 2;
+  }
+
+  service::ServerLimits limits;
+  limits.maxBodyBytes = kMaxRequestBytes;
+  const rlim_t files = RaiseOpenFileLimit();
+  limits.maxConnections = files > 128 ? std::min<std::size_t>(limits.maxConnections, files - 64) : 64;
+  service::GuardedServer server(limits);
+  server.set_logger([&log](const httplib::Request& req, const httplib::Response& res) { log.Write(req, res); });
 
   int port = opt.port;
   if (port == 0) {
@@ -174,7 +232,7 @@ int main(int argc, char** argv) {
   });
 
   std::thread listener([&] {
-    if (!server.listen_after_bind()) kill(getpid(), SIGTERM);
+    if (!server.Serve()) kill(getpid(), SIGTERM);
   });
 
   // The socket already listens: connections made from now on are served.
@@ -186,7 +244,7 @@ int main(int argc, char** argv) {
 
   int signal = 0;
   sigwait(&stopSignals, &signal);
-  server.stop();
+  server.Stop();
   listener.join();
   return 0;
 }

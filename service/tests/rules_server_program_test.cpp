@@ -7,11 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "raw_connection.h"
 #include "vexa/net/http_client.h"
 #include "vexa/service/rule_data.h"
 #include "vexa/testing/temp_dir.h"
@@ -148,6 +152,72 @@ TEST(RulesServerProgram, AnswersTheStatusAndMessageItIsGiven) {
   EXPECT_EQ(server.Stop(), 0);
 }
 
+TEST(RulesServerProgram, WritesARequestLog) {
+  testing::TempDir dir;
+  ServerProcess server({"--port", "0", "--port-file", dir / "port.txt", "--data", kDataFile, "--request-log",
+                        dir / "requests.log"},
+                       dir);
+  const int port = server.WaitForPort();
+  ASSERT_GT(port, 0) << server.Stderr();
+  const std::string base = "http://127.0.0.1:" + std::to_string(port);
+  net::NetworkHttpTransport http;
+  ASSERT_TRUE(http.Get(base + "/vexa3.txt", Quick()));
+  ASSERT_TRUE(http.Post(base + "/firemon/vexa_update104.asp", "Version=2&Build=650&IDE_OUT=\r\nforged",
+                        "application/x-www-form-urlencoded", Quick()));
+  ASSERT_TRUE(http.Get(base + "/nothing", Quick()));
+  EXPECT_EQ(server.Stop(), 0);
+  EXPECT_EQ(testing::ReadFile(dir / "requests.log"),
+            "GET /vexa3.txt 200\n"
+            "POST /firemon/vexa_update104.asp 200 Version=2&Build=650&IDE_OUT=??forged\n"
+            "GET /nothing 404\n");
+}
+
+// 500 connections opened and left idle and 300 that send their requests a
+// byte at a time take no answer from anyone else: a valid request still
+// gets its reply within 2 seconds.
+TEST(RulesServerProgram, KeepsAnsweringWhileConnectionsAreHeld) {
+  if (!testing::AllowOpenFiles(2048)) GTEST_SKIP() << "fewer than 2048 open files allowed";
+  testing::TempDir dir;
+  ServerProcess server({"--port", "0", "--port-file", dir / "port.txt", "--data", kDataFile}, dir);
+  const int port = server.WaitForPort();
+  ASSERT_GT(port, 0) << server.Stderr();
+
+  using testing::RawConnection;
+  std::vector<std::unique_ptr<RawConnection>> idle;
+  std::vector<std::unique_ptr<RawConnection>> slow;
+  for (int i = 0; i < 500; ++i) idle.push_back(std::make_unique<RawConnection>(port));
+  for (int i = 0; i < 300; ++i) {
+    slow.push_back(std::make_unique<RawConnection>(port));
+    // Half stall in the head, half in the body.
+    slow.back()->Send(i % 2 ? "POST /firemon/vexa_update104.asp HTTP/1.1\r\nX-Slow: "
+                            : "POST /firemon/vexa_update104.asp HTTP/1.1\r\nContent-Length: 900\r\n\r\nV");
+  }
+  std::atomic<bool> holding{true};
+  std::thread trickler([&] {
+    while (holding) {
+      for (auto& c : slow) c->Send("a");
+      std::this_thread::sleep_for(200ms);
+    }
+  });
+
+  net::NetworkHttpTransport http;
+  net::HttpRequestSettings bound;
+  bound.connectTimeout = bound.responseTimeout = bound.totalTimeout = 2000ms;
+  const std::string base = "http://127.0.0.1:" + std::to_string(port);
+  auto reply = http.Post(base + "/firemon/vexa_update104.asp", "Version=2&Build=650&IDE_OUT=",
+                         "application/x-www-form-urlencoded", bound);
+  auto locator = http.Get(base + "/vexa3.txt", bound);
+  holding = false;
+  trickler.join();
+
+  ASSERT_TRUE(reply) << http.LastError();
+  EXPECT_EQ(reply->status, 200);
+  EXPECT_EQ(reply->body, RenderReply(LoadRuleDataFile(kDataFile)));
+  ASSERT_TRUE(locator) << http.LastError();
+  EXPECT_EQ(locator->status, 200);
+  EXPECT_EQ(server.Stop(), 0);
+}
+
 TEST(RulesServerProgram, RefusesBadDataAndBadOptions) {
   testing::TempDir dir;
   testing::WriteFile(dir / "bad.txt", "[Conversion-Clear]\nTEdit: Ctl3D\n[Conversion-Position]\nTTimer\n");
@@ -163,6 +233,14 @@ TEST(RulesServerProgram, RefusesBadDataAndBadOptions) {
   {
     ServerProcess server({"--port", "70000"}, dir);
     EXPECT_EQ(server.Stop(false), 2);
+  }
+  {
+    std::filesystem::create_symlink(dir / "elsewhere.log", dir / "link.log");
+    ServerProcess server({"--port", "0", "--data", kDataFile, "--request-log", dir / "link.log"}, dir);
+    EXPECT_EQ(server.Stop(false), 2);
+    EXPECT_NE(server.Stderr().find("cannot open the request log " + dir / "link.log"), std::string::npos)
+        << server.Stderr();
+    EXPECT_FALSE(testing::Exists(dir / "elsewhere.log")) << "nothing is written through a link";
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "vexa/app/convert_command.h"
 #include "vexa/app/program.h"
+#include "vexa/app/settings.h"
 #include "vexa/app/service_exchange.h"
 #include "vexa/app/service_http.h"
 #include "vexa/app/service_transport.h"
@@ -19,10 +20,34 @@ namespace vexa::app {
 namespace {
 
 // Settings of the service, in Vexa.Ini: the service's base address (the
-// environment variable VEXA_SERVICE_URL wins) and the page of update notices.
+// environment variable VEXA_SERVICE_URL wins), the locator page that may name
+// another one (VEXA_LOCATOR_URL wins) and the page of update notices.
 constexpr const char* kServiceSection = "Service";
 constexpr const char* kServiceAddressKey = "Address";
+constexpr const char* kLocatorKey = "Locator";
 constexpr const char* kDownloadPageKey = "DownloadPage";
+
+// Boxes of a look-up whose failures a later step reports.
+class QuietMessages final : public ui::MessageService {
+ public:
+  void Beep() override {}
+
+ protected:
+  ui::MessageResult DoShow(const std::string&, const std::string&, ui::MessageIcon,
+                           ui::MessageButtons buttons) override {
+    return ui::DefaultAnswer(buttons);
+  }
+};
+
+// The locator page's setting. The locator comes before start-up finds the
+// per-user folder, so the settings file is looked up here the same way;
+// start-up reports a folder that cannot be found.
+std::string LocatorSetting() {
+  QuietMessages quiet;
+  const std::string folder = engine::Get_UserDataFolder(quiet, kUserFolderName);
+  if (folder.empty()) return {};
+  return engine::Ini_Read(quiet, folder + std::string(kSettingsFileName), kServiceSection, kLocatorKey);
+}
 
 // The two in-memory rule tables of the database, filled by the exchange.
 class DbServiceTables final : public ServiceTables {
@@ -70,26 +95,38 @@ ServiceConfig ServiceConfiguration(TfrmVexaMain& window) {
 }
 
 void InstallServiceExchange(TfrmVexaMain& window) {
-  // The locator is asked before the settings are read: only the environment
-  // can name a service then.
-  window.hooks.fetchLocator = [&window]() -> std::string {
+  // The service address the locator page answered, for the exchange.
+  auto located = std::make_shared<std::string>();
+  window.hooks.fetchLocator = [located]() -> std::string {
     ServiceSettings settings;
-    settings.programFolder = rtl::ProgramFolder();
-    settings.environmentUrl = EnvironmentServiceUrl();
-    ServiceConfig config = ResolveServiceConfig(settings);
-    if (config.locatorUrl.empty()) return {};
-    auto transport = MakeServiceTransport(config);
-    return AcceptLocatorAnswer(Http_Get(*transport, config.locatorUrl)).value_or("");
+    settings.environmentLocator = EnvironmentLocatorUrl();
+    settings.settingLocator = LocatorSetting();
+    const std::string locator = ResolveLocatorUrl(settings);
+    if (locator.empty()) return {};
+    net::NetworkHttpTransport http;
+    std::string failure;
+    const std::optional<std::string> answer = AskLocatorPage(http, locator, &failure);
+    if (!answer) {
+      // No box: the default address stays. The reason still goes to the error stream.
+      std::cerr << "Vexa: locator page " << PlainServerText(locator) << " not used: " << failure << std::endl;
+      return {};
+    }
+    *located = *answer;
+    return *answer;
   };
-  window.hooks.loadServerData = [&window] {
+  window.hooks.loadServerData = [&window, located] {
     db::RuleDatabase* database = window.Database();
     if (!database) return;
     ServiceConfig config = ServiceConfiguration(window);
+    // An address from the locator page names a real service: it is asked
+    // over HTTP, whatever else is configured.
+    if (!located->empty() && window.K_VEXA_SERVER_ASP == *located) {
+      config.mode = ServiceMode::Http;
+      config.serverAddress = *located;
+    }
     auto transport = MakeServiceTransport(config);
     DbServiceTables tables(*database);
-    // A locator answer that moved the address wins; otherwise the configured one.
-    std::string address = window.K_VEXA_SERVER_ASP;
-    if (config.mode == ServiceMode::Http && address == kDefaultServiceAddress) address = config.serverAddress;
+    const std::string address = config.serverAddress;
     const std::string file = window.SettingsFile();
     const std::string downloadPage =
         file.empty() ? std::string() : engine::Ini_Read(window.Messages(), file, kServiceSection, kDownloadPageKey);

@@ -10,6 +10,7 @@
 #include "vexa/app/main_window.h"
 #include "vexa/app/program.h"
 #include "vexa/rtl/ini.h"
+#include "vexa/testing/local_http_server.h"
 #include "vexa/testing/temp_dir.h"
 
 namespace vexa::app {
@@ -192,6 +193,35 @@ TEST_F(Startup, LocatorAnswerMovesTheServiceAddress) {
     EXPECT_EQ(w->Controls().Caption("Label1"), r.label);
     w->Close();
   }
+}
+
+// The program's own locator step, not a stand-in: the page named in the
+// settings is asked over the network and its answer serves the exchange.
+TEST_F(Startup, TheLocatorSettingNamesTheServiceOfTheExchange) {
+  const std::string reply =
+      "<HTML><BODY>\r\n[Update]\r\nValue=A\r\n[Conversion-Clear]\r\nClass_1=TEdit\r\nProperty_1=Ctl3D\r\n"
+      "[Conversion-Position]\r\nClass_1=TButton\r\n</BODY></HTML>";
+  std::string base;
+  vexa::testing::LocalHttpServer service([&](const httplib::Request& req, httplib::Response& res) {
+    res.set_content(req.method == "GET" ? "<BODY>" + base + "</BODY>" : reply, "text/html");
+  });
+  base = service.Url("/moved/firemon/");
+  ScopedEnv noServiceUrl("VEXA_SERVICE_URL", "");
+  ScopedEnv noLocatorUrl("VEXA_LOCATOR_URL", "");
+  WriteFile(IniPath(), "[Service]\r\nLocator=" + service.Url("/vexa3.txt") + "\r\n");
+
+  auto w = NewWindow();
+  InstallProgramHooks(*w);
+  w->FormCreate();
+  EXPECT_EQ(w->K_VEXA_SERVER_ASP, base);
+  EXPECT_EQ(w->Controls().Caption("Label1"), "Blog and info");
+  const auto seen = service.Requests();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].method + " " + seen[0].path, "GET /vexa3.txt");
+  EXPECT_EQ(seen[1].method + " " + seen[1].path, "POST /moved/firemon/vexa_update104.asp");
+  EXPECT_EQ(w->Database()->ClearPro().RecordCount(), 1u);
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_TRUE(w->Close());
 }
 
 // ------------------------------------------------------------ command line

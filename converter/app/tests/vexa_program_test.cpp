@@ -6,12 +6,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 
 #include "vexa/db/rule_database.h"
 #include "vexa/rtl/ini.h"
 #include "vexa/testing/temp_dir.h"
+#include "vexa/testing/trickling_server.h"
 
 namespace {
 
@@ -37,7 +41,8 @@ std::string Program(const char* name) { return "'" + std::string(VEXA_BIN_DIR) +
 
 // Vexa with no display, its settings and database in the temporary folder.
 int RunVexaHeadless(const TempDir& dir, const std::string& arguments, const std::string& environment = "") {
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u VEXA_SERVICE_URL " +
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u VEXA_SERVICE_URL "
+                              "-u VEXA_LOCATOR_URL " +
                               environment + "XDG_CONFIG_HOME='" + dir / "cfg" + "' VEXA_DB_DIR='" + dir / "db" +
                               "' " + Program("Vexa") + " " +
                               arguments + " > '" + dir / "output.txt" + "' 2>&1 < /dev/null";
@@ -76,12 +81,14 @@ TEST(VexaProgram, DatabaseHeldByAnotherCopyStopsWithExitCodeTwo) {
 
 // ------------------------------------------------------------ the rule-data service
 
-// The service program on a free port of this machine, for the length of a test.
+// The service program on a free port of this machine, for the length of a
+// test; it logs the requests it answers in requests.log.
 class RulesService {
  public:
   explicit RulesService(const TempDir& dir) : dir_(dir) {
     const std::string command = "sh -c 'exec " + Program("vexa-rules-service") + " --port 0 --port-file \"" +
-                                dir / "port.txt" + "\" > /dev/null 2>&1' & echo $! > '" + dir / "pid.txt" + "'";
+                                dir / "port.txt" + "\" --request-log \"" + dir / "requests.log" +
+                                "\" > /dev/null 2>&1' & echo $! > '" + dir / "pid.txt" + "'";
     std::system(command.c_str());
     for (int i = 0; i < 200 && !fs::exists(dir / "port.txt"); ++i) ::usleep(50000);
     if (fs::exists(dir / "port.txt")) port_ = std::stoi(ReadFile(dir / "port.txt"));
@@ -90,11 +97,39 @@ class RulesService {
     if (fs::exists(dir_ / "pid.txt")) std::system(("kill $(cat '" + dir_ / "pid.txt" + "') 2>/dev/null").c_str());
   }
   int port() const { return port_; }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string Requests() const { return fs::exists(dir_ / "requests.log") ? ReadFile(dir_ / "requests.log") : ""; }
 
  private:
   const TempDir& dir_;
   int port_ = 0;
 };
+
+// The locator page is asked only when it is set, in the environment or the
+// settings; its answer is the service the exchange then posts to.
+TEST(VexaProgram, AsksTheLocatorPageAndThenTheServiceItNames) {
+  struct Case {
+    const char* name;
+    bool environment;  // VEXA_LOCATOR_URL, else Locator in the settings file
+    bool set;
+  };
+  const Case cases[] = {{"environment", true, true}, {"settings file", false, true}, {"not set", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    RulesService service(dir);
+    ASSERT_GT(service.port(), 0);
+    const std::string locator = service.Url("/vexa3.txt");
+    std::string environment;
+    if (c.set && c.environment) environment = "VEXA_LOCATOR_URL='" + locator + "' ";
+    if (c.set && !c.environment)
+      WriteFile(dir / "cfg/VexaConverter/Vexa.Ini", "[Service]\r\nLocator=" + locator + "\r\n");
+    ASSERT_EQ(RunVexaHeadless(dir, "/proj", environment), 0) << ReadFile(dir / "output.txt");
+    EXPECT_EQ(service.Requests(), c.set ? "GET /vexa3.txt 200\n"
+                                          "POST /firemon/vexa_update104.asp 200 Version=2&Build=650&IDE_OUT=\n"
+                                        : "");
+  }
+}
 
 TEST(VexaProgram, LoadsTheRulesFromTheServiceProgram) {
   TempDir dir;
@@ -143,12 +178,55 @@ TEST(VexaProgram, UnreachableServiceStopsTheProgram) {
   ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
   const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/firemon/";
   EXPECT_EQ(RunVexaHeadless(dir, "/proj", "VEXA_SERVICE_URL='" + url + "' "), 2);
-  EXPECT_NE(ReadFile(dir / "output.txt").find("[Info] Vexa Server is offline - check internet connection"),
+  EXPECT_NE(ReadFile(dir / "output.txt")
+                .find("[Info] Vexa Server is offline - check internet connection\n" + url +
+                      "vexa_update104.asp: cannot connect"),
             std::string::npos)
       << ReadFile(dir / "output.txt");
   // The stop closes the window the ordinary way: the settings were written.
   EXPECT_EQ(vexa::rtl::IniFile(dir / "cfg/VexaConverter/Vexa.Ini").ReadString("Main", "LastSourceDir"), "/proj/");
   ::close(fd);
+}
+
+// A page that trickles its answer, one byte every 2 s so that no single read
+// ever times out, holds start-up only for the bound of its exchange: the
+// locator's then counts as unanswered, the service's like an unreachable one.
+TEST(VexaProgram, StartUpGoesOnWhenAnAnswerTrickles) {
+  using vexa::testing::TricklingServer;
+  using namespace std::chrono_literals;
+  const std::string reply =
+      "<HTML><BODY>\r\n[Update]\r\nValue=A\r\n[Conversion-Clear]\r\nClass_1=TEdit\r\nProperty_1=Ctl3D\r\n"
+      "[Conversion-Position]\r\nClass_1=TButton\r\n</BODY></HTML>";
+  TricklingServer locator(
+      [](const std::string&) { return TricklingServer::HeadersTrickle("<BODY>http://127.0.0.1:1/firemon/</BODY>"); },
+      2000ms);
+  std::atomic<int> posts{0};
+  TricklingServer service(
+      [&](const std::string&) {
+        return posts++ == 0 ? TricklingServer::BodyTrickle(reply) : TricklingServer::Whole(reply);
+      },
+      2000ms);
+
+  // Both start-ups run at once, to keep the test short.
+  TempDir a, b;
+  const std::string locatorUrl = locator.Url("/vexa3.txt");
+  auto locatorRun = std::async(std::launch::async, [&] {
+    return RunVexaHeadless(a, "/proj", "VEXA_LOCATOR_URL='" + locatorUrl + "' ");
+  });
+  auto serviceRun = std::async(std::launch::async, [&] {
+    return RunVexaHeadless(b, "/proj", "VEXA_SERVICE_URL='" + service.Url("/firemon/") + "' ");
+  });
+
+  EXPECT_EQ(locatorRun.get(), 0) << ReadFile(a / "output.txt");
+  EXPECT_NE(ReadFile(a / "output.txt")
+                .find("Vexa: locator page " + locatorUrl + " not used: no complete reply within 3 s"),
+            std::string::npos)
+      << ReadFile(a / "output.txt");
+  EXPECT_EQ(locator.WholeReplies(), 0);
+
+  EXPECT_EQ(serviceRun.get(), 0) << ReadFile(b / "output.txt");
+  EXPECT_EQ(service.RequestLines(), std::vector<std::string>(2, "POST /firemon/vexa_update104.asp HTTP/1.1"));
+  EXPECT_EQ(service.WholeReplies(), 1) << "only the retry's reply was taken";
 }
 
 }  // namespace

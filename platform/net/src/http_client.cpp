@@ -1,9 +1,5 @@
+// Addresses and form bodies of the HTTP client.
 #include "vexa/net/http_client.h"
-
-#include <httplib.h>
-
-#include <cstdint>
-#include <exception>
 
 namespace vexa::net {
 
@@ -133,73 +129,6 @@ std::string EncodeFormLines(const std::vector<std::string>& lines) {
     }
   }
   return body;
-}
-
-std::optional<HttpResponse> NetworkHttpTransport::Post(const std::string& url, std::string_view body,
-                                                       std::string_view contentType,
-                                                       const HttpRequestSettings& settings) {
-  return Send("POST", url, body, contentType, settings);
-}
-
-std::optional<HttpResponse> NetworkHttpTransport::Get(const std::string& url, const HttpRequestSettings& settings) {
-  return Send("GET", url, {}, {}, settings);
-}
-
-std::optional<HttpResponse> NetworkHttpTransport::Send(const std::string& method, const std::string& url,
-                                                       std::string_view body, std::string_view contentType,
-                                                       const HttpRequestSettings& settings) {
-  lastError_.clear();
-  const std::optional<HttpUrl> parsed = ParseHttpUrl(url);
-  if (!parsed) {
-    lastError_ = "not an http or https address";
-    return std::nullopt;
-  }
-
-  httplib::Client client(parsed->Origin());
-  if (!client.is_valid()) {
-    lastError_ = "cannot make a client for " + parsed->Origin();
-    return std::nullopt;
-  }
-  client.set_connection_timeout(settings.connectTimeout);
-  client.set_read_timeout(settings.responseTimeout);
-  client.set_write_timeout(settings.responseTimeout);
-  client.set_follow_location(settings.followRedirects);
-  client.set_keep_alive(false);
-  client.enable_server_certificate_verification(true);
-
-  httplib::Request request;
-  request.method = method;
-  request.path = parsed->target;
-  for (const HttpHeader& h : settings.headers) request.headers.emplace(h.name, h.value);
-  if (method == "POST") {
-    request.body = std::string(body);
-    if (!contentType.empty()) request.headers.emplace("Content-Type", std::string(contentType));
-  }
-
-  // The body is collected here, not by the library, so that an oversized
-  // reply is cut off as it arrives instead of being held whole.
-  std::string received;
-  bool tooLarge = false;
-  const std::size_t cap = settings.maxResponseBytes;
-  request.content_receiver = [&](const char* data, std::size_t length, std::uint64_t, std::uint64_t) {
-    if (length > cap || received.size() > cap - length) {
-      tooLarge = true;
-      return false;
-    }
-    received.append(data, length);
-    return true;
-  };
-
-  httplib::Result result = client.send(request);
-  if (tooLarge) {
-    lastError_ = "reply larger than " + std::to_string(cap) + " bytes";
-    return std::nullopt;
-  }
-  if (!result) {
-    lastError_ = httplib::to_string(result.error());
-    return std::nullopt;
-  }
-  return HttpResponse{result->status, std::move(received)};
 }
 
 }  // namespace vexa::net

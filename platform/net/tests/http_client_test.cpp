@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "vexa/testing/local_http_server.h"
+#include "vexa/testing/trickling_server.h"
 
 namespace vexa::net {
 namespace {
@@ -144,10 +145,93 @@ TEST_F(NetworkTransportTest, NoResponseCases) {
 
   testing::RefusingLocalPort refusing;
   EXPECT_FALSE(transport.Post(refusing.Url("/x"), "a=1", "application/x-www-form-urlencoded", Quick()));
-  EXPECT_FALSE(transport.LastError().empty());
+  EXPECT_EQ(transport.LastError(), "cannot connect");
 
   EXPECT_FALSE(transport.Get("file:///etc/hostname", Quick()));
+  EXPECT_EQ(transport.LastError(), "not an http or https address");
   EXPECT_FALSE(transport.Get("not a url", Quick()));
+}
+
+TEST(ResolveRedirect, FormsOfTheLocation) {
+  const HttpUrl from = *ParseHttpUrl("http://h:8080/a/b/page.asp?x=1");
+  struct Case {
+    const char* location;
+    const char* target;
+  };
+  const Case cases[] = {
+      {"https://other.example/x", "https://other.example/x"},
+      {"HTTP://Other/x", "HTTP://Other/x"},
+      {"file:///etc/passwd", "file:///etc/passwd"},
+      {"//cdn.example/y", "http://cdn.example/y"},
+      {"/root", "http://h:8080/root"},
+      {"next.asp", "http://h:8080/a/b/next.asp"},
+      {"../up", "http://h:8080/a/b/../up"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ResolveRedirect(from, c.location), c.target) << c.location;
+}
+
+TEST_F(NetworkTransportTest, RedirectsStayWithinLimits) {
+  testing::LocalHttpServer server([](const httplib::Request& req, httplib::Response& res) {
+    if (req.path == "/loop") {
+      res.set_redirect("/loop");
+    } else if (req.path == "/see-other") {
+      res.set_redirect("/landing", 303);
+    } else if (req.path == "/elsewhere") {
+      res.set_redirect("file:///etc/passwd");
+    } else {
+      res.set_content(req.method + " " + req.body, "text/plain");
+    }
+  });
+  EXPECT_FALSE(transport.Get(server.Url("/loop"), Quick()));
+  EXPECT_EQ(transport.LastError(), "more than 10 redirects");
+  EXPECT_EQ(server.RequestCount(), 11u);
+
+  auto landed = transport.Post(server.Url("/see-other"), "a=1", "application/x-www-form-urlencoded", Quick());
+  ASSERT_TRUE(landed) << transport.LastError();
+  EXPECT_EQ(landed->body, "GET ") << "a 303 is followed with a GET";
+
+  EXPECT_FALSE(transport.Get(server.Url("/elsewhere"), Quick()));
+  EXPECT_EQ(transport.LastError(), "redirected to an address that is not http(s)");
+}
+
+// A reply that keeps trickling in ends at the deadline of the whole
+// exchange, although no single read ever waits long; one that trickles but
+// completes in time is taken.
+TEST(NetworkTransportDeadline, EndsATricklingReply) {
+  using Reply = testing::TricklingServer::Reply;
+  const std::string body = "<HTML><BODY>" + std::string(40, 'x') + "</BODY></HTML>";
+  struct Case {
+    const char* name;
+    Reply reply;
+    std::chrono::milliseconds pause;
+    bool complete;
+  };
+  const Case cases[] = {
+      {"headers trickle", testing::TricklingServer::HeadersTrickle(body), 50ms, false},
+      {"body trickles", testing::TricklingServer::BodyTrickle(body), 50ms, false},
+      {"quick trickle", testing::TricklingServer::BodyTrickle(body), 1ms, true},
+  };
+  for (const Case& c : cases) {
+    for (const char* method : {"GET", "POST"}) {
+      SCOPED_TRACE(std::string(c.name) + " " + method);
+      testing::TricklingServer server([&](const std::string&) { return c.reply; }, c.pause);
+      HttpRequestSettings s;
+      s.connectTimeout = 2000ms;
+      s.responseTimeout = 2000ms;
+      s.totalTimeout = 400ms;
+      NetworkHttpTransport transport;
+      auto reply = std::string(method) == "GET"
+                       ? transport.Get(server.Url("/vexa3.txt"), s)
+                       : transport.Post(server.Url("/vexa_update104.asp"), "a=1", "text/plain", s);
+      EXPECT_EQ(reply.has_value(), c.complete) << transport.LastError();
+      if (reply) {
+        EXPECT_EQ(reply->body, body);
+      } else {
+        EXPECT_EQ(transport.LastError(), "no complete reply within 400 ms");
+        EXPECT_EQ(server.WholeReplies(), 0) << "the client gave up before the reply was whole";
+      }
+    }
+  }
 }
 
 TEST_F(NetworkTransportTest, ResponseTimeOutGivesNoResponse) {

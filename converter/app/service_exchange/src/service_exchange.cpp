@@ -107,6 +107,13 @@ bool LoadPositionRows(ServiceExchangeHost& h, const IniText& ini) {
 
 }  // namespace
 
+std::string OfflineMessage(const std::string& address, const std::string& failure) {
+  std::string text(kMessageOffline);
+  text += "\n" + PlainServerText(address, kMaxShownServiceText) + ": ";
+  text += failure.empty() ? std::string("no reply") : PlainServerText(failure, kMaxShownServiceText);
+  return text;
+}
+
 void AddServiceExchangeControls(ui::OptionControls& options) {
   using ui::ControlKind;
   options.Add("lblInfoImage", {.kind = ControlKind::Label});
@@ -126,9 +133,10 @@ ServiceOutcome Load_ServerData(ServiceExchangeHost& h) {
 
   Cursor(h, true);
   std::string reply;
+  std::string failure;
   bool raised = false;
   try {
-    reply = Http_PostForm(h.transport, address, fields);
+    reply = Http_PostForm(h.transport, address, fields, &failure);
   } catch (...) {
     raised = true;
     engine::Pausa(1, h.clock, h.pump);
@@ -137,13 +145,13 @@ ServiceOutcome Load_ServerData(ServiceExchangeHost& h) {
     Status(h, kStatusRetry);
     h.pump.ProcessEvents();
     engine::Pausa(1, h.clock, h.pump);
-    reply = Http_PostForm(h.transport, address, fields);
+    reply = Http_PostForm(h.transport, address, fields, &failure);
   }
   Cursor(h, false);
 
   if (rtl::Trim(reply).empty()) {
     h.options.SetVisible("btnConvertFM", false);
-    Warn(h, kMessageOffline);
+    Warn(h, OfflineMessage(address, failure));
     return Stop(h);
   }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <optional>
 
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/utf8.h"
@@ -11,10 +12,11 @@ namespace vexa::app {
 namespace {
 
 // The custom header the service expects besides the real content type.
-net::HttpRequestSettings ExchangeSettings(std::chrono::milliseconds timeout) {
+net::HttpRequestSettings ExchangeSettings(std::chrono::milliseconds timeout, std::chrono::milliseconds deadline) {
   net::HttpRequestSettings s;
   s.connectTimeout = timeout;
   s.responseTimeout = timeout;
+  s.totalTimeout = deadline;
   s.headers.push_back({"ContentType", "application/x-www-form-urlencoded"});
   s.maxResponseBytes = kMaxReplyBytes;
   return s;
@@ -34,6 +36,31 @@ std::vector<std::string_view> TextLines(std::string_view text) {
   return lines;
 }
 
+// The body text of a 2xx reply to `exchange`, else an empty text and, in
+// `failure`, why.
+template <typename Exchange>
+std::string BodyOf(Exchange exchange, net::HttpTransport& transport, std::string* failure) {
+  std::string why;
+  std::string text;
+  try {
+    const std::optional<net::HttpResponse> reply = exchange();
+    if (!reply) {
+      why = transport.LastError().empty() ? "no reply" : transport.LastError();
+    } else if (!Http_StatusOk(reply->status)) {
+      why = "HTTP status " + std::to_string(reply->status);
+    } else {
+      text = Html_BodyText(reply->body);
+      if (text.empty()) why = "the reply holds no text between <BODY> and </BODY>";
+    }
+  } catch (const std::exception& e) {
+    why = std::string("the exchange failed: ") + e.what();
+  } catch (...) {
+    why = "the exchange failed";
+  }
+  if (failure) *failure = why;
+  return text;
+}
+
 }  // namespace
 
 bool Http_StatusOk(int status) { return status >= 200 && status <= 299; }
@@ -49,25 +76,18 @@ std::string Html_BodyText(std::string_view text) {
 }
 
 std::string Http_PostForm(net::HttpTransport& transport, const std::string& address,
-                          const std::vector<std::string>& lines) {
-  try {
-    auto reply = transport.Post(address, net::EncodeFormLines(lines), "application/x-www-form-urlencoded",
-                                ExchangeSettings(kPostTimeout));
-    if (!reply || !Http_StatusOk(reply->status)) return {};
-    return Html_BodyText(reply->body);
-  } catch (...) {
-    return {};
-  }
+                          const std::vector<std::string>& lines, std::string* failure) {
+  return BodyOf(
+      [&] {
+        return transport.Post(address, net::EncodeFormLines(lines), "application/x-www-form-urlencoded",
+                              ExchangeSettings(kPostTimeout, kPostDeadline));
+      },
+      transport, failure);
 }
 
-std::string Http_Get(net::HttpTransport& transport, const std::string& address) {
-  try {
-    auto reply = transport.Get(address, ExchangeSettings(kGetTimeout));
-    if (!reply || !Http_StatusOk(reply->status)) return {};
-    return Html_BodyText(reply->body);
-  } catch (...) {
-    return {};
-  }
+std::string Http_Get(net::HttpTransport& transport, const std::string& address, std::string* failure) {
+  return BodyOf([&] { return transport.Get(address, ExchangeSettings(kGetTimeout, kGetDeadline)); }, transport,
+                failure);
 }
 
 IniText::IniText(std::string_view text) {

@@ -28,17 +28,28 @@ bool PathEndsWithPage(const std::string& url, std::string_view page) {
          path[path.size() - page.size() - 1] == '/';
 }
 
-}  // namespace
-
-std::optional<std::string> EnvironmentServiceUrl() {
-  const char* value = std::getenv(std::string(kServiceUrlVariable).c_str());
+std::optional<std::string> EnvironmentValue(std::string_view name) {
+  const char* value = std::getenv(std::string(name).c_str());
   if (!value || !*value) return std::nullopt;
   return std::string(value);
+}
+
+}  // namespace
+
+std::optional<std::string> EnvironmentServiceUrl() { return EnvironmentValue(kServiceUrlVariable); }
+
+std::optional<std::string> EnvironmentLocatorUrl() { return EnvironmentValue(kLocatorUrlVariable); }
+
+std::string ResolveLocatorUrl(const ServiceSettings& settings) {
+  if (settings.environmentLocator && !rtl::Trim(*settings.environmentLocator).empty())
+    return rtl::Trim(*settings.environmentLocator);
+  return rtl::Trim(settings.settingLocator);
 }
 
 ServiceConfig ResolveServiceConfig(const ServiceSettings& settings) {
   ServiceConfig config;
   config.dataFile = settings.programFolder + std::string(kRuleDataFileName);
+  config.locatorUrl = ResolveLocatorUrl(settings);
   std::string configured;
   std::string origin;
   if (settings.environmentUrl && !rtl::Trim(*settings.environmentUrl).empty()) {
@@ -59,7 +70,6 @@ ServiceConfig ResolveServiceConfig(const ServiceSettings& settings) {
     config.serverAddress = configured;
     config.problem = origin + " is not an http or https address: " + configured;
   }
-  config.locatorUrl = rtl::Trim(settings.settingLocator);
   return config;
 }
 
@@ -84,7 +94,8 @@ const std::string* EmbeddedServiceTransport::Reply() {
     return &*reply_;
   } catch (const service::RuleDataError& e) {
     failed_ = true;
-    diagnostics_(std::string("Vexa rule data not usable: ") + e.what());
+    failure_ = std::string("rule data not usable: ") + e.what();
+    diagnostics_("Vexa " + failure_);
     return nullptr;
   }
 }
@@ -92,14 +103,26 @@ const std::string* EmbeddedServiceTransport::Reply() {
 std::optional<net::HttpResponse> EmbeddedServiceTransport::Post(const std::string& url, std::string_view,
                                                                  std::string_view,
                                                                  const net::HttpRequestSettings& settings) {
-  if (!net::IsHttpUrl(url)) return std::nullopt;
+  lastError_.clear();
+  if (!net::IsHttpUrl(url)) {
+    lastError_ = "not an http or https address";
+    return std::nullopt;
+  }
   if (!PathEndsWithPage(url, kServiceUpdatePage)) return net::HttpResponse{404, {}};
   const std::string* reply = Reply();
-  if (!reply || reply->size() > settings.maxResponseBytes) return std::nullopt;
+  if (!reply) {
+    lastError_ = failure_;
+    return std::nullopt;
+  }
+  if (reply->size() > settings.maxResponseBytes) {
+    lastError_ = "the reply is larger than " + std::to_string(settings.maxResponseBytes) + " bytes";
+    return std::nullopt;
+  }
   return net::HttpResponse{200, *reply};
 }
 
 std::optional<net::HttpResponse> EmbeddedServiceTransport::Get(const std::string&, const net::HttpRequestSettings&) {
+  lastError_ = "no locator page in the embedded service";
   return std::nullopt;
 }
 
@@ -109,10 +132,24 @@ std::optional<std::string> AcceptLocatorAnswer(std::string_view answer) {
   return std::string(answer);
 }
 
+std::optional<std::string> AskLocatorPage(net::HttpTransport& transport, const std::string& locatorUrl,
+                                          std::string* failure) {
+  std::string why;
+  std::optional<std::string> accepted;
+  if (locatorUrl.empty()) {
+    why = "no locator page is set";
+  } else {
+    const std::string answer = Http_Get(transport, locatorUrl, &why);
+    accepted = AcceptLocatorAnswer(answer);
+    if (!accepted && why.empty()) why = "the answer is not a service address: " + PlainServerText(answer, 100);
+  }
+  if (failure) *failure = accepted ? std::string() : why;
+  return accepted;
+}
+
 bool Apply_LocatorPage(ui::OptionControls& options, net::HttpTransport& transport, const std::string& locatorUrl,
                        std::string& serverAddress) {
-  if (locatorUrl.empty()) return false;
-  auto accepted = AcceptLocatorAnswer(Http_Get(transport, locatorUrl));
+  auto accepted = AskLocatorPage(transport, locatorUrl);
   if (!accepted) return false;
   if (options.Has("Label1")) options.SetCaption("Label1", "Blog and info");
   serverAddress = *accepted;

@@ -26,11 +26,15 @@ class CountingTransport final : public net::HttpTransport {
       --throwOnPost;
       throw std::runtime_error("transport failed");
     }
-    return inner_.Post(url, body, contentType, settings);
+    auto reply = inner_.Post(url, body, contentType, settings);
+    lastError_ = inner_.LastError();
+    return reply;
   }
   std::optional<net::HttpResponse> Get(const std::string& url, const net::HttpRequestSettings& settings) override {
     ++gets;
-    return inner_.Get(url, settings);
+    auto reply = inner_.Get(url, settings);
+    lastError_ = inner_.LastError();
+    return reply;
   }
 
   int posts = 0;

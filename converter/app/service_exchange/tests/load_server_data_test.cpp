@@ -2,8 +2,12 @@
 // a port the system picks), through the real network transport.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <deque>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "exchange_fixture.h"
@@ -216,13 +220,16 @@ TEST(Load_ServerData, MissingFirstRowsStopAfterBothTablesWereRead) {
   }
 }
 
+const std::string kOffline = "Vexa Server is offline - check internet connection\n";
+
 TEST(Load_ServerData, ARefusedConnectionIsTriedTwiceThenTheProgramStops) {
   vexa::testing::RefusingLocalPort refusing;
   ExchangeHarness h(network, refusing.Url("/firemon/"));
   const auto start = h.clock.Now();
   EXPECT_EQ(h.Run(), ServiceOutcome::Stopped);
   EXPECT_EQ(h.transport.posts, 2);
-  EXPECT_EQ(h.Boxes(), std::vector<std::string>{"Vexa Server is offline - check internet connection"});
+  EXPECT_EQ(h.Boxes(), std::vector<std::string>{kOffline + refusing.Url("/firemon/vexa_update104.asp") +
+                                                ": cannot connect"});
   EXPECT_EQ(h.messages.shown[0].icon, ui::MessageIcon::Warning);
   EXPECT_EQ(h.stops, 1);
   EXPECT_EQ(h.terminates + h.batches, 0);
@@ -262,7 +269,76 @@ TEST(Load_ServerData, ASecondFailureIsNotRetried) {
   ExchangeHarness h(network, service.Address());
   EXPECT_EQ(h.Run(), ServiceOutcome::Stopped);
   EXPECT_EQ(service.Requests().size(), 2u);
-  EXPECT_EQ(h.Boxes(), std::vector<std::string>{"Vexa Server is offline - check internet connection"});
+  EXPECT_EQ(h.Boxes(),
+            std::vector<std::string>{kOffline + service.Address() + "vexa_update104.asp: HTTP status 503"});
+}
+
+// `size` zero bytes, gzip-compressed: a few kilobytes that inflate far
+// beyond the reply cap.
+std::string GzipZeros(std::size_t size) {
+  z_stream z{};
+  EXPECT_EQ(deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY), Z_OK);
+  const std::string zeros(64 * 1024, '\0');
+  std::string out;
+  char buffer[16 * 1024];
+  for (std::size_t fed = 0; fed <= size; fed += zeros.size()) {
+    const bool last = fed + zeros.size() > size;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+    z.avail_in = last ? 0 : static_cast<uInt>(zeros.size());
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(buffer);
+      z.avail_out = sizeof buffer;
+      deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+      out.append(buffer, sizeof buffer - z.avail_out);
+    } while (z.avail_out == 0);
+  }
+  deflateEnd(&z);
+  return out;
+}
+
+TEST(Load_ServerData, TheOfflineBoxNamesTheAddressAndTheCause) {
+  const std::string bomb = GzipZeros(64u * 1024u * 1024u);
+  ASSERT_LT(bomb.size(), 200u * 1024u);
+  vexa::testing::RefusingLocalPort refusing;
+  using Reply = std::function<void(httplib::Response&)>;
+  struct Case {
+    const char* name;
+    Reply reply;          // what a loopback service answers; none: `address` is asked
+    std::string address;  // the base address when no service answers
+    std::string cause;
+  };
+  const Case cases[] = {
+      {"missing page", [](httplib::Response& r) { r.status = 404, r.set_content("<BODY>A</BODY>", "text/html"); },
+       "", "HTTP status 404"},
+      {"server error", [](httplib::Response& r) { r.status = 500; }, "", "HTTP status 500"},
+      {"oversized", [](httplib::Response& r) { r.set_content("<BODY>" + std::string(4u << 20, 'x'), "text/html"); },
+       "", "the reply is larger than 4194304 bytes"},
+      {"compressed bomb",
+       [&](httplib::Response& r) {
+         r.set_header("Content-Encoding", "gzip");
+         r.set_content(bomb, "application/octet-stream");
+       },
+       "", "the reply is larger than 4194304 bytes"},
+      {"no body text", [](httplib::Response& r) { r.set_content("<HTML></HTML>", "text/html"); }, "",
+       "the reply holds no text between <BODY> and </BODY>"},
+      {"not a web address", nullptr, "file:///srv/firemon/", "not an http or https address"},
+      {"nobody listening", nullptr, refusing.Url("/firemon/"), "cannot connect"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<vexa::testing::LocalHttpServer> server;
+    std::string address = c.address;
+    if (c.reply) {
+      server.emplace([&](const httplib::Request&, httplib::Response& res) { c.reply(res); });
+      address = server->Url("/firemon/");
+    }
+    ExchangeHarness h(network, address);
+    EXPECT_EQ(h.Run(), ServiceOutcome::Stopped);
+    EXPECT_EQ(h.transport.posts, 2);
+    EXPECT_EQ(h.Boxes(), std::vector<std::string>{kOffline + address + "vexa_update104.asp: " + c.cause});
+    EXPECT_EQ(h.messages.shown[0].caption, "Info");
+    EXPECT_EQ(h.stops, 1);
+  }
 }
 
 TEST(Load_ServerData, AThrowingTransportCountsAsNoReply) {

@@ -91,7 +91,12 @@ TEST(EmbeddedServiceTransport, UnusableDataMeansNoServiceAndOneDiagnostic) {
     ExchangeHarness h(embedded, std::string(kLocalServiceAddress));
     EXPECT_EQ(h.Run(), ServiceOutcome::Stopped);
     EXPECT_EQ(h.transport.posts, 2);
-    EXPECT_EQ(h.Boxes(), std::vector<std::string>{"Vexa Server is offline - check internet connection"});
+    ASSERT_EQ(h.Boxes().size(), 1u);
+    const std::string box = h.Boxes()[0];
+    EXPECT_TRUE(box.starts_with("Vexa Server is offline - check internet connection\n"
+                                "http://127.0.0.1:47650/firemon/vexa_update104.asp: rule data not usable: "))
+        << box;
+    EXPECT_NE(box.find(file), std::string::npos) << "the box names the data file: " << box;
     ASSERT_EQ(diagnostics.size(), 1u);
     EXPECT_NE(diagnostics[0].find(file), std::string::npos) << diagnostics[0];
   }
@@ -158,13 +163,14 @@ TEST(Apply_LocatorPage, ReplacesTheAddressOnlyWithAnAcceptedAnswer) {
     const char* name;
     int status;
     std::string body;
-    bool changed;
+    const char* failure;  // "" when the answer is taken
   };
   const Case cases[] = {
-      {"address", 200, "<HTML><BODY>\r\nhttp://127.0.0.1:9/firemon/\r\n</BODY></HTML>", true},
-      {"not an address", 200, "<BODY>file:///etc/passwd/</BODY>", false},
-      {"empty answer", 200, "<BODY></BODY>", false},
-      {"missing page", 404, "<BODY>http://127.0.0.1:9/firemon/</BODY>", false},
+      {"address", 200, "<HTML><BODY>\r\nhttp://127.0.0.1:9/firemon/\r\n</BODY></HTML>", ""},
+      {"not an address", 200, "<BODY>file:///etc/passwd/</BODY>",
+       "the answer is not a service address: file:///etc/passwd/"},
+      {"empty answer", 200, "<BODY></BODY>", "the reply holds no text between <BODY> and </BODY>"},
+      {"missing page", 404, "<BODY>http://127.0.0.1:9/firemon/</BODY>", "HTTP status 404"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -172,21 +178,52 @@ TEST(Apply_LocatorPage, ReplacesTheAddressOnlyWithAnAcceptedAnswer) {
       res.status = c.status;
       res.set_content(c.body, "text/html");
     });
+    const bool changed = std::string(c.failure).empty();
     ui::OptionControls options;
     AddServiceExchangeControls(options);
     net::NetworkHttpTransport http;
     std::string address(kLocalServiceAddress);
-    EXPECT_EQ(Apply_LocatorPage(options, http, locator.Url("/vexa3.txt"), address), c.changed);
-    EXPECT_EQ(address, c.changed ? "http://127.0.0.1:9/firemon/" : std::string(kLocalServiceAddress));
-    EXPECT_EQ(options.Caption("Label1"), c.changed ? "Blog and info" : "Blog and Info");
+    EXPECT_EQ(Apply_LocatorPage(options, http, locator.Url("/vexa3.txt"), address), changed);
+    EXPECT_EQ(address, changed ? "http://127.0.0.1:9/firemon/" : std::string(kLocalServiceAddress));
+    EXPECT_EQ(options.Caption("Label1"), changed ? "Blog and info" : "Blog and Info");
     ASSERT_EQ(locator.RequestCount(), 1u);
     EXPECT_EQ(locator.Requests()[0].Header("ContentType"), "application/x-www-form-urlencoded");
+
+    std::string failure = "?";
+    EXPECT_EQ(AskLocatorPage(http, locator.Url("/vexa3.txt"), &failure).has_value(), changed);
+    EXPECT_EQ(failure, c.failure);
   }
   ui::OptionControls options;
   net::NetworkHttpTransport http;
   std::string address = "kept";
   EXPECT_FALSE(Apply_LocatorPage(options, http, "", address));
   EXPECT_EQ(address, "kept");
+}
+
+TEST(ResolveLocatorUrl, TheEnvironmentWinsInEitherMode) {
+  struct Case {
+    std::optional<std::string> environment;
+    std::string setting;
+    std::optional<std::string> serviceUrl;
+    std::string locator;
+  };
+  const Case cases[] = {
+      {std::nullopt, "", std::nullopt, ""},
+      {std::nullopt, " http://h/vexa3.txt ", std::nullopt, "http://h/vexa3.txt"},
+      {std::string("http://e/vexa3.txt"), "http://h/vexa3.txt", std::nullopt, "http://e/vexa3.txt"},
+      {std::string("  "), "http://h/vexa3.txt", std::nullopt, "http://h/vexa3.txt"},
+      {std::string("http://e/vexa3.txt"), "", std::string("http://s/firemon/"), "http://e/vexa3.txt"},
+  };
+  for (const Case& c : cases) {
+    ServiceSettings settings{"/opt/vexa/", c.serviceUrl, "", c.setting, c.environment};
+    EXPECT_EQ(ResolveLocatorUrl(settings), c.locator) << c.setting;
+    EXPECT_EQ(ResolveServiceConfig(settings).locatorUrl, c.locator) << c.setting;
+  }
+  ::setenv("VEXA_LOCATOR_URL", "http://127.0.0.1:9/vexa3.txt", 1);
+  EXPECT_EQ(EnvironmentLocatorUrl(), "http://127.0.0.1:9/vexa3.txt");
+  ::setenv("VEXA_LOCATOR_URL", "", 1);
+  EXPECT_FALSE(EnvironmentLocatorUrl());
+  ::unsetenv("VEXA_LOCATOR_URL");
 }
 
 TEST(Open_DownloadPage, OpensOnlyAWebAddress) {

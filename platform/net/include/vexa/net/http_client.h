@@ -1,7 +1,7 @@
 // A small HTTP client: form posts and gets to http and https addresses only,
-// with connection and response time-outs, extra headers and a cap on the size
-// of a reply. Bodies are built by the caller, so the order of form fields is
-// exactly the order given.
+// with connection and response time-outs, a deadline for the whole exchange,
+// extra headers and a cap on the size of a reply. Bodies are built by the
+// caller, so the order of form fields is exactly the order given.
 #pragma once
 
 #include <chrono>
@@ -37,13 +37,21 @@ struct HttpHeader {
 
 struct HttpRequestSettings {
   std::chrono::milliseconds connectTimeout{10000};
+  // Each wait for more of the reply.
   std::chrono::milliseconds responseTimeout{10000};
+  // The whole exchange, redirects included: a reply that is not complete by
+  // then is dropped as if none came, however steadily it trickles in.
+  std::chrono::milliseconds totalTimeout{20000};
   std::vector<HttpHeader> headers;
-  // A reply whose body grows past this is dropped as if none came.
+  // A reply whose body grows past this (after any decompression) is dropped
+  // as if none came.
   std::size_t maxResponseBytes = 4u * 1024u * 1024u;
-  // Redirects are followed to http and https addresses only.
+  // Redirects (at most kMaxRedirects) are followed to http and https
+  // addresses only.
   bool followRedirects = true;
 };
+
+inline constexpr int kMaxRedirects = 10;
 
 struct HttpResponse {
   int status = 0;
@@ -69,6 +77,13 @@ class HttpTransport {
                                            std::string_view contentType,
                                            const HttpRequestSettings& settings) = 0;
   virtual std::optional<HttpResponse> Get(const std::string& url, const HttpRequestSettings& settings) = 0;
+
+  // Why the last call gave no response, in words for the user; empty after
+  // a response.
+  const std::string& LastError() const { return lastError_; }
+
+ protected:
+  std::string lastError_;
 };
 
 // The network transport (cpp-httplib). https checks the server certificate
@@ -79,13 +94,14 @@ class NetworkHttpTransport final : public HttpTransport {
                                    const HttpRequestSettings& settings) override;
   std::optional<HttpResponse> Get(const std::string& url, const HttpRequestSettings& settings) override;
 
-  // Why the last call gave no response (for diagnostics); empty after a response.
-  const std::string& LastError() const { return lastError_; }
-
  private:
-  std::optional<HttpResponse> Send(const std::string& method, const std::string& url, std::string_view body,
+  std::optional<HttpResponse> Send(std::string method, std::string url, std::string body,
                                    std::string_view contentType, const HttpRequestSettings& settings);
-  std::string lastError_;
 };
+
+// Where a redirect's Location leads from `from`: an address with a scheme
+// as it stands, a scheme-relative one, an absolute path or a path relative
+// to the folder of `from`'s path.
+std::string ResolveRedirect(const HttpUrl& from, std::string_view location);
 
 }  // namespace vexa::net

@@ -78,6 +78,10 @@ enum class ServiceOutcome {
   Terminated,  // any other status: terminate was called
 };
 
+// The offline box: the fixed text, then on its own line the address asked
+// and why no reply came ("HTTP status 404", "cannot connect", ...).
+std::string OfflineMessage(const std::string& address, const std::string& failure);
+
 // Adds the controls the exchange uses, when missing: the status line
 // lblInfoImage, the news labels lblTwitterTitle, lblTwitter1, lblTwitter2,
 // the Convert button btnConvertFM and the label Label1 ("Blog and Info").

@@ -18,8 +18,13 @@ namespace vexa::app {
 inline constexpr std::string_view kServiceUpdatePage = "vexa_update104.asp";
 inline constexpr std::string_view kLocatorPage = "vexa3.txt";
 
+// Connection and response time-outs of each exchange, and the bound of the
+// whole exchange: a service that trickles its reply ends like an unreachable
+// one.
 inline constexpr std::chrono::milliseconds kPostTimeout{10000};
+inline constexpr std::chrono::milliseconds kPostDeadline{4000};
 inline constexpr std::chrono::milliseconds kGetTimeout{3000};
+inline constexpr std::chrono::milliseconds kGetDeadline{3000};
 // Replies larger than this are dropped as if none came.
 inline constexpr std::size_t kMaxReplyBytes = 4u * 1024u * 1024u;
 
@@ -32,15 +37,17 @@ bool Http_StatusOk(int status);
 std::string Html_BodyText(std::string_view text);
 
 // Posts the "name=value" lines as a form, in their order, with the custom
-// "ContentType" header and 10 s connection and response time-outs. Returns
-// Html_BodyText of a 2xx reply (UTF-8 text); every failure gives an empty
-// text and no message.
+// "ContentType" header, 10 s connection and response time-outs and 4 s for
+// the whole exchange. Returns Html_BodyText of a 2xx reply (UTF-8 text);
+// every failure gives an empty text and no message. `failure`, when given,
+// says why no text came (the status or the error), for the caller to show.
 std::string Http_PostForm(net::HttpTransport& transport, const std::string& address,
-                          const std::vector<std::string>& lines);
+                          const std::vector<std::string>& lines, std::string* failure = nullptr);
 
-// GET with 3 s time-outs and the same custom header; Html_BodyText of a 2xx
-// reply, its bytes taken as 8-bit text; any failure gives an empty text.
-std::string Http_Get(net::HttpTransport& transport, const std::string& address);
+// GET with 3 s time-outs, 3 s for the whole exchange and the same custom
+// header; Html_BodyText of a 2xx reply, its bytes taken as 8-bit text; any
+// failure gives an empty text (and its cause in `failure`).
+std::string Http_Get(net::HttpTransport& transport, const std::string& address, std::string* failure = nullptr);
 
 // The INI text of a reply, read once. Lookups follow the reply's own rules:
 // the first line equal to "[" + section + "]" ignoring case (the whole line,
