@@ -4,42 +4,38 @@
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/textfile.h"
 #include "vexa/streaming/object_text.h"
+#include "vexa/streaming/streamed_form.h"
 
 namespace vexa::engine {
 
-bool LooksStreamed(std::string_view bytes) {
-  if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF && bytes[1] == 0x0A && bytes[2] == 0x00)
-    return true;
-  return bytes.substr(0, 4) == "TPF0";
-}
-
-bool Is_BinaryDfm(const std::string& path) {
-  auto bytes = rtl::ReadFileBytes(path);
-  return bytes && LooksStreamed(*bytes);
-}
-
-std::optional<std::string> Dfm_BinaryToText(std::string_view, std::string& reason) {
-  reason = "streamed forms cannot be read by this version";
-  return std::nullopt;
-}
-
 StreamedForm Convert_BinaryDfm(EngineServices& services, const std::string& form) {
   auto bytes = rtl::ReadFileBytes(form);
-  if (!bytes || !LooksStreamed(*bytes)) return StreamedForm::Text;
-  std::string reason;
-  if (auto text = Dfm_BinaryToText(*bytes, reason)) {
-    rtl::WriteFileBytes(form, *text);
+  if (!bytes || !streaming::IsStreamedForm(*bytes)) return StreamedForm::Text;
+  const streaming::StreamedFormText text = streaming::StreamedFormToText(*bytes);
+  if (text.ok()) {
+    rtl::WriteLines(form, rtl::SplitLines(text.text));
     return StreamedForm::Converted;
   }
-  const std::string message = "Error converting Binary DFM file : " + form + " (" + reason + ")";
+  const std::string message = "Error converting Binary DFM file : " + form + " (" + text.error->ToString() + ")";
   services.log.Log_LineIndented(message);
   services.messages.Show(message, "Error", ui::MessageIcon::Error);
   return StreamedForm::Failed;
 }
 
+bool IsUtf16Text(std::string_view bytes) {
+  return bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+}
+
+std::optional<std::string> TextFileProblem(const std::string& file) {
+  auto bytes = rtl::ReadFileBytes(file);
+  if (bytes && IsUtf16Text(*bytes)) return std::string(kUtf16Problem);
+  return std::nullopt;
+}
+
 std::optional<std::string> FormTextProblem(const std::string& form) {
   auto bytes = rtl::ReadFileBytes(form);
   if (!bytes) return std::nullopt;
+  if (IsUtf16Text(*bytes)) return std::string(kUtf16Problem);
   std::string error;
   if (streaming::IsWellFormedObjectText(*bytes, &error)) return std::nullopt;
   return error;

@@ -121,6 +121,10 @@ void UnitConverter::ConvertUnit(const std::string& input, bool sourceOnly, rtl::
                        ui::MessageIcon::Error);
       return;
     }
+    if (auto problem = TextFileProblem(unit)) {
+      ReportUnreadable("Unit file cannot be converted : " + sourceUnit, *problem);
+      return;
+    }
     documents.Open(unit);
   } else {
     dataModule = IsDataModule(sourceUnit, lang.extension);
@@ -144,9 +148,12 @@ void UnitConverter::ConvertUnit(const std::string& input, bool sourceOnly, rtl::
       return;
     }
     if (auto problem = FormTextProblem(form)) {
-      const std::string message = "Form file cannot be read : " + input + " (" + *problem + ")";
-      s_.log.Log_LineIndented(message);
-      s_.messages.Show(message, "Error", ui::MessageIcon::Error);
+      ReportUnreadable("Form file cannot be read : " + input, *problem);
+      KeepUnconverted(input, form);
+      return;
+    }
+    if (auto problem = unit.empty() ? std::nullopt : TextFileProblem(unit)) {
+      ReportUnreadable("Unit file cannot be converted : " + sourceUnit, *problem);
       KeepUnconverted(input, form);
       return;
     }
@@ -305,6 +312,12 @@ void UnitConverter::ConvertUnit(const std::string& input, bool sourceOnly, rtl::
 
   if (!sourceOnly && !dataModule) steps_.FM_WriteClassAnalysis(form, form + "_Vexa_Class_Analizer_After.csv");
   s_.log.Log_LineIndented("");
+}
+
+void UnitConverter::ReportUnreadable(const std::string& what, const std::string& cause) {
+  const std::string message = what + " (" + cause + ")";
+  s_.log.Log_LineIndented(message);
+  s_.messages.Show(message, "Error", ui::MessageIcon::Error);
 }
 
 void UnitConverter::KeepUnconverted(const std::string& input, const std::string& form) {

@@ -7,6 +7,8 @@
 #include "vexa/engine/testing/fake_services.h"
 #include "vexa/engine/text_utils.h"
 #include "vexa/rtl/text.h"
+#include "vexa/streaming/object_text.h"
+#include "vexa/testing/streamed_form_writer.h"
 #include "vexa/testing/temp_dir.h"
 
 namespace vexa::engine {
@@ -663,7 +665,8 @@ TEST(UnitConverterFiles, FormsNoStepCanReadAreKeptAsTheyStand) {
       {"unterminated string", "object Form1: TForm1\r\n  Caption = 'Main\r\nend\r\n",
        "Form file cannot be read : ~/src/Main.dfm (line 2: "},
       {"empty file", "", "Form file cannot be read : ~/src/Main.dfm (line 1: "},
-      {"UTF-16 text", std::string("\xFF\xFEo\0b\0j\0", 8), "Form file cannot be read : ~/src/Main.dfm (line 1: "},
+      {"UTF-16 text", std::string("\xFF\xFEo\0b\0j\0", 8),
+       "Form file cannot be read : ~/src/Main.dfm (UTF-16 text, which is left as it is)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -682,6 +685,26 @@ TEST(UnitConverterFiles, FormsNoStepCanReadAreKeptAsTheyStand) {
                             [](const std::string& e) { return e.find("Update") != std::string::npos; }),
               0)
         << h.Print();
+  }
+}
+
+// A streamed form becomes its object text before any step reads it; the
+// steps then see text like any other form's.
+TEST(UnitConverterFiles, StreamedFormsTurnIntoText) {
+  const auto parsed = streaming::ParseObjectText(kDfm);
+  ASSERT_TRUE(parsed.ok());
+  for (bool header : {true, false}) {
+    SCOPED_TRACE(header ? "resource header" : "bare stream");
+    Harness h;
+    WriteFile(h.dir / "src/Main.dfm", testing::WriteStreamedForm(parsed.root, {.resourceHeader = header}));
+    WriteFile(h.dir / "src/Main.pas", kPas);
+    h.Convert("src/Main.dfm", false);
+    EXPECT_EQ(ReadFile(h.dir / "dst/Main.fmx"), "object Form1: TForm1\r\n  Caption = 'Main'\r\nend\r\n");
+    const auto trace = h.Trace();
+    auto it = std::find(trace.begin(), trace.end(), "Convert_BinaryDfm(~/dst/Main.fmx)");
+    ASSERT_NE(it, trace.end());
+    EXPECT_EQ(*(it + 1), "log: Binary DFM found : ~/dst/Main.fmx");
+    EXPECT_TRUE(h.messages.shown.empty());
   }
 }
 

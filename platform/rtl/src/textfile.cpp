@@ -19,15 +19,14 @@ StringList SplitLines(std::string_view bytes) {
   StringList lines;
   std::size_t start = 0;
   while (start < bytes.size()) {
-    std::size_t lf = bytes.find('\n', start);
-    if (lf == std::string_view::npos) {
+    const std::size_t end = bytes.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
       lines.emplace_back(bytes.substr(start));
       break;
     }
-    std::size_t end = lf;
-    if (end > start && bytes[end - 1] == '\r') --end;
     lines.emplace_back(bytes.substr(start, end - start));
-    start = lf + 1;
+    // CR LF is one line end; a lone CR or LF is one too.
+    start = end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
   }
   return lines;
 }

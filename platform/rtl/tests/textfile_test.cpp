@@ -12,7 +12,7 @@ using vexa::testing::ReadFile;
 using vexa::testing::TempDir;
 using vexa::testing::WriteFile;
 
-TEST(TextFile, SplitLinesAcceptsCrLfAndLf) {
+TEST(TextFile, SplitLinesAcceptsCrLfLfAndALoneCr) {
   struct Case { std::string bytes; StringList lines; };
   const Case cases[] = {
       {"", {}},
@@ -20,7 +20,10 @@ TEST(TextFile, SplitLinesAcceptsCrLfAndLf) {
       {"a\r\nb\r\n", {"a", "b"}},
       {"a\nb", {"a", "b"}},
       {"a\n\nb\n", {"a", "", "b"}},
-      {"a\rb\r\n", {"a\rb"}},      // a lone CR stays in its line
+      {"a\rb\r\n", {"a", "b"}},     // a lone CR ends a line, as in old Mac files
+      {"a\rb\rc", {"a", "b", "c"}},
+      {"a\r\r\nb\n\rc\r", {"a", "", "b", "", "c"}},  // mixed ends
+      {"\r", {""}},
       {"\r\n", {""}},
   };
   for (const auto& c : cases) EXPECT_EQ(SplitLines(c.bytes), c.lines) << c.bytes;

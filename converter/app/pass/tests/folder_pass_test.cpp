@@ -120,6 +120,24 @@ TEST_F(FolderPassTest, GoldenPass) {
   EXPECT_EQ(Snapshot(S), sourceBefore);
 }
 
+// The pauses between the phases are there for someone watching the window:
+// a run nobody watches (headless) goes straight on.
+TEST_F(FolderPassTest, PausesBetweenPhasesOnlyForSomeoneWatching) {
+  for (bool watched : {true, false}) {
+    SCOPED_TRACE(watched ? "watched" : "headless");
+    Window run({}, watched);
+    run.c().SetText("ediDir_Partenza", S);
+    run.c().SetText("ediDestDir", dir / (watched ? "watched/" : "headless/"));
+    run.w->Context().K_VEXA_IDE_OUTPUT = "DX103";
+    run.w->Context().K_VEXA_IDE_OUTPUT_FMX = true;
+    FakeConverter converter;
+    const auto start = run.clock.Now();
+    EXPECT_EQ(Convert_ProjectFolder(*run.w, S, converter.Fn(run.c())), PassOutcome::Complete);
+    const double slept = std::chrono::duration<double>(run.clock.Now() - start).count();
+    EXPECT_NEAR(slept, watched ? 3 * 0.864 : 0.0, 0.05);
+  }
+}
+
 TEST_F(FolderPassTest, AFileAlreadyInTheDestinationIsKept) {
   WriteFile(D + "notes.txt", "mine");
   EXPECT_EQ(Run(), PassOutcome::Complete);

@@ -150,13 +150,14 @@ struct Window {
   RecordingDesktopServices desktop;
   rtl::ManualClock clock;
   std::unique_ptr<TfrmVexaMain> w;
-  explicit Window(std::vector<std::string> commandLine = {}) {
+  explicit Window(std::vector<std::string> commandLine = {}, bool watched = true) {
     w = std::make_unique<TfrmVexaMain>(WindowEnvironment{.messages = messages,
                                                          .pump = pump,
                                                          .desktop = desktop,
                                                          .clock = clock,
                                                          .programFolder = VEXA_BIN_DIR,
-                                                         .commandLine = std::move(commandLine)});
+                                                         .commandLine = std::move(commandLine),
+                                                         .watched = watched});
   }
   ui::OptionControls& c() { return w->Controls(); }
   std::vector<std::string> Texts() const {

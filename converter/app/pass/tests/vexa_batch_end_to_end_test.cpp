@@ -236,5 +236,36 @@ TEST(VexaBatchEndToEnd, ObjectsWithAnOrderIndexConvertLikeTheOthers) {
   EXPECT_TRUE(streaming::IsWellFormedObjectText(ReadFile(dir / "out-indexed/Customers.fmx")));
 }
 
+// Forms and units with old Mac line ends (a lone CR), Unix ones or a mix
+// convert exactly like those with Windows line ends.
+TEST(VexaBatchEndToEnd, AnyLineEndsConvertAlike) {
+  TempDir dir;
+  const std::string fixture = std::string(VEXA_SOURCE_DIR) + "/converter/app/pass/tests/fixtures/indexed/";
+  const std::pair<const char*, const char*> variants[] = {{"crlf", "\r\n"}, {"cr", "\r"}, {"lf", "\n"}, {"mixed", ""}};
+  std::string batch = "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\n[Vexa_Path]\r\n";
+  int pair = 0;
+  for (const auto& [folder, end] : variants) {
+    for (const char* name : {"Customers.dfm", "Customers.pas"}) {
+      std::string text;
+      int n = 0;
+      for (const std::string& line : rtl::SplitLines(ReadFile(fixture + name)))
+        text += line + (*end ? std::string(end) : std::string(n++ % 3 == 0 ? "\r" : n % 3 == 1 ? "\n" : "\r\n"));
+      WriteFile(dir / (std::string(folder) + "/" + name), text);
+    }
+    const std::string no = "00" + std::to_string(++pair);
+    batch += "Source_Path_" + no + "=" + folder + "\r\nDestination_Path_" + no + "=out-" + folder + "\r\n";
+  }
+  WriteFile(dir / "batch.ini", batch);
+  const int code = RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {"/CONFIG:" + (dir / "batch.ini")}, dir.path(),
+                               dir.path(), dir / "output.txt");
+  ASSERT_EQ(code, 0) << ReadFile(dir / "output.txt");
+  for (const char* name : {"Customers.fmx", "Customers.pas"}) {
+    const std::string expected = ReadFile(dir / "out-crlf/" + name);
+    EXPECT_NE(expected.find("TTabControl"), std::string::npos);
+    for (const char* folder : {"cr", "lf", "mixed"})
+      EXPECT_EQ(ReadFile(dir / ("out-" + std::string(folder) + "/" + name)), expected) << folder << " " << name;
+  }
+}
+
 }  // namespace
 }  // namespace vexa::app

@@ -11,27 +11,25 @@
 
 namespace vexa::engine {
 
-// Streamed forms begin with the 16-bit resource header (0xFF and the
-// resource type word 10) or with the bare signature "TPF0". A text, with or
-// without a byte-order mark, never does.
-bool LooksStreamed(std::string_view bytes);
-bool Is_BinaryDfm(const std::string& path);
-
-// The object text of a streamed form; nullopt with the reason when the
-// stream cannot be read.
-std::optional<std::string> Dfm_BinaryToText(std::string_view bytes, std::string& reason);
-
 enum class StreamedForm {
   Text,       // not streamed: nothing to do
   Converted,  // was streamed and is text now
   Failed,     // streamed and unreadable: reported, the file left as it was
 };
-// Turns a streamed form file into object text in place. A stream that cannot
-// be read is reported (box and log line, with the cause) and left as it is.
+// Turns a streamed form file (streaming::IsStreamedForm) into object text in
+// place. A stream that cannot be read is reported (box and log line, with
+// the cause) and left as it is.
 StreamedForm Convert_BinaryDfm(EngineServices& services, const std::string& form);
 
 // Why the form text does not read as object text ("line 12: ..."); nullopt
 // when it does. A missing file is no problem here: the copy reports that.
 std::optional<std::string> FormTextProblem(const std::string& form);
+
+// Text is 8-bit: a file in UTF-16 (a byte-order mark FF FE or FE FF) would
+// be cut at every line-feed byte. Such a form or unit is left whole.
+inline constexpr std::string_view kUtf16Problem = "UTF-16 text, which is left as it is";
+bool IsUtf16Text(std::string_view bytes);
+// Why a unit cannot be edited as text; nullopt when it can.
+std::optional<std::string> TextFileProblem(const std::string& file);
 
 }  // namespace vexa::engine

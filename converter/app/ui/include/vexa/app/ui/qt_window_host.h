@@ -73,6 +73,7 @@ class OffscreenHost final : public WindowHost {
   void Attach(TfrmVexaMain& window) override { headless_.Attach(window); }
   void Show() override { headless_.Show(); }
   int Run(TfrmVexaMain& window) override { return headless_.Run(window); }
+  bool Watched() const override { return headless_.Watched(); }
 
  private:
   std::unique_ptr<QGuiApplication> app_;
