@@ -13,6 +13,7 @@
 #include "vexa/engine/source_rewrite.h"
 #include "vexa/engine/user_source.h"
 #include "vexa/engine/uses_rebuild.h"
+#include "vexa/report/qr_to_fr.h"
 
 namespace vexa::engine {
 
@@ -96,6 +97,8 @@ void PipelineSteps::FM_WriteClassAnalysis(const std::string&, const std::string&
 bool PipelineSteps::Convert_BinaryDfm(const std::string&) { return false; }
 void PipelineSteps::FM_ConvertButtonImage(const std::string&, const std::string&, bool) {}
 
-void PipelineSteps::Report_QR_To_FR(const std::string&, const std::string&) {}
+void PipelineSteps::Report_QR_To_FR(const std::string& form, const std::string& reportFolder) {
+  report::Report_QR_To_FR(services_, form, reportFolder);
+}
 
 }  // namespace vexa::engine
