@@ -11,9 +11,6 @@ namespace vexa::report {
 namespace {
 
 using namespace testsupport;
-using vexa::testing::ReadFile;
-using vexa::testing::TempDir;
-using vexa::testing::WriteFile;
 
 streaming::ClassRegistry QuickReportRegistry() {
   streaming::ClassRegistry registry;

@@ -7,10 +7,6 @@ namespace vexa::report {
 namespace {
 
 using namespace testsupport;
-using vexa::testing::Exists;
-using vexa::testing::ReadFile;
-using vexa::testing::TempDir;
-using vexa::testing::WriteFile;
 
 TEST(ReportDriver, FormNameFromTheFirstLine) {
   struct Case {

@@ -15,6 +15,11 @@
 
 namespace vexa::report::testsupport {
 
+using vexa::testing::Exists;
+using vexa::testing::ReadFile;
+using vexa::testing::TempDir;
+using vexa::testing::WriteFile;
+
 inline std::string FixturePath(std::string_view name) {
   return std::string(VEXA_SOURCE_DIR) + "/converter/report/tests/fixtures/" + std::string(name);
 }
