@@ -59,7 +59,7 @@ std::string RichTextFromLines(const std::vector<std::string>& lines, const TFont
   if (rgb)
     out += "{\\colortbl ;\\red" + std::to_string(color & 0xFF) + "\\green" + std::to_string((color >> 8) & 0xFF) +
            "\\blue" + std::to_string((color >> 16) & 0xFF) + ";}\r\n";
-  const double points = std::abs(font.Height) * 72.0 / 96.0;
+  const double points = std::abs(static_cast<double>(font.Height)) * 72.0 / 96.0;
   out += "\\pard\\f0\\fs" + std::to_string(std::lround(points * 2));
   if (font.Style.Has(TFontStyle::fsBold)) out += "\\b";
   if (font.Style.Has(TFontStyle::fsItalic)) out += "\\i";
