@@ -27,9 +27,10 @@ using vexa::testing::WriteFile;
 std::string Snapshot(const fs::path& folder) {
   std::string all;
   std::vector<fs::path> files;
-  for (const auto& e : fs::directory_iterator(folder)) files.push_back(e.path());
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    if (e.is_regular_file()) files.push_back(e.path());
   std::sort(files.begin(), files.end());
-  for (const auto& f : files) all += f.filename().string() + "\n" + ReadFile(f.string());
+  for (const auto& f : files) all += fs::relative(f, folder).string() + "\n" + ReadFile(f.string());
   return all;
 }
 

@@ -14,6 +14,7 @@
 #include "vexa/engine/source_rewrite.h"
 #include "vexa/engine/user_source.h"
 #include "vexa/engine/uses_rebuild.h"
+#include "vexa/report/qr_to_fr.h"
 
 namespace vexa::engine {
 
@@ -101,6 +102,8 @@ StreamedForm PipelineSteps::Convert_BinaryDfm(const std::string& form) {
 }
 void PipelineSteps::FM_ConvertButtonImage(const std::string&, const std::string&, bool) {}
 
-void PipelineSteps::Report_QR_To_FR(const std::string&, const std::string&) {}
+void PipelineSteps::Report_QR_To_FR(const std::string& form, const std::string& reportFolder) {
+  report::Report_QR_To_FR(services_, form, reportFolder);
+}
 
 }  // namespace vexa::engine

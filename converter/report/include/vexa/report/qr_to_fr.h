@@ -1,0 +1,43 @@
+// Report conversion of one form file: every QuickReport report it holds is
+// cut out as a .qr text, read into live report objects and saved as a
+// FastReport .fr3 file.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vexa/engine/services.h"
+#include "vexa/reports/fastreport.h"
+#include "vexa/reports/quickreport.h"
+#include "vexa/streaming/object_model.h"
+
+namespace vexa::report {
+
+// The whole step for one form file. `reportFolder` receives the .fr3 files,
+// its sub-folder "_VEXA_QR2FR_Source" the .qr texts and a copy of the form.
+// A report that cannot be read, converted or saved is reported (box and log
+// line) and the next one goes on.
+void Report_QR_To_FR(engine::EngineServices& services, const std::string& form, const std::string& reportFolder,
+                     const reports::DateTimeSource& clock = reports::LocalDateTimeNow);
+
+// Writes one .qr text per report of the form and appends each path to `list`.
+void SplitQuickReps(const std::string& form, const std::string& reportFolder, std::vector<std::string>& list);
+
+// The root component of an object text. Throws streaming::ReadError.
+std::unique_ptr<streaming::Component> ComponentFromText(std::string_view text,
+                                                        const streaming::ClassRegistry& registry);
+
+void ConvertQuickRepToFastReport(engine::EngineServices& services, const std::string& qrPath,
+                                 const reports::TQuickRep& report, const std::string& fr3Path,
+                                 const reports::DateTimeSource& clock);
+
+// The form name of the form's first line, lower case, letters, digits and
+// "_" only; nullopt for a form that is skipped (inherited forms, data modules).
+std::optional<std::string> FormNameOf(std::string_view firstLine);
+// "Unit1.dfm_2.qr" and "form1" give "Unit1_dfm_2_form1_QR.fr3".
+std::string ReportFileName(std::string_view qrFileName, std::string_view formName);
+
+}  // namespace vexa::report

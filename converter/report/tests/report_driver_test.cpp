@@ -1,0 +1,170 @@
+// The report driver: form names and output names, the split of a form into
+// report texts, skipped forms, and one failing report among others.
+#include "report_test_support.h"
+#include "vexa/report/qr_to_fr.h"
+
+namespace vexa::report {
+namespace {
+
+using namespace testsupport;
+
+TEST(ReportDriver, FormNameFromTheFirstLine) {
+  struct Case {
+    std::string_view line;
+    std::optional<std::string> name;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"object Form1: TForm1",                "form1"},
+      {"OBJECT frmReport: TfrmReport",        "frmreport"},
+      {"\xEF\xBB\xBFobject Form1: TForm1",    "form1"},      // byte-order mark skipped
+      {"  object Form2: TForm2",              "form2"},
+      {"object Fo/rm..3: TForm3",             "form3"},      // only letters, digits and "_" go into file names
+      {"inherited Form2: TForm2",             std::nullopt},
+      {"INHERITED Form2: TForm2",             std::nullopt},
+      {"DataModule x",                        std::nullopt},
+      {"Some Text: here",                     "sometexthere"},
+      {"",                                    ""},
+  };
+  // clang-format on
+  for (const Case& c : cases) EXPECT_EQ(FormNameOf(c.line), c.name) << c.line;
+}
+
+TEST(ReportDriver, OutputNames) {
+  EXPECT_EQ(ReportFileName("Unit1.dfm.qr", "form1"), "Unit1_dfm_form1_QR.fr3");
+  EXPECT_EQ(ReportFileName("Unit1.dfm_2.qr", "form1"), "Unit1_dfm_2_form1_QR.fr3");
+  EXPECT_EQ(ReportFileName("Unit1.qr", "form1"), "Unit1_form1_QR.fr3");
+}
+
+// A form of one report inside a panel, its lines given by the case.
+std::string Form(std::string_view reports) {
+  return "object Form1: TForm1\n  Caption = 'x'\n  object Panel1: TPanel\n" + std::string(reports) + "  end\nend\n";
+}
+const char* const kReport = "    object QuickRep1: TQuickRep\n      Left = 8\n    end\n";
+
+TEST(ReportDriver, SplitCutsEachReportByItsParsedLines) {
+  struct Case {
+    const char* what;
+    std::string form;
+    std::vector<std::string> texts;  // LF shown; written with CR LF
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"nested in a panel", Form(kReport),
+       {"object QuickRep1: TQuickRep\n      Left = 8\n    end\n"}},
+      {"caption holding object", Form("    object R: TQuickRep\n      object L: TQRLabel\n"
+                                      "        Caption = 'object of: TQuickRep'\n      end\n    end\n") + "",
+       {"object R: TQuickRep\n      object L: TQRLabel\n        Caption = 'object of: TQuickRep'\n      end\n    end\n"}},
+      {"collection items", Form("    object R: TQuickRep\n      Items = <\n        item\n          A = 1\n        end\n"
+                                "        item\n          A = 2\n        end>\n    end\n    object S: TQuickRep\n    end\n"),
+       {"object R: TQuickRep\n      Items = <\n        item\n          A = 1\n        end\n        item\n"
+        "          A = 2\n        end>\n    end\n",
+        "object S: TQuickRep\n    end\n"}},
+      {"inherited child", Form("    object R: TQuickRep\n      inherited B: TQRBand\n      end\n    end\n"
+                               "    object S: TQuickRep\n    end\n"),
+       {"object R: TQuickRep\n      inherited B: TQRBand\n      end\n    end\n", "object S: TQuickRep\n    end\n"}},
+      {"END and end> do not close", Form("    object R: TQuickRep\n      Hint = 'END'\n      X = <>\n    end\n"),
+       {"object R: TQuickRep\n      Hint = 'END'\n      X = <>\n    end\n"}},
+      // Text that does not parse falls back to counting lines.
+      {"unparsable form", "object Form1: TForm1\n  object R: TQuickRep\n  end\n  Broken = \nend\n",
+       {"object R: TQuickRep\n  end\n"}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFile(dir / "Unit1.dfm", c.form);
+    std::vector<std::string> list;
+    SplitQuickReps(dir / "Unit1.dfm", dir / "out", list);
+    ASSERT_EQ(list.size(), c.texts.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      EXPECT_EQ(list[i], dir / ("out/_VEXA_QR2FR_Source/Unit1.dfm" + (i ? "_" + std::to_string(i + 1) : "") + ".qr"));
+      EXPECT_EQ(ReadFile(list[i]), rtl::JoinLines(rtl::SplitLines(c.texts[i])));
+    }
+    EXPECT_EQ(ReadFile(dir / "out/_VEXA_QR2FR_Source/Unit1.qr"), c.form);  // the whole-file copy stays
+  }
+}
+
+TEST(ReportDriver, SplitNamesByFormKind) {
+  TempDir dir;
+  // An .fmx form: the first report takes the name of the whole-file copy.
+  WriteFile(dir / "Unit1.fmx", Form(std::string(kReport) + kReport + kReport));
+  std::vector<std::string> list;
+  SplitQuickReps(dir / "Unit1.fmx", dir / "out/", list);
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0], dir / "out/_VEXA_QR2FR_Source/Unit1.qr");
+  EXPECT_EQ(list[2], dir / "out/_VEXA_QR2FR_Source/Unit1_3.qr");
+  EXPECT_EQ(ReadFile(list[0]), "object QuickRep1: TQuickRep\r\n      Left = 8\r\n    end\r\n");
+
+  // No report: the copy goes, the folders stay.
+  WriteFile(dir / "Plain.dfm", Form(""));
+  list.clear();
+  SplitQuickReps(dir / "Plain.dfm", dir / "plain", list);
+  EXPECT_TRUE(list.empty());
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "plain/_VEXA_QR2FR_Source"));
+  EXPECT_FALSE(Exists(dir / "plain/_VEXA_QR2FR_Source/Plain.qr"));
+}
+
+TEST(ReportDriver, SkippedFormsAndFormsWithoutReports) {
+  for (const char* first : {"inherited Form2: TForm2", "object Form1: TForm1"}) {
+    SCOPED_TRACE(first);
+    TempDir dir;
+    WriteFile(dir / "Unit2.dfm", std::string(first) + "\n  object Panel1: TPanel\n  end\nend\n");
+    ReportServices services;
+    Report_QR_To_FR(services.services, dir / "Unit2.dfm", dir / "Vexa_Report_QR_To_FR/", SteppingClock());
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "Vexa_Report_QR_To_FR"));
+    EXPECT_FALSE(Exists(dir / "Vexa_Report_QR_To_FR/_VEXA_QR2FR_Source/Unit2.qr"));
+    EXPECT_TRUE(services.log.lines().empty());
+    EXPECT_TRUE(services.messages.shown.empty());
+  }
+}
+
+// Report 2 of 3 fails; reports 1 and 3 are written and the failure is
+// reported once, with the form name, the report text's name and the cause.
+TEST(ReportDriver, OneFailingReportLeavesTheOthersGoing) {
+  struct Case {
+    const char* what;
+    const char* body;  // the failing report's inner lines
+    const char* cause;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"unknown class",  "      object C: TQRChart\n      end\n",           "Unit1.dfm_2.qr, line 2: class TQRChart is not registered"},
+      {"bad value",      "      Units = Furlongs\n",                       "Unit1.dfm_2.qr, line 2: Rep2.Units: 'Furlongs' is not one of its values"},
+      {"duplicate name", "      object B1: TQRBand\n      end\n      object b1: TQRBand\n      end\n",
+                                                                            "Unit1.dfm_2.qr, line 4: duplicate name b1"},
+      {"report name",    "      object Page1: TQRBand\n      end\n",        "Unit1.dfm_2.qr, Duplicate name: Page1"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string band = "      object B: TQRBand\n        OnPrint = BPrint\n      end\n";
+    WriteFile(dir / "Unit1.dfm", Form("    object Rep1: TQuickRep\n" + band + "    end\n    object Rep2: TQuickRep\n" +
+                                      c.body + "    end\n    object Rep3: TQuickRep\n" + band + "    end\n"));
+    ReportServices services;
+    const std::string out = dir / "Vexa_Report_QR_To_FR/";
+    Report_QR_To_FR(services.services, dir / "Unit1.dfm", out, SteppingClock());
+
+    EXPECT_TRUE(Exists(out + "Unit1_dfm_form1_QR.fr3"));
+    EXPECT_FALSE(Exists(out + "Unit1_dfm_2_form1_QR.fr3"));
+    EXPECT_TRUE(Exists(out + "Unit1_dfm_3_form1_QR.fr3"));
+    ASSERT_EQ(services.messages.shown.size(), 1u);
+    const ui::ShownMessage& box = services.messages.shown[0];
+    EXPECT_EQ(box.caption, "Vexa");
+    EXPECT_EQ(box.icon, ui::MessageIcon::Error);
+    EXPECT_EQ(box.text, std::string("[QR_TO_FR] Report conversion error\r\nFile : form1\r\nDescription : ") + c.cause +
+                            "\r\n");
+    std::vector<std::string> log = services.log.lines();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "     Report - QR To FR : " + out + "Unit1_dfm_3_form1_QR.fr3");
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        "     Report - QR To FR - ERROR CLASSING : " + out + "_VEXA_QR2FR_Source/Unit1.dfm_2.qr"),
+              log.end());
+    // Event lines are gone from the report texts.
+    EXPECT_EQ(ReadFile(out + "_VEXA_QR2FR_Source/Unit1.dfm.qr").find("OnPrint"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace vexa::report

@@ -1,0 +1,124 @@
+// QuickReport stand-in: the report, its page, its bands and the band controls
+// that report conversion reads, as classes of the object model so that a
+// report's form text can be read into live objects.
+//
+// The class tree decides which conversion a control gets: the label classes
+// descend from TQRCustomLabel, the rich-text classes from TQRCustomRichText;
+// the other printables (data-aware images, rules, angled labels, ...) are
+// plain TQRPrintable objects under their own class names. Everything not
+// listed in a table is kept as read.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vexa/reports/vcl_types.h"
+#include "vexa/streaming/object_model.h"
+
+namespace vexa::reports {
+
+enum class TQRUnit { MM, Inches, Pixels, Characters, Native };
+enum class TQRBandType {
+  rbTitle, rbPageHeader, rbDetail, rbPageFooter, rbSummary, rbGroupHeader, rbGroupFooter, rbSubDetail,
+  rbColumnHeader, rbOverlay, rbWild, rbChild
+};
+enum class TQRShapeType { qrsRectangle, qrsCircle, qrsVertLine, qrsHorLine, qrsTopAndBottom, qrsRightAndLeft, qrsRoundRect };
+enum class TPrinterOrientation { poPortrait, poLandscape };
+std::span<const std::string_view> EnumNames(TQRUnit);
+std::span<const std::string_view> EnumNames(TQRBandType);
+std::span<const std::string_view> EnumNames(TQRShapeType);
+std::span<const std::string_view> EnumNames(TPrinterOrientation);
+
+// What reports, bands and controls share: bounds, the enabled state, the
+// font (taken from the parent while ParentFont is on) and the colour.
+class TQRVisual : public streaming::Component {
+ public:
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+  bool Enabled = true;
+  TFont Font;
+  bool ParentFont = true;
+  TColor Color;
+  // The font the object shows: its own, or its parent's while ParentFont is on.
+  const TFont& EffectiveFont() const;
+};
+
+class TQRPrintable : public TQRVisual {};
+
+class TQRCustomLabel : public TQRPrintable {
+ public:
+  TAlignment Alignment = TAlignment::taLeftJustify;
+  bool AutoSize = true;
+  std::string Caption;
+  TStrings Lines;
+};
+class TQRDBText : public TQRCustomLabel {
+ public:
+  streaming::Ref<streaming::Component> DataSet;
+  std::string DataField;
+};
+
+class TQRCustomRichText : public TQRPrintable {
+ public:
+  TStrings Lines;
+};
+class TQRRichText : public TQRCustomRichText {};
+class TQRDBRichText : public TQRCustomRichText {
+ public:
+  streaming::Ref<streaming::Component> DataSet;
+  std::string DataField;
+};
+
+class TQRShape : public TQRPrintable {
+ public:
+  TQRShapeType Shape = TQRShapeType::qrsRectangle;
+  TBrush Brush;
+};
+class TQRShadowRect : public TQRPrintable {
+ public:
+  TBrush Brush;
+};
+class TQRImage : public TQRPrintable {
+ public:
+  struct TPicture : streaming::Persistent {
+    streaming::BinaryData Data;  // the picture's own stream, as the form holds it
+  } Picture;
+};
+
+class TQRCustomBand : public TQRVisual {
+ public:
+  TQRBandType BandType = TQRBandType::rbTitle;
+  streaming::Ref<TQRCustomBand> ParentBand;  // child bands
+  // The band's controls, in text order.
+  std::vector<const TQRPrintable*> Controls() const;
+};
+
+// The page: values kept in tenths of a millimetre whatever the report's unit,
+// in the order top margin, length, bottom margin, width, left margin, right
+// margin, column space.
+class TQRPage : public streaming::Persistent {
+ public:
+  enum Index { TopMargin, Length, BottomMargin, Width, LeftMargin, RightMargin, ColumnSpace };
+  TPrinterOrientation Orientation = TPrinterOrientation::poPortrait;
+  std::vector<double> Values{100, 2970, 100, 2100, 100, 100, 0};  // A4
+  // A page value in tenths of a millimetre (0 when the list is short).
+  double Native(Index index) const;
+  double Millimetres(Index index) const { return Native(index) / 10.0; }
+};
+
+class TQuickAbstractRep : public TQRVisual {
+ public:
+  TQRUnit Units = TQRUnit::MM;
+  TQRPage Page;
+  streaming::Ref<streaming::Component> DataSet;
+  // The report's bands, in text order.
+  std::vector<const TQRCustomBand*> BandList() const;
+};
+class TQuickRep : public TQuickAbstractRep {};
+
+// Every QuickReport class of the stand-in, and one by name (ignoring case).
+std::span<const streaming::ClassInfo* const> QuickReportClasses();
+const streaming::ClassInfo* FindQuickReportClass(std::string_view name);
+
+}  // namespace vexa::reports

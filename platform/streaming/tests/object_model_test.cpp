@@ -1,0 +1,234 @@
+// Reading object text into live objects: defaults, dotted and nested
+// properties, collections, references, the two policies for unknown
+// properties and the errors a reading reports.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "vexa/streaming/object_model.h"
+#include "vexa/streaming/property_binding.h"
+
+namespace vexa::streaming {
+namespace {
+
+enum class Align { Left, Right, Center };
+constexpr std::array<std::string_view, 3> kAlignNames{"alLeft", "alRight", "alCenter"};
+constexpr std::span<const std::string_view> EnumNames(Align) { return kAlignNames; }
+
+enum class Style { Bold, Italic, Underline };
+constexpr std::array<std::string_view, 3> kStyleNames{"fsBold", "fsItalic", "fsUnderline"};
+constexpr std::span<const std::string_view> EnumNames(Style) { return kStyleNames; }
+
+struct Font : Persistent {
+  std::string name;
+  int height = 0;
+  SetOf<Style> style;
+};
+constexpr PropertyInfo kFontProps[] = {
+    Prop<&Font::name>("Name", "'Tahoma'"),
+    Prop<&Font::height>("Height", "-11"),
+    Prop<&Font::style>("Style", "[]"),
+};
+constexpr ClassInfo kFontClass{"TFont", nullptr, nullptr, kFontProps};
+
+struct Column : Persistent {
+  std::string title;
+  int width = 0;
+};
+constexpr PropertyInfo kColumnProps[] = {Prop<&Column::title>("Title"), Prop<&Column::width>("Width", "64")};
+constexpr ClassInfo kColumnClass{"TColumn", nullptr, &MakeObject<Column>, kColumnProps};
+
+struct Control : Component {
+  int left = 0;
+  bool enabled = false;
+  double ratio = 0;
+  Align align = Align::Center;
+  Font font;
+  std::vector<std::string> lines;
+  BinaryData data;
+  Ref<Control> buddy;
+  Collection<Column, &kColumnClass> columns;
+  int loadedCalls = 0;
+  bool buddyBoundAtLoad = false;
+  void Loaded() override {
+    ++loadedCalls;
+    buddyBoundAtLoad = buddy.target != nullptr;
+  }
+};
+struct Lines : Persistent {
+  std::vector<std::string> strings;
+};
+constexpr PropertyInfo kControlProps[] = {
+    Prop<&Control::left>("Left"),
+    Prop<&Control::enabled>("Enabled", "True"),
+    Prop<&Control::ratio>("Ratio", "0.5"),
+    Prop<&Control::align>("Align", "alLeft"),
+    Nested<&Control::font>("Font", kFontClass),
+    Prop<&Control::lines>("Lines.Strings"),
+    Prop<&Control::data>("Picture.Data"),
+    Prop<&Control::buddy>("Buddy"),
+    Prop<&Control::columns>("Columns"),
+};
+constexpr ClassInfo kControlClass{"TControl", nullptr, &MakeObject<Control>, kControlProps};
+
+// A descendant that declares a different default for an inherited property.
+struct Button : Control {};
+constexpr PropertyInfo kButtonProps[] = {Prop<&Control::align>("Align", "alRight")};
+constexpr ClassInfo kButtonClass{"TButton", &kControlClass, &MakeObject<Button>, kButtonProps};
+
+ClassRegistry Registry(UnknownProperties policy = UnknownProperties::Keep) {
+  ClassRegistry r(policy);
+  r.Register(kControlClass);
+  r.Register(kButtonClass);
+  return r;
+}
+
+TEST(ObjectModel, CreatedObjectsCarryTheDeclaredDefaultsMostDerivedLast) {
+  auto control = CreateObject(kControlClass);
+  auto& c = dynamic_cast<Control&>(*control);
+  EXPECT_TRUE(c.enabled);
+  EXPECT_EQ(c.ratio, 0.5);
+  EXPECT_EQ(c.align, Align::Left);
+  EXPECT_EQ(c.font.name, "Tahoma");
+  EXPECT_EQ(c.font.height, -11);
+  EXPECT_EQ(c.ClassName(), "TControl");
+  auto button = CreateObject(kButtonClass);
+  EXPECT_EQ(dynamic_cast<Button&>(*button).align, Align::Right);
+  EXPECT_TRUE(kButtonClass.InheritsFrom(kControlClass));
+  EXPECT_FALSE(kControlClass.InheritsFrom(kButtonClass));
+}
+
+TEST(ObjectModel, ReadsEveryKindOfPropertyAndTheChildren) {
+  const char* text =
+      "object Panel: TControl\n"
+      "  Left = 12\n"
+      "  Enabled = false\n"
+      "  Ratio = 2\n"
+      "  Align = ALCENTER\n"
+      "  Font.Name = 'Arial'\n"
+      "  Font.Style = [fsBold, fsUnderline]\n"
+      "  Lines.Strings = (\n"
+      "    'first'\n"
+      "    'caf'#233)\n"
+      "  Picture.Data = {0A0B}\n"
+      "  Buddy = Button1\n"
+      "  Columns = <\n"
+      "    item\n"
+      "      Title = 'A'\n"
+      "    end\n"
+      "    item\n"
+      "      Title = 'B'\n"
+      "      Width = 10\n"
+      "    end>\n"
+      "  object Button1: TButton\n"
+      "    Buddy = Missing.Thing\n"
+      "  end\n"
+      "end\n";
+  auto root = ReadComponentFromText(text, Registry());
+  auto& panel = dynamic_cast<Control&>(*root);
+  EXPECT_EQ(panel.Name, "Panel");
+  EXPECT_EQ(panel.left, 12);
+  EXPECT_FALSE(panel.enabled);
+  EXPECT_EQ(panel.ratio, 2.0);
+  EXPECT_EQ(panel.align, Align::Center);
+  EXPECT_EQ(panel.font.name, "Arial");
+  EXPECT_EQ(panel.font.height, -11);
+  EXPECT_EQ(panel.font.style.bits, 0b101u);
+  EXPECT_EQ(panel.lines, (std::vector<std::string>{"first", "caf\xC3\xA9"}));
+  EXPECT_EQ(panel.data.bytes, "\x0A\x0B");
+  ASSERT_EQ(panel.columns.items.size(), 2u);
+  EXPECT_EQ(panel.columns.items[0]->title, "A");
+  EXPECT_EQ(panel.columns.items[0]->width, 64);
+  EXPECT_EQ(panel.columns.items[1]->width, 10);
+
+  ASSERT_EQ(panel.children().size(), 1u);
+  auto& button = dynamic_cast<Button&>(*panel.children()[0]);
+  EXPECT_EQ(button.parent(), &panel);
+  EXPECT_EQ(button.line, 21);
+  // A reference to a later object is fixed up before Loaded runs; a name of
+  // another form stays unresolved with its name kept.
+  EXPECT_EQ(panel.buddy.target, &button);
+  EXPECT_TRUE(panel.buddyBoundAtLoad);
+  EXPECT_EQ(panel.loadedCalls, 1);
+  EXPECT_EQ(button.buddy.target, nullptr);
+  EXPECT_EQ(button.buddy.name, "Missing.Thing");
+}
+
+TEST(ObjectModel, UnknownPropertiesAreKeptOrRejectedByTheRegistrysPolicy) {
+  const char* text =
+      "object A: TControl\n"
+      "  Hint = 'x'\n"
+      "  Font.Pitch = fpFixed\n"
+      "end\n";
+  auto root = ReadComponentFromText(text, Registry(UnknownProperties::Keep));
+  ASSERT_EQ(root->extraProperties.size(), 2u);
+  EXPECT_EQ(root->extraProperties[0].name, "Hint");
+  EXPECT_EQ(root->extraProperties[1].name, "Font.Pitch");
+
+  try {
+    ReadComponentFromText(text, Registry(UnknownProperties::Reject));
+    FAIL() << "no error";
+  } catch (const ReadError& e) {
+    EXPECT_EQ(e.line(), 2);
+    EXPECT_STREQ(e.what(), "line 2: A.Hint: no such property");
+  }
+}
+
+TEST(ObjectModel, ReadingErrorsNameTheLineTheObjectAndTheCause) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"object A: TControl\n  object B: TChart\n  end\nend\n", "line 2: class TChart is not registered"},
+      {"object A: TControl\n  Align = alTop\nend\n",            "line 2: A.Align: 'alTop' is not one of its values"},
+      {"object A: TControl\n  Left = 'x'\nend\n",               "line 2: A.Left: 'x' is not a 32-bit integer"},
+      {"object A: TControl\n  Left = 4294967296\nend\n",        "line 2: A.Left: '4294967296' is not a 32-bit integer"},
+      {"object A: TControl\n  Enabled = Yes\nend\n",            "line 2: A.Enabled: 'Yes' is not True or False"},
+      {"object A: TControl\n  Font.Style = [fsWide]\nend\n",    "line 2: A.Font.Style: 'fsWide' is not one of its values"},
+      {"object A: TControl\n  Columns = <\n    item\n      Width = 'w'\n    end>\nend\n",
+                                                                "line 2: A.Columns: item 0.Width: 'w' is not a 32-bit integer"},
+      {"object A: TControl\n  object b: TButton\n  end\n  object B: TButton\n  end\nend\n",
+                                                                "line 4: duplicate name B"},
+      {"object A: TControl\n  Left = \nend\n",                  nullptr},  // a parse error, with its line
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      ReadComponentFromText(c.text, Registry(UnknownProperties::Reject));
+      ADD_FAILURE() << "no error";
+    } catch (const ReadError& e) {
+      if (c.message)
+        EXPECT_EQ(std::string(e.what()), c.message);
+      else
+        EXPECT_EQ(std::string(e.what()).rfind("line 3: ", 0), 0u) << e.what();
+    }
+  }
+}
+
+TEST(ObjectModel, RegistriesAreSeparateAndFindNamesIgnoringCase) {
+  ClassRegistry a, b;
+  a.Register(kControlClass);
+  a.Register(kControlClass);  // a second registration changes nothing
+  EXPECT_EQ(a.size(), 1u);
+  EXPECT_EQ(a.Find("tcontrol"), &kControlClass);
+  EXPECT_EQ(b.Find("TControl"), nullptr);
+  EXPECT_THROW(ReadComponentFromText("object A: TControl\nend\n", b), ReadError);
+  a.Unregister("TCONTROL");
+  a.Unregister("TCONTROL");
+  EXPECT_EQ(a.size(), 0u);
+}
+
+TEST(ObjectModel, LiteralsOfDefaults) {
+  EXPECT_EQ(ValueFromLiteral("'it''s'").text, "it's");
+  EXPECT_EQ(ValueFromLiteral("-11").integer, -11);
+  EXPECT_EQ(ValueFromLiteral("2.5").number, 2.5);
+  EXPECT_EQ(ValueFromLiteral("[a, b]").elements, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(ValueFromLiteral("[]").elements.size(), 0u);
+  EXPECT_EQ(ValueFromLiteral("clWhite").kind, ValueKind::Identifier);
+}
+
+}  // namespace
+}  // namespace vexa::streaming
