@@ -10,6 +10,7 @@
 #include "vexa/app/service_exchange.h"
 #include "vexa/app/service_http.h"
 #include "vexa/app/service_transport.h"
+#include "vexa/app/tools_menu.h"
 #include "vexa/db/rule_database.h"
 #include "vexa/engine/run_services.h"
 #include "vexa/rtl/paths.h"
@@ -117,6 +118,7 @@ void InstallServiceExchange(TfrmVexaMain& window) {
 
 void InstallProgramHooks(TfrmVexaMain& window) {
   InstallServiceExchange(window);
+  InstallToolsMenuHook(window);
   InstallConvertHooks(window);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "temp_window.h"
 #include "vexa/app/command_line.h"
 #include "vexa/app/main_window.h"
 #include "vexa/app/program.h"
@@ -20,24 +21,7 @@ using vexa::testing::ReadFile;
 using vexa::testing::TempDir;
 using vexa::testing::WriteFile;
 
-// Sets an environment variable for the length of a test.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testing_window::ScopedEnv;
 
 class Startup : public ::testing::Test {
  protected:
