@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "vexa/app/convert_command.h"
+#include "vexa/app/exchange_file.h"
 #include "vexa/app/program.h"
 #include "vexa/app/service_exchange.h"
 #include "vexa/app/service_http.h"
@@ -120,6 +121,7 @@ void InstallProgramHooks(TfrmVexaMain& window) {
   InstallServiceExchange(window);
   InstallToolsMenuHook(window);
   InstallConvertHooks(window);
+  InstallExchangeFileHooks(window);
 }
 
 }  // namespace vexa::app
