@@ -104,8 +104,14 @@ class Exporter {
     std::vector<db::Table::Record> records;
     {
       const std::string order = table.IndexName();
-      rtl::ScopeExit restore([&] { table.SetIndexName(order); });
-      table.SetIndexName(section.index);
+      table.SetIndexName(section.index);  // posts a pending edit first
+      rtl::ScopeExit restore([&] {
+        try {
+          table.SetIndexName(order);
+        } catch (const db::DbError&) {
+          // The export reports the failure that brought it here.
+        }
+      });
       records = table.Records();
     }
     std::vector<Row> rows;

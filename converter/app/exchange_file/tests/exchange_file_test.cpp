@@ -89,8 +89,10 @@ void FillTables(db::RuleDatabase& db, ui::OptionControls& controls) {
 TEST_F(ExchangeTest, FilledTablesTravelWholeIntoAnotherDatabase) {
   FillTables(*database, controls);
   const auto options = OptionTexts(controls);
+  database->Components().SetIndexName("NAME_VCL_COMPONENT");  // as a grid may show it
   auto host = Host(*database);
   ASSERT_TRUE(Vexa_ExportFile(host, dir / "rules.vexa"));
+  EXPECT_EQ(database->Components().IndexName(), "NAME_VCL_COMPONENT") << "the table keeps its order";
   const std::string bytes = ReadFile(dir / "rules.vexa");
   ExpectGolden(MaskMoment(bytes), "filled_tables.vexa");
   EXPECT_NE(bytes.find("TCaf\xE9Label"), std::string::npos) << "Windows-1252 in the file";
@@ -272,14 +274,14 @@ TEST_F(ExchangeTest, HandWrittenAndBrokenFilesReadAsFarAsTheyGo) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
     messages.shown.clear();
-    auto db = OpenDatabase(std::string("db-") + std::to_string(&r - rows));
+    database->ClearAllCustomTables();
     const std::string path = dir / (std::string("in-") + std::to_string(&r - rows) + ".vexa");
     if (!r.missing) WriteFile(path, r.bytes);
     controls.SetText("ediDPR_USES", "kept?");
-    auto host = Host(*db);
+    auto host = Host(*database);
     EXPECT_TRUE(Vexa_ImportFile(host, path).read);
-    EXPECT_EQ(Rows(db->Components()), r.classes);
-    EXPECT_EQ(Rows(db->UserSource()), r.userSource);
+    EXPECT_EQ(Rows(database->Components()), r.classes);
+    EXPECT_EQ(Rows(database->UserSource()), r.userSource);
     // Every such file sets the project options empty, after asking.
     EXPECT_EQ(controls.Text("ediDPR_USES"), "");
     ASSERT_EQ(messages.shown.size(), 2u);
@@ -381,12 +383,12 @@ TEST_F(ExchangeTest, ProjectOptionsThatReplaceValuesAreShownFirst) {
     controls.SetText("ediDPR_USES", r.uses);
     controls.SetText("ediAddFiles_Unit", r.unit);
     messages.ScriptAnswer(r.answer);
-    auto db = OpenDatabase(std::string("db-") + std::to_string(&r - rows));
-    auto host = Host(*db);
+    database->ClearAllCustomTables();
+    auto host = Host(*database);
     Vexa_ImportFile(host, dir / "in.vexa");
     EXPECT_EQ(controls.Text("ediDPR_USES"), r.usesAfter);
     EXPECT_EQ(controls.Text("ediDPR_DProjOptionItem"), r.itemsAfter);
-    EXPECT_EQ(db->Components().RecordCount(), 1u) << "the records come in whatever the answer";
+    EXPECT_EQ(database->Components().RecordCount(), 1u) << "the records come in whatever the answer";
     ASSERT_EQ(messages.shown.size(), r.asked ? 2u : 1u);
     if (r.asked) {
       EXPECT_EQ(messages.shown[0].caption, "Attention");
