@@ -427,7 +427,7 @@ TEST_F(ExchangeTest, TemplateFilesAreTakenOnlyByPlainNames) {
 
 // ------------------------------------------------------------ failures
 
-TEST_F(ExchangeTest, AFileThatCannotBeWrittenIsNamedWithItsCause) {
+TEST_F(ExchangeTest, FailuresNameTheFileAndTheirCause) {
   auto host = Host(*database);
   EXPECT_FALSE(Vexa_ExportFile(host, dir / "missing/rules.vexa"));
   ASSERT_EQ(messages.shown.size(), 1u);
@@ -441,6 +441,17 @@ TEST_F(ExchangeTest, AFileThatCannotBeWrittenIsNamedWithItsCause) {
   EXPECT_TRUE(Vexa_ExportFile(host, dir / "rules.vexa"));
   EXPECT_FALSE(fs::is_symlink(dir / "rules.vexa"));
   EXPECT_EQ(ReadFile(dir / "target.txt"), "keep");
+
+  // Records the database cannot take: nothing of the file is taken.
+  WriteFile(dir / "in.vexa", "[PROJECT_UPDATE]\r\nFirstUnits=New,\r\n[CLASSES]\r\nSource_Class_1=TA\r\n");
+  controls.SetText("ediDPR_USES", "");
+  messages.shown.clear();
+  database->Close();
+  EXPECT_FALSE(Vexa_ImportFile(host, dir / "in.vexa").read);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].caption, "Error");
+  EXPECT_TRUE(messages.shown[0].text.starts_with("Cannot import " + dir / "in.vexa" + ": ")) << messages.shown[0].text;
+  EXPECT_EQ(controls.Text("ediDPR_USES"), "");
 }
 
 // ------------------------------------------------------------ the buttons

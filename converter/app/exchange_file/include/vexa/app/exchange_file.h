@@ -57,7 +57,9 @@ struct ImportResult {
 // option would replace a non-empty value, the user is asked first; template
 // file names must be plain names), and the records the tables do not hold
 // yet are appended, all in one transaction. Ends with the "Info" box of the
-// counts. A missing file or one that is no INI text reads as empty.
+// counts. A missing file or one that is no INI text reads as empty; a file
+// that cannot be read, or records the database refuses, are reported in an
+// "Error" box naming the file and the cause, and nothing changes.
 ImportResult Vexa_ImportFile(ExchangeFileHost& host, const std::string& path);
 
 // `AdvGlowButton3_EXPClick` and `AdvGlowButton_IMP_CClick`: the dialog, then
