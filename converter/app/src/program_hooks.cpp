@@ -6,11 +6,13 @@
 #include <memory>
 
 #include "vexa/app/convert_command.h"
+#include "vexa/app/exchange_file.h"
 #include "vexa/app/program.h"
 #include "vexa/app/settings.h"
 #include "vexa/app/service_exchange.h"
 #include "vexa/app/service_http.h"
 #include "vexa/app/service_transport.h"
+#include "vexa/app/tools_menu.h"
 #include "vexa/db/rule_database.h"
 #include "vexa/engine/run_services.h"
 #include "vexa/rtl/paths.h"
@@ -154,7 +156,9 @@ void InstallServiceExchange(TfrmVexaMain& window) {
 
 void InstallProgramHooks(TfrmVexaMain& window) {
   InstallServiceExchange(window);
+  InstallToolsMenuHook(window);
   InstallConvertHooks(window);
+  InstallExchangeFileHooks(window);
 }
 
 }  // namespace vexa::app

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "temp_window.h"
 #include "vexa/app/command_line.h"
 #include "vexa/app/main_window.h"
 #include "vexa/app/program.h"
@@ -21,24 +22,7 @@ using vexa::testing::ReadFile;
 using vexa::testing::TempDir;
 using vexa::testing::WriteFile;
 
-// Sets an environment variable for the length of a test.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testing_window::ScopedEnv;
 
 class Startup : public ::testing::Test {
  protected:
@@ -220,7 +204,8 @@ TEST_F(Startup, TheLocatorSettingNamesTheServiceOfTheExchange) {
   EXPECT_EQ(seen[0].method + " " + seen[0].path, "GET /vexa3.txt");
   EXPECT_EQ(seen[1].method + " " + seen[1].path, "POST /moved/firemon/vexa_update104.asp");
   EXPECT_EQ(w->Database()->ClearPro().RecordCount(), 1u);
-  EXPECT_TRUE(messages.shown.empty());
+  // The first start tells of its Tools-menu entries, and of nothing else.
+  for (const auto& m : messages.shown) EXPECT_EQ(m.text, "IDE Updated ( use Vexa from Tools menu )");
   EXPECT_TRUE(w->Close());
 }
 

@@ -13,6 +13,7 @@
 #include <future>
 
 #include "vexa/db/rule_database.h"
+#include "vexa/registry/file_registry_store.h"
 #include "vexa/rtl/ini.h"
 #include "vexa/testing/temp_dir.h"
 #include "vexa/testing/trickling_server.h"
@@ -65,6 +66,24 @@ TEST(VexaProgram, HeadlessStartUpEndsWithExitCodeZero) {
   ASSERT_EQ(RunVexaHeadless(dir, "'/CONFIG:" + dir / "batch.ini" + "'"), 0) << ReadFile(dir / "output.txt");
   EXPECT_EQ(vexa::rtl::IniFile(dir / "cfg/VexaConverter/Vexa.Ini").ReadString("Main", "LastSourceDir"),
             dir / "proj/");
+}
+
+TEST(VexaProgram, EntersItselfInTheIdeToolsMenuAndSaysSoOnce) {
+  TempDir dir;
+  ASSERT_EQ(RunVexaHeadless(dir, "/proj"), 0) << ReadFile(dir / "output.txt");
+  EXPECT_NE(ReadFile(dir / "output.txt").find("[Vexa] IDE Updated ( use Vexa from Tools menu )"), std::string::npos)
+      << ReadFile(dir / "output.txt");
+  const std::string folder = fs::canonical(VEXA_BIN_DIR).string() + "/";
+  vexa::registry::FileRegistryStore store(dir / "cfg/VexaConverter/registry.ini");
+  for (const char* key : {"Software\\Embarcadero\\BDS\\12.0\\Transfer\\Vexa - VCL To FireMonkey",
+                          "Software\\Embarcadero\\BDS\\20.0\\Transfer\\Vexa Converter"}) {
+    EXPECT_EQ(store.ReadString(key, "Params"), "$PROJECT") << key;
+    EXPECT_EQ(store.ReadString(key, "Path"), folder + "Vexa") << key;
+    EXPECT_EQ(store.ReadString(key, "WorkingDir"), folder) << key;
+  }
+  // The next start finds the entries as they should be.
+  ASSERT_EQ(RunVexaHeadless(dir, "/proj"), 0) << ReadFile(dir / "output.txt");
+  EXPECT_EQ(ReadFile(dir / "output.txt").find("IDE Updated"), std::string::npos) << ReadFile(dir / "output.txt");
 }
 
 TEST(VexaProgram, DatabaseHeldByAnotherCopyStopsWithExitCodeTwo) {

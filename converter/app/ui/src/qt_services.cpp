@@ -72,6 +72,30 @@ void QtEventPump::ProcessEvents() { QCoreApplication::processEvents(); }
 
 namespace {
 
+// "Vexa Custom|*.vexa" as Qt writes it: "Vexa Custom (*.vexa)", one entry
+// per pair of description and patterns (patterns split by ";").
+QStringList NameFilters(const std::string& filter) {
+  QStringList out;
+  const QStringList parts = ToQt(filter).split(QLatin1Char('|'));
+  for (int i = 0; i + 1 < parts.size(); i += 2)
+    out << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
+               QLatin1Char(')');
+  return out;
+}
+
+std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogOptions& options,
+                                         QFileDialog::AcceptMode mode) {
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setNameFilters(NameFilters(options.filter));
+  dialog.setDefaultSuffix(ToQt(options.defaultExt));
+  if (!options.startFolder.empty()) dialog.setDirectory(ToQt(options.startFolder));
+  if (!options.fileName.empty()) dialog.selectFile(ToQt(options.fileName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return FromQt(dialog.selectedFiles().front());
+}
+
 // The desktop's opener first; xdg-open, with the target as its one
 // argument, when the desktop has none.
 void OpenWithDesktop(const QUrl& url) {
@@ -91,6 +115,14 @@ std::optional<std::string> QtDesktopServices::BrowseFolder(const std::string& st
                                                            ToQt(startFolder), QFileDialog::ShowDirsOnly);
   if (chosen.isEmpty()) return std::nullopt;
   return FromQt(chosen);
+}
+
+std::optional<std::string> QtDesktopServices::SaveFileDialog(const FileDialogOptions& options) {
+  return RunFileDialog(parent_, options, QFileDialog::AcceptSave);
+}
+
+std::optional<std::string> QtDesktopServices::OpenFileDialog(const FileDialogOptions& options) {
+  return RunFileDialog(parent_, options, QFileDialog::AcceptOpen);
 }
 
 void QtDesktopServices::OpenFolder(const std::string& folder) {

@@ -1,6 +1,6 @@
-// What the window asks of the desktop: the folder dialog, opening a folder,
-// a document or a web page with the program the system gives it, and the
-// busy cursor. Paths and addresses travel as single arguments, never inside
+// What the window asks of the desktop: the folder and file dialogs, opening a
+// folder, a document or a web page with the program the system gives it, and
+// the busy cursor. Paths and addresses travel as single arguments, never inside
 // a command line that a shell would read.
 #pragma once
 
@@ -11,12 +11,27 @@
 
 namespace vexa::app {
 
+// What a file dialog offers: the filter ("Vexa Custom|*.vexa": a description
+// and its patterns, "|" between them), the extension given to a name typed
+// without one, the proposed file name and the folder it starts in.
+struct FileDialogOptions {
+  std::string filter;
+  std::string defaultExt;
+  std::string fileName;
+  std::string startFolder;
+};
+
 class DesktopServices {
  public:
   virtual ~DesktopServices() = default;
   // The folder dialog, starting in `startFolder` ("" leaves the start to the
   // dialog). The chosen folder, or nullopt when the user cancels.
   virtual std::optional<std::string> BrowseFolder(const std::string& startFolder) = 0;
+  // The save dialog (it asks before an existing file is replaced) and the
+  // open dialog (an existing file). The chosen file, or nullopt when the
+  // user cancels; without a desktop both are cancelled.
+  virtual std::optional<std::string> SaveFileDialog(const FileDialogOptions&) { return std::nullopt; }
+  virtual std::optional<std::string> OpenFileDialog(const FileDialogOptions&) { return std::nullopt; }
   // Shows a folder in the file manager.
   virtual void OpenFolder(const std::string& folder) = 0;
   // Opens a file with the program associated with its kind.
@@ -36,17 +51,20 @@ class HeadlessDesktopServices final : public DesktopServices {
   void SetBusyCursor(bool) override {}
 };
 
-// Records every request; the folder dialog answers from a script, then
-// cancels.
+// Records every request; the folder and file dialogs answer from their
+// scripts, then cancel.
 class RecordingDesktopServices final : public DesktopServices {
  public:
   struct Call {
-    std::string what;  // "BrowseFolder", "OpenFolder", "OpenDocument", "OpenUrl", "BusyCursor", "NormalCursor"
+    // "BrowseFolder", "SaveFileDialog", "OpenFileDialog" (with the start folder), "OpenFolder",
+    // "OpenDocument", "OpenUrl", "BusyCursor", "NormalCursor"
+    std::string what;
     std::string argument;
     friend bool operator==(const Call&, const Call&) = default;
   };
 
   void ScriptFolder(std::optional<std::string> answer) { answers_.push_back(std::move(answer)); }
+  void ScriptFile(std::optional<std::string> answer) { fileAnswers_.push_back(std::move(answer)); }
 
   std::optional<std::string> BrowseFolder(const std::string& startFolder) override {
     calls.push_back({"BrowseFolder", startFolder});
@@ -55,15 +73,32 @@ class RecordingDesktopServices final : public DesktopServices {
     answers_.pop_front();
     return a;
   }
+  std::optional<std::string> SaveFileDialog(const FileDialogOptions& options) override {
+    return FileAnswer("SaveFileDialog", options);
+  }
+  std::optional<std::string> OpenFileDialog(const FileDialogOptions& options) override {
+    return FileAnswer("OpenFileDialog", options);
+  }
   void OpenFolder(const std::string& folder) override { calls.push_back({"OpenFolder", folder}); }
   void OpenDocument(const std::string& file) override { calls.push_back({"OpenDocument", file}); }
   void OpenUrl(const std::string& url) override { calls.push_back({"OpenUrl", url}); }
   void SetBusyCursor(bool busy) override { calls.push_back({busy ? "BusyCursor" : "NormalCursor", ""}); }
 
   std::vector<Call> calls;
+  std::vector<FileDialogOptions> fileDialogs;  // what each file dialog offered
 
  private:
+  std::optional<std::string> FileAnswer(const char* what, const FileDialogOptions& options) {
+    calls.push_back({what, options.startFolder});
+    fileDialogs.push_back(options);
+    if (fileAnswers_.empty()) return std::nullopt;
+    auto a = fileAnswers_.front();
+    fileAnswers_.pop_front();
+    return a;
+  }
+
   std::deque<std::optional<std::string>> answers_;
+  std::deque<std::optional<std::string>> fileAnswers_;
 };
 
 }  // namespace vexa::app

@@ -39,6 +39,11 @@ class QtDesktopServices final : public DesktopServices {
   void SetParent(QWidget* parent) { parent_ = parent; }
 
   std::optional<std::string> BrowseFolder(const std::string& startFolder) override;
+  // The file dialogs: a save dialog that asks before replacing a file and
+  // gives a name typed without extension the default one, and an open
+  // dialog that takes an existing file only.
+  std::optional<std::string> SaveFileDialog(const FileDialogOptions& options) override;
+  std::optional<std::string> OpenFileDialog(const FileDialogOptions& options) override;
   // Only an existing folder is opened.
   void OpenFolder(const std::string& folder) override;
   // Only an existing regular file is opened.
