@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "vexa/rtl/documents.h"
 #include "vexa/rtl/text.h"
@@ -214,29 +219,76 @@ bool ForceDirectories(const std::string& path) {
   return DirectoryExists(path);
 }
 
-bool CopyFileOverwrite(const std::string& from, const std::string& to) {
+namespace {
+
+bool Fail(std::string* why, const std::string& cause) {
+  if (why) *why = cause;
+  return false;
+}
+
+// Copies the bytes of `in` to `out`, checking every read and write.
+bool CopyBytes(int in, int out, std::string* why) {
+  std::vector<char> buffer(1 << 16);
+  for (;;) {
+    ssize_t n = ::read(in, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Fail(why, std::string("cannot read it: ") + std::strerror(errno));
+    if (n == 0) return true;
+    for (ssize_t done = 0; done < n;) {
+      ssize_t w = ::write(out, buffer.data() + done, static_cast<std::size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) return Fail(why, std::strerror(errno));
+      done += w;
+    }
+  }
+}
+
+}  // namespace
+
+bool CopyFileOverwrite(const std::string& from, const std::string& to, std::string* why) {
   std::error_code ec;
   documents::Flush(from);
-  if (!FileExists(from)) return false;
-  if (fs::exists(to, ec) && fs::equivalent(from, to, ec)) return false;
-  if (fs::is_directory(to, ec)) return false;
-  if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) || ec) return false;
+  if (!FileExists(from)) return Fail(why, "no such file " + from);
+  if (fs::exists(to, ec) && fs::equivalent(from, to, ec)) return Fail(why, "it is the file itself");
+  if (fs::is_directory(fs::symlink_status(to, ec))) return Fail(why, "a folder has that name");
+
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return Fail(why, std::string("cannot open ") + from + ": " + std::strerror(errno));
+  struct stat st {};
+  ::fstat(in, &st);
+  fs::path target(to);
+  fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  std::string tmp = (dir / ("." + target.filename().string() + ".vexa-XXXXXX")).string();
+  const int out = ::mkstemp(tmp.data());
+  if (out < 0) {
+    const int err = errno;
+    ::close(in);
+    return Fail(why, std::strerror(err));
+  }
+  bool ok = CopyBytes(in, out, why);
+  ::close(in);
+  // A read-only source must not make every later edit of the copy fail.
+  if (ok && ::fchmod(out, (st.st_mode & 07777) | S_IRUSR | S_IWUSR) != 0) ok = Fail(why, std::strerror(errno));
+  if (::close(out) != 0 && ok) ok = Fail(why, std::strerror(errno));
+  if (ok && ::rename(tmp.c_str(), to.c_str()) != 0) ok = Fail(why, std::strerror(errno));
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
   documents::Reset(to);
   NoteFileChanged(to);
-  // A read-only source must not make every later edit of the copy fail.
-  fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
   return true;
 }
 
-bool MoveFileOverwrite(const std::string& from, const std::string& to) {
+bool MoveFileOverwrite(const std::string& from, const std::string& to, std::string* why) {
   std::error_code ec;
   documents::Flush(from);
-  if (!FileExists(from)) return false;
+  if (!FileExists(from)) return Fail(why, "no such file " + from);
   if (fs::exists(to, ec) && fs::equivalent(from, to, ec)) return true;
   fs::rename(from, to, ec);
   if (ec) {
     // Across file systems: copy, then remove the original.
-    if (!CopyFileOverwrite(from, to)) return false;
+    if (!CopyFileOverwrite(from, to, why)) return false;
     fs::remove(from, ec);
   }
   documents::Reset(from);

@@ -92,29 +92,27 @@ TEST(Documents, CopiesMovesAndDeletionsSeeThePendingText) {
 }
 
 TEST(Documents, AFailedSaveNamesTheFileAndKeepsTheOthersPending) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   TempDir dir;
-  const std::string locked = dir / "ro/Main.fmx", open = dir / "Main.pas";
-  WriteFile(locked, "a\n");
-  WriteFile(open, "b\n");
+  const std::string gone = dir / "gone/Main.fmx", kept = dir / "Main.pas";
+  WriteFile(gone, "a\n");
+  WriteFile(kept, "b\n");
   DocumentSession session;
-  session.Open(locked);
-  session.Open(open);
-  WriteLines(locked, StringList{"x"});
-  WriteLines(open, StringList{"y"});
-  ::chmod((dir / "ro").c_str(), 0500);
+  session.Open(gone);
+  session.Open(kept);
+  WriteLines(gone, StringList{"x"});
+  WriteLines(kept, StringList{"y"});
+  std::filesystem::remove_all(dir / "gone");  // its folder goes while the text waits
   try {
     session.Save();
-    FAIL() << "saved into a read-only folder";
+    FAIL() << "saved into a folder that is gone";
   } catch (const FileError& e) {
-    EXPECT_NE(std::string(e.what()).find(locked), std::string::npos) << e.what();
-    EXPECT_NE(std::string(e.what()).find("Permission denied"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(gone), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("No such file or directory"), std::string::npos) << e.what();
   }
-  EXPECT_EQ(ReadFile(locked), "a\n");
-  ::chmod((dir / "ro").c_str(), 0700);
+  std::filesystem::create_directories(dir / "gone");
   session.Save();
-  EXPECT_EQ(ReadFile(locked), "x\r\n");
-  EXPECT_EQ(ReadFile(open), "y\r\n");
+  EXPECT_EQ(ReadFile(gone), "x\r\n");
+  EXPECT_EQ(ReadFile(kept), "y\r\n");
 }
 
 TEST(Documents, ViewsAndAttachmentsFollowTheVersions) {

@@ -81,10 +81,32 @@ TEST(Paths, CopyOverwritesMakesWritableAndNeverCopiesOntoItself) {
   EXPECT_EQ(ReadFile(dir / "out/a.pas"), "new");
   EXPECT_EQ(::access((dir / "out/a.pas").c_str(), W_OK), 0);
 
-  EXPECT_FALSE(CopyFileOverwrite(dir / "a.pas", dir / "a.pas"));
+  std::string why;
+  EXPECT_FALSE(CopyFileOverwrite(dir / "a.pas", dir / "a.pas", &why));
+  EXPECT_EQ(why, "it is the file itself");
   EXPECT_EQ(ReadFile(dir / "a.pas"), "new");
-  EXPECT_FALSE(CopyFileOverwrite(dir / "missing.pas", dir / "out/m.pas"));
-  EXPECT_FALSE(CopyFileOverwrite(dir / "a.pas", dir / "no/such/folder/a.pas"));
+  EXPECT_FALSE(CopyFileOverwrite(dir / "missing.pas", dir / "out/m.pas", &why));
+  EXPECT_EQ(why, "no such file " + dir / "missing.pas");
+  EXPECT_FALSE(CopyFileOverwrite(dir / "a.pas", dir / "no/such/folder/a.pas", &why));
+  EXPECT_EQ(why, "No such file or directory");
+  std::filesystem::create_directories(dir / "out/dir.pas");
+  EXPECT_FALSE(CopyFileOverwrite(dir / "a.pas", dir / "out/dir.pas", &why));
+  EXPECT_EQ(why, "a folder has that name");
+}
+
+// A link already at the target is replaced by the copy: the file it points
+// to, anywhere, keeps its bytes. No temporary file stays behind.
+TEST(Paths, CopyReplacesALinkAtTheTarget) {
+  TempDir dir;
+  WriteFile(dir / "src/Unit1.pas", "converted");
+  WriteFile(dir / "elsewhere/secret.txt", "secret");
+  std::filesystem::create_directories(dir / "dst");
+  std::filesystem::create_symlink(dir / "elsewhere/secret.txt", dir / "dst/Unit1.pas");
+  ASSERT_TRUE(CopyFileOverwrite(dir / "src/Unit1.pas", dir / "dst/Unit1.pas"));
+  EXPECT_EQ(ReadFile(dir / "elsewhere/secret.txt"), "secret");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir / "dst/Unit1.pas"));
+  EXPECT_EQ(ReadFile(dir / "dst/Unit1.pas"), "converted");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "dst"), {}), 1);
 }
 
 TEST(Paths, MoveReplacesTarget) {

@@ -88,13 +88,17 @@ bool SamePath(const std::string& a, const std::string& b);
 // Creates the folder and every missing parent; false on failure.
 bool ForceDirectories(const std::string& path);
 
-// Copies `from` over `to` (an existing file is overwritten) and leaves the
-// copy writable by its owner. Returns false on any failure, also when both
-// name the same file, so a copy never truncates its own source.
-bool CopyFileOverwrite(const std::string& from, const std::string& to);
+// Copies `from` over `to` and leaves the copy writable by its owner. The
+// copy is written beside `to` and renamed over it once complete, so an
+// existing file or link at `to` is replaced (never written through) and a
+// failure leaves no partial file. Returns false on any failure, also when
+// both name the same file, so a copy never truncates its own source;
+// `why` (when given) then receives the cause.
+bool CopyFileOverwrite(const std::string& from, const std::string& to, std::string* why = nullptr);
 
-// Moves a file, replacing an existing target; false on failure.
-bool MoveFileOverwrite(const std::string& from, const std::string& to);
+// Moves a file, replacing an existing target; false on failure, with the
+// cause in `why`.
+bool MoveFileOverwrite(const std::string& from, const std::string& to, std::string* why = nullptr);
 
 bool DeleteFileIfExists(const std::string& path);
 
