@@ -2,10 +2,12 @@
 // empty is not part of the engine yet and leaves the files as they are.
 #include "vexa/engine/pipeline_steps.h"
 
+#include "vexa/engine/class_analysis.h"
 #include "vexa/engine/class_map.h"
 #include "vexa/engine/class_renames.h"
 #include "vexa/engine/form_editors.h"
 #include "vexa/engine/form_value_editors.h"
+#include "vexa/engine/live_bindings.h"
 #include "vexa/engine/not_supported_scan.h"
 #include "vexa/engine/object_removals.h"
 #include "vexa/engine/routine_comments.h"
@@ -50,7 +52,10 @@ void PipelineSteps::Src_RenameClass(const std::string& unit, const std::string& 
 }
 void PipelineSteps::Src_CommentRoutines(const std::string& unit) { engine::Src_CommentRoutines(services_, unit); }
 
-void PipelineSteps::CreateLiveBindings(const std::string&, const std::string&, const std::string&, bool) {}
+void PipelineSteps::CreateLiveBindings(const std::string& form, const std::string& unit, const std::string& language,
+                                       bool dataModule) {
+  engine::CreateLiveBindings(services_, form, unit, language, dataModule);
+}
 void PipelineSteps::CreateStyleBook(const std::string&, const std::string&, const std::string&) {}
 
 void PipelineSteps::FM_ReplaceClass(const std::string& form, const std::string& oldClass,
@@ -92,7 +97,9 @@ void PipelineSteps::FM_RemoveFormProperty(const std::string& form, const std::st
   engine::FM_RemoveFormProperty(form, property, dataModule);
 }
 
-void PipelineSteps::FM_WriteClassAnalysis(const std::string&, const std::string&) {}
+void PipelineSteps::FM_WriteClassAnalysis(const std::string& form, const std::string& csvFile) {
+  engine::FM_WriteClassAnalysis(services_, form, csvFile);
+}
 bool PipelineSteps::Convert_BinaryDfm(const std::string&) { return false; }
 void PipelineSteps::FM_ConvertButtonImage(const std::string&, const std::string&, bool) {}
 
