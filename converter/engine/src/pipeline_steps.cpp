@@ -13,6 +13,7 @@
 #include "vexa/engine/routine_comments.h"
 #include "vexa/engine/rule_form_steps.h"
 #include "vexa/engine/source_rewrite.h"
+#include "vexa/engine/style_book.h"
 #include "vexa/engine/user_source.h"
 #include "vexa/engine/uses_rebuild.h"
 
@@ -56,7 +57,9 @@ void PipelineSteps::CreateLiveBindings(const std::string& form, const std::strin
                                        bool dataModule) {
   engine::CreateLiveBindings(services_, form, unit, language, dataModule);
 }
-void PipelineSteps::CreateStyleBook(const std::string&, const std::string&, const std::string&) {}
+void PipelineSteps::CreateStyleBook(const std::string& form, const std::string& unit, const std::string& language) {
+  engine::CreateStyleBook(services_, form, unit, language);
+}
 
 void PipelineSteps::FM_ReplaceClass(const std::string& form, const std::string& oldClass,
                                     const std::string& newClass) {
