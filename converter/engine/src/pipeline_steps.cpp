@@ -7,6 +7,7 @@
 #include "vexa/engine/class_renames.h"
 #include "vexa/engine/form_editors.h"
 #include "vexa/engine/form_value_editors.h"
+#include "vexa/engine/labeled_edit.h"
 #include "vexa/engine/live_bindings.h"
 #include "vexa/engine/not_supported_scan.h"
 #include "vexa/engine/object_removals.h"
@@ -85,9 +86,9 @@ void PipelineSteps::FM_RemoveListProperty(const std::string& form, const std::st
 }
 void PipelineSteps::FM_RemoveMultilineHint(const std::string& form) { engine::FM_RemoveMultilineHint(form); }
 void PipelineSteps::FM_RemoveHintsStrings(const std::string& form) { engine::FM_RemoveHintsStrings(form); }
-void PipelineSteps::FM_ConvertLabeledEdit(const std::string&) {}
-void PipelineSteps::ConvertLabeledEdit_Delphi(const std::string&) {}
-void PipelineSteps::ConvertLabeledEdit_Cpp(const std::string&) {}
+void PipelineSteps::FM_ConvertLabeledEdit(const std::string& form) { engine::FM_ConvertLabeledEdit(services_, form); }
+void PipelineSteps::ConvertLabeledEdit_Delphi(const std::string& unit) { engine::ConvertLabeledEdit_Delphi(unit); }
+void PipelineSteps::ConvertLabeledEdit_Cpp(const std::string& unit) { engine::ConvertLabeledEdit_Cpp(unit); }
 void PipelineSteps::FM_UpdatePositions(const std::string& form) { engine::FM_UpdatePositions(services_, form); }
 void PipelineSteps::FM_ClearOldProperties(const std::string& form, bool dataModule) {
   engine::FM_ClearOldProperties(services_, form, dataModule);
