@@ -5,6 +5,7 @@ uses
   MainForm in 'MainForm.pas' {frmMain},
   DataMod in 'DataMod.pas' {dmData: TDataModule},
   AboutBox in 'AboutBox.pas' {frmAbout},
+  Orders in 'Orders.pas' {frmOrders},
   StrUtilsEx in 'StrUtilsEx.pas';
 
 {$R *.res}

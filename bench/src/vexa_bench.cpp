@@ -39,9 +39,8 @@ class SkipPauseClock final : public vexa::rtl::Clock {
 };
 
 std::string Pad3(int i) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%03d", i);
-  return buf;
+  const std::string digits = std::to_string(i);
+  return std::string(digits.size() < 3 ? 3 - digits.size() : 0, '0') + digits;
 }
 
 // One form with a varying set of controls: the mix the example project

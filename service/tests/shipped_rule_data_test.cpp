@@ -187,6 +187,31 @@ TEST_F(ShippedRuleData, ClearsTheVclOnlyPropertiesOfEveryControl) {
     EXPECT_TRUE(ClearedFromXE4("TEdit").count(p)) << "labeled edit leftovers: " << p;
 }
 
+// What the converter's own steps write before the clearing step runs must
+// survive it: the navigators' and date edits' values, the font, style and
+// binding lines of labels, panels, buttons and edits.
+TEST_F(ShippedRuleData, KeepsWhatTheConverterWrites) {
+  const std::pair<const char*, const char*> written[] = {
+      {"TBindNavigator", "DataSource"}, {"TBindNavigator", "BindScope"}, {"TDateEdit", "Date"},
+      {"TTimeEdit", "Time"},            {"TLabel", "FontColor"},         {"TLabel", "StyledSettings"},
+      {"TLabel", "StyleLookup"},        {"TLabel", "Font.Size"},         {"TLabel", "Font.Family"},
+      {"TLabel", "Text"},               {"TLabel", "WordWrap"},          {"TButton", "StyleLookup"},
+      {"TButton", "StyledSettings"},    {"TButton", "Font.Size"},        {"TButton", "Font.Family"},
+      {"TPanel", "StyleLookup"},        {"TEdit", "Text"},               {"TComboBox", "Items.Strings"},
+  };
+  for (const auto& [cls, property] : written) {
+    for (const ClearRule& r : data_->clear) {
+      if (Lower(r.className) != Lower(cls)) continue;
+      std::string p = Lower(r.propertyName);
+      const bool prefix = !p.empty() && p.back() == '*';
+      if (prefix) p.pop_back();
+      const std::string w = Lower(property);
+      EXPECT_FALSE(prefix ? w.rfind(p, 0) == 0 : w == p)
+          << cls << " " << property << " cleared by data line " << r.line;
+    }
+  }
+}
+
 // Rows the converter itself passes over on the targets where FireMonkey has
 // the property: hints from DX10 on, image lists from XE8 on (not for images).
 bool SkippedWhereFmxHasIt(const ClearRule& r) {

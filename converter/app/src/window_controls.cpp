@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "vexa/engine/style_defaults.h"
+
 namespace vexa::app {
 
 namespace {
@@ -206,8 +208,14 @@ std::vector<ControlSpec> BuildControls() {
   c.push_back(Label("Label26", "For more informations click here", kClassTab));
 
   // The style texts that the StyleBook step reads, in their stored form.
-  c.push_back(Memo("mmStyleTButton", "StyleBook - Default for TButton", "Options/Custom StyleBook"));
-  c.push_back(Memo("mmStyle_Metro", "StyleBook - Default Windows 8", "Options/Custom StyleBook"));
+  {
+    ControlSpec button = Memo("mmStyleTButton", "StyleBook - Default for TButton", "Options/Custom StyleBook");
+    button.text = engine::DefaultButtonStyleText();
+    c.push_back(button);
+    ControlSpec metro = Memo("mmStyle_Metro", "StyleBook - Default Windows 8", "Options/Custom StyleBook");
+    metro.text = engine::DefaultMetroStyleText();
+    c.push_back(metro);
+  }
   c.push_back(Memo("mmHistory", "what's new :", "Options/History"));
 
   // Last Log page.

@@ -2,16 +2,20 @@
 // empty is not part of the engine yet and leaves the files as they are.
 #include "vexa/engine/pipeline_steps.h"
 
+#include "vexa/engine/class_analysis.h"
 #include "vexa/engine/class_map.h"
 #include "vexa/engine/class_renames.h"
 #include "vexa/engine/form_editors.h"
 #include "vexa/engine/form_value_editors.h"
 #include "vexa/engine/native_target_maps.h"
+#include "vexa/engine/labeled_edit.h"
+#include "vexa/engine/live_bindings.h"
 #include "vexa/engine/not_supported_scan.h"
 #include "vexa/engine/object_removals.h"
 #include "vexa/engine/routine_comments.h"
 #include "vexa/engine/rule_form_steps.h"
 #include "vexa/engine/source_rewrite.h"
+#include "vexa/engine/style_book.h"
 #include "vexa/engine/user_source.h"
 #include "vexa/engine/uses_rebuild.h"
 #include "vexa/report/qr_to_fr.h"
@@ -54,8 +58,13 @@ void PipelineSteps::Src_RenameClass(const std::string& unit, const std::string& 
 }
 void PipelineSteps::Src_CommentRoutines(const std::string& unit) { engine::Src_CommentRoutines(services_, unit); }
 
-void PipelineSteps::CreateLiveBindings(const std::string&, const std::string&, const std::string&, bool) {}
-void PipelineSteps::CreateStyleBook(const std::string&, const std::string&, const std::string&) {}
+void PipelineSteps::CreateLiveBindings(const std::string& form, const std::string& unit, const std::string& language,
+                                       bool dataModule) {
+  engine::CreateLiveBindings(services_, form, unit, language, dataModule);
+}
+void PipelineSteps::CreateStyleBook(const std::string& form, const std::string& unit, const std::string& language) {
+  engine::CreateStyleBook(services_, form, unit, language);
+}
 
 void PipelineSteps::FM_ReplaceClass(const std::string& form, const std::string& oldClass,
                                     const std::string& newClass) {
@@ -81,9 +90,9 @@ void PipelineSteps::FM_RemoveListProperty(const std::string& form, const std::st
 }
 void PipelineSteps::FM_RemoveMultilineHint(const std::string& form) { engine::FM_RemoveMultilineHint(form); }
 void PipelineSteps::FM_RemoveHintsStrings(const std::string& form) { engine::FM_RemoveHintsStrings(form); }
-void PipelineSteps::FM_ConvertLabeledEdit(const std::string&) {}
-void PipelineSteps::ConvertLabeledEdit_Delphi(const std::string&) {}
-void PipelineSteps::ConvertLabeledEdit_Cpp(const std::string&) {}
+void PipelineSteps::FM_ConvertLabeledEdit(const std::string& form) { engine::FM_ConvertLabeledEdit(services_, form); }
+void PipelineSteps::ConvertLabeledEdit_Delphi(const std::string& unit) { engine::ConvertLabeledEdit_Delphi(unit); }
+void PipelineSteps::ConvertLabeledEdit_Cpp(const std::string& unit) { engine::ConvertLabeledEdit_Cpp(unit); }
 void PipelineSteps::FM_UpdatePositions(const std::string& form) { engine::FM_UpdatePositions(services_, form); }
 void PipelineSteps::FM_ClearOldProperties(const std::string& form, bool dataModule) {
   engine::FM_ClearOldProperties(services_, form, dataModule);
@@ -96,7 +105,9 @@ void PipelineSteps::FM_RemoveFormProperty(const std::string& form, const std::st
   engine::FM_RemoveFormProperty(form, property, dataModule);
 }
 
-void PipelineSteps::FM_WriteClassAnalysis(const std::string&, const std::string&) {}
+void PipelineSteps::FM_WriteClassAnalysis(const std::string& form, const std::string& csvFile) {
+  engine::FM_WriteClassAnalysis(services_, form, csvFile);
+}
 StreamedForm PipelineSteps::Convert_BinaryDfm(const std::string& form) {
   return engine::Convert_BinaryDfm(services_, form);
 }

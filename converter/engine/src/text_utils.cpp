@@ -86,6 +86,39 @@ std::string Replace_All(std::string_view s, std::string_view search, std::string
   return StrTran(s, search, repl);
 }
 
+std::vector<std::string> SplitDelimitedNonStrict(std::string_view text, char delimiter) {
+  auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  std::vector<std::string> items;
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n && blank(text[i])) ++i;
+  while (i < n) {
+    std::string item;
+    if (text[i] == '"') {
+      for (++i; i < n; ++i) {
+        if (text[i] != '"') {
+          item += text[i];
+        } else if (i + 1 < n && text[i + 1] == '"') {
+          item += '"';
+          ++i;
+        } else {
+          ++i;
+          break;
+        }
+      }
+    } else {
+      while (i < n && !blank(text[i]) && text[i] != delimiter) item += text[i++];
+    }
+    items.push_back(std::move(item));
+    while (i < n && blank(text[i])) ++i;
+    if (i < n && text[i] == delimiter) {
+      if (i + 1 == n) items.emplace_back();
+      for (++i; i < n && blank(text[i]);) ++i;
+    }
+  }
+  return items;
+}
+
 std::size_t LastPos(std::string_view sub, std::string_view text) {
   if (sub.empty() || text.size() < sub.size()) return 0;
   for (std::size_t p = text.size() - sub.size() + 1; p >= 1; --p)

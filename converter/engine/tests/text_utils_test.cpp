@@ -49,6 +49,33 @@ TEST(StringOps, SmallHelpers) {
   EXPECT_EQ(Value_If_Not_Blank(" a "), " a ");
 }
 
+// String lists read delimited text leniently: blanks separate items too, a
+// part in double quotes stays whole, delimiters next to each other or at the
+// end give empty items.
+TEST(StringOps, SplitDelimitedNonStrict) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> items;
+  };
+  const Case cases[] = {
+      {"NAME", {"NAME"}},
+      {"NAME;CITY", {"NAME", "CITY"}},
+      {"", {}},
+      {"  NAME  ", {"NAME"}},
+      {"A;;B", {"A", "", "B"}},
+      {"A;", {"A", ""}},
+      {";", {"", ""}},
+      {"FIRST NAME;CITY", {"FIRST", "NAME", "CITY"}},
+      {"A ; B", {"A", "B"}},
+      {"A\tB", {"A", "B"}},
+      {"\"FIRST NAME\";CITY", {"FIRST NAME", "CITY"}},
+      {"\"SAY \"\"HI\"\"\"", {"SAY \"HI\""}},
+      {"\"OPEN", {"OPEN"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitDelimitedNonStrict(c.text, ';'), c.items) << c.text;
+  EXPECT_EQ(SplitDelimitedNonStrict("a, b,,c", ','), (std::vector<std::string>{"a", "b", "", "c"}));
+}
+
 // One row per edit: the file before, the edit, and the file after (nullptr
 // when the file must keep its bytes).
 struct EditCase {

@@ -68,7 +68,7 @@ TEST(VexaBatchEndToEnd, ConvertsTheExampleProject) {
   TempDir dir;
   const std::string examples = std::string(VEXA_SOURCE_DIR) + "/examples/";
   const std::string out = dir / "examples-fmx/";
-  const auto before = Snapshot(examples);
+  const auto sourceBefore = Snapshot(examples);
   // Relative pair paths are taken from the folder the program runs in.
   std::filesystem::create_directories(dir / "run");
   std::filesystem::create_symlink(examples, dir / "run/examples");
@@ -89,7 +89,7 @@ TEST(VexaBatchEndToEnd, ConvertsTheExampleProject) {
   // Every form of the example became an FMX form (the data module stays a
   // form file), each parses, and the FMX forms use only FireMonkey classes.
   const std::set<std::string> fmxClasses = FmxClassesSeen();
-  for (const char* form : {"MainForm.fmx", "AboutBox.fmx", "CppForm.fmx", "DataMod.dfm"}) {
+  for (const char* form : {"MainForm.fmx", "AboutBox.fmx", "CppForm.fmx", "Orders.fmx", "DataMod.dfm"}) {
     SCOPED_TRACE(form);
     ASSERT_TRUE(std::filesystem::exists(out + form));
     streaming::ParseResult parsed = streaming::ParseObjectText(ReadFile(out + form));
@@ -99,12 +99,45 @@ TEST(VexaBatchEndToEnd, ConvertsTheExampleProject) {
     CollectClasses(parsed.root, classes);
     for (const auto& cls : classes) EXPECT_TRUE(fmxClasses.count(cls)) << cls;
   }
+  // The data-aware form: its controls are bound through LiveBindings objects
+  // that its unit declares, the picker is a date edit, the labeled edit an
+  // edit with a label of its own, the coloured panel and button have styles.
+  const std::string orders = ReadFile(out + "Orders.fmx");
+  for (const char* text :
+       {"\r\nobject BindingsList1: TBindingsList\r\n", "object BindSourceDB_dsOrders: TBindSourceDB\r\n",
+        "object LinkControlToFieldedtAmountAmountEUR: TLinkControlToField\r\n",
+        "object LinkGridToDataSourcegrdOrdersBindSourceDB_dsOrders: TLinkGridToDataSource\r\n",
+        "      SourceExpression = 'FieldByName(\"Name\").AsString + '' '' + FieldByName(\"City\").AsString'\r\n",
+        "  object navOrders: TBindNavigator\r\n", "\r\nDataSource = BindSourceDB_dsOrders\r\n",
+        "  object dtpFrom: TDateEdit\r\n", "  object ledSearch: TEdit\r\n", "\r\nobject ledSearch_LBL: TLabel\r\n",
+        "\r\nText = 'Search:'\r\n", "  StyleBook = StyleBook1\r\n", "StyleLookup = 'btnApplyStyle1'\r\n",
+        "      '    StyleName = '#39'pnlHeaderStyle1'#39\r\n"})
+    EXPECT_NE(orders.find(text), std::string::npos) << text;
+  const std::string ordersUnit = ReadFile(out + "Orders.pas");
+  for (const char* text : {"    BindingsList1: TBindingsList;\r\n", "BindListlkpCustomer: TBindList;\r\n",
+                           "StyleBook1: TStyleBook;\r\n", "    dtpFrom: TDateEdit;\r\n", "    ledSearch: TEdit;\r\n",
+                           "    ledSearch_LBL: TLabel;\r\n"})
+    EXPECT_NE(ordersUnit.find(text), std::string::npos) << text;
+
+  // Class analyser files beside every form but the data module's: the VCL
+  // classes before, the FireMonkey ones after.
+  for (const char* form : {"MainForm.fmx", "AboutBox.fmx", "CppForm.fmx", "Orders.fmx"})
+    for (const char* when : {"_Vexa_Class_Analizer_Before.csv", "_Vexa_Class_Analizer_After.csv"})
+      EXPECT_TRUE(std::filesystem::exists(out + form + when)) << form << when;
+  EXPECT_FALSE(std::filesystem::exists(out + "DataMod.dfm_Vexa_Class_Analizer_Before.csv"));
+  const std::string before = ReadFile(out + "Orders.fmx_Vexa_Class_Analizer_Before.csv");
+  const std::string after = ReadFile(out + "Orders.fmx_Vexa_Class_Analizer_After.csv");
+  EXPECT_TRUE(rtl::StartsWith(before, "TfrmOrders;")) << before;
+  EXPECT_NE(before.find("\r\nTDBEdit;"), std::string::npos) << before;
+  EXPECT_NE(after.find("\r\nTLinkControlToField;"), std::string::npos) << after;
+  EXPECT_EQ(after.find("\r\nTDBEdit;"), std::string::npos) << after;
+
   for (const char* file : {"MainForm.pas", "StrUtilsEx.pas", "CppForm.cpp", "CppForm.h", "VexaDemo.dpr",
                            "CppDemo.cbproj", "_Vexa_FM_Lib.pas", "_Vexa_FM_Lib.hpp", "README.md"})
     EXPECT_TRUE(std::filesystem::exists(out + file)) << file;
   EXPECT_FALSE(std::filesystem::exists(out + "VexaDemo.dproj"));
 
-  EXPECT_EQ(Snapshot(examples), before);
+  EXPECT_EQ(Snapshot(examples), sourceBefore);
 }
 
 // A batch that chooses D.P.F iOS (which turns tablet output on) at RIO: the

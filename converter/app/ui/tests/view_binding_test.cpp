@@ -362,7 +362,11 @@ TEST_F(ViewBinding, MemosListsAndLabelsFollowTheModelBothWays) {
   EXPECT_EQ(log->toPlainText(), QStringLiteral("first line\nsecond line"));
   EXPECT_TRUE(log->isReadOnly());
 
+  // The style memos open with their default texts; typed lines reach the model.
   auto* style = Widget<QPlainTextEdit>("mmStyleTButton");
+  EXPECT_TRUE(style->toPlainText().startsWith(QStringLiteral("      '  object TLayout'\n")));
+  EXPECT_FALSE(Controls().Text("mmStyle_Metro").empty());
+  Controls().SetText("mmStyleTButton", "");
   style->setFocus();
   QTest::keyClicks(style, QStringLiteral("a"));
   QTest::keyClick(style, Qt::Key_Return);

@@ -6,6 +6,7 @@
 #include "map_gates.h"
 #include "vexa/engine/button_panel_rewrites.h"
 #include "vexa/engine/class_renames.h"
+#include "vexa/engine/date_time_picker.h"
 #include "vexa/engine/form_editors.h"
 #include "vexa/engine/form_map_hooks.h"
 #include "vexa/engine/form_value_editors.h"

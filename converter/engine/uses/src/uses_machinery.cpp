@@ -1,6 +1,7 @@
 #include "uses_machinery.h"
 
 #include "vexa/engine/run_services.h"
+#include "vexa/engine/text_utils.h"
 #include "vexa/engine/uses_rebuild.h"
 #include "vexa/rtl/text.h"
 
@@ -13,8 +14,6 @@ bool LibraryUnitWritten(const ConversionContext& context, const ui::OptionContro
 
 namespace uses {
 namespace {
-
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 // Visits the members of a "|" list.
 template <typename Visit>
@@ -40,34 +39,8 @@ int SortRank(unsigned char folded) {
 }  // namespace
 
 std::vector<std::string> SplitItems(std::string_view text) {
-  std::vector<std::string> items;
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  while (i < n && IsBlank(text[i])) ++i;
-  while (i < n) {
-    std::string item;
-    if (text[i] == '"') {
-      for (++i; i < n; ++i) {
-        if (text[i] != '"') {
-          item += text[i];
-        } else if (i + 1 < n && text[i + 1] == '"') {
-          item += '"';
-          ++i;
-        } else {
-          ++i;
-          break;
-        }
-      }
-    } else {
-      while (i < n && !IsBlank(text[i]) && text[i] != ',') item += text[i++];
-    }
-    if (!item.empty()) items.push_back(std::move(item));
-    while (i < n && IsBlank(text[i])) ++i;
-    if (i < n && text[i] == ',') {
-      ++i;
-      while (i < n && IsBlank(text[i])) ++i;
-    }
-  }
+  std::vector<std::string> items = SplitDelimitedNonStrict(text, ',');
+  std::erase(items, std::string());
   return items;
 }
 

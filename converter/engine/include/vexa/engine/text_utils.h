@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vexa::engine {
 
@@ -20,6 +21,13 @@ std::string StrTran_CASE_INSENS(std::string_view sStringa, std::string_view sRic
                                 std::string_view sSostituisci);
 std::string StrTran_Call(std::string_view sStringa, std::string_view sRicerca, std::string_view sSostituisci);
 std::string Replace_All(std::string_view text, std::string_view search, std::string_view replacement);
+
+// The items of `text` split at `delimiter` the lenient way string lists read
+// delimited text: blanks and control characters separate items too, a part
+// in double quotes stays whole (a doubled double quote inside stands for
+// one), and an empty item arises between two adjacent delimiters and after a
+// final one.
+std::vector<std::string> SplitDelimitedNonStrict(std::string_view text, char delimiter);
 
 // Position (from 1) of the last exact occurrence of `sub` in `text`; 0 when none.
 std::size_t LastPos(std::string_view sub, std::string_view text);

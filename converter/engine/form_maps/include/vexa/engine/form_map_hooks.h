@@ -9,12 +9,6 @@
 
 namespace vexa::engine {
 
-// Turns each date-time picker into a date edit, or a time edit when its kind
-// property says so, in the form and in its declaration in `sourceFile`.
-void FM_ConvertDateTimePicker(const std::string& sNomefile, std::string_view pickerClass,
-                              std::string_view dateClass, std::string_view timeClass, std::string_view kindProperty,
-                              const std::string& sourceFile);
-
 // Turns each image list of the class into a FireMonkey image list with its
 // pictures as bitmap items.
 void FM_ConvertImageList(EngineServices& services, const std::string& sNomefile, std::string_view className);

@@ -1,0 +1,177 @@
+// Labeled edits split into an edit and a label, in the form and the unit.
+#include "vexa/engine/labeled_edit.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "generated_objects.h"
+#include "vexa/engine/form_text.h"
+#include "vexa/engine/run_services.h"
+#include "vexa/engine/text_utils.h"
+#include "vexa/engine/unit_classes.h"
+#include "vexa/rtl/text.h"
+#include "vexa/rtl/textfile.h"
+
+namespace vexa::engine {
+
+using rtl::StringList;
+using rtl::Trim;
+
+namespace {
+
+constexpr std::string_view kLabeledEdit = "TLabeledEdit";
+constexpr std::string_view kDecimals = ".000000000000000000";
+
+// A FireMonkey position number as the position step writes it: an integer
+// with eighteen zero decimals, or without them.
+std::optional<long long> ParsePosition(std::string_view value) {
+  return detail::ParseInteger(Trim(StrTran(value, kDecimals, "")));
+}
+
+// What the label takes over from the labeled edit.
+struct BoundLabel {
+  std::optional<long long> x, y;
+  std::size_t badLine = std::string::npos;  // the first position line that could not be read
+  std::string width, height;
+  StringList caption;  // the value's lines as written, quotes included
+};
+
+}  // namespace
+
+void FM_ConvertLabeledEdit(EngineServices& services, const std::string& sNomefile) {
+  auto input = rtl::ReadLines(sNomefile);
+  if (!input) return;
+  const StringList& lines = *input;
+  const FormScan scan(lines);
+  const bool separate = Ide_IsXE8OrLater(services.context.K_VEXA_IDE_OUTPUT);
+  const std::size_t n = lines.size();
+  StringList out;
+  out.reserve(n + 16);
+  bool matched = false;
+  for (std::size_t i = 0; i < n;) {
+    if (!scan.IsObject(i) || !ClassSuffixMatch(lines[i], kLabeledEdit, FindCase::IgnoreCase) ||
+        !rtl::EqualsIgnoreCase(detail::ClassTokenOf(lines[i]), kLabeledEdit)) {
+      out.push_back(lines[i++]);
+      continue;
+    }
+    matched = true;
+    const std::string name = ObjectNameOf(lines[i]);
+    out.push_back(detail::WithObjectClass(lines[i], "TEdit"));
+    BoundLabel label;
+    const std::size_t stop = scan.OwnLinesStop(i);
+    for (std::size_t j = i + 1; j < stop;) {
+      if (!scan.IsProperty(j)) {
+        out.push_back(lines[j++]);
+        continue;
+      }
+      const std::size_t last = scan.ValueLast(j);
+      const std::string property = PropertyNameOf(lines[j]);
+      const std::string value = PropertyValueOf(lines[j]);
+      bool keep = true;
+      if (!separate && property == "Position.Point") {
+        std::string point = StrTran(StrTran(StrTran(value, "'", ""), "(", ""), ")", "");
+        std::size_t comma = point.find(',');
+        label.x = detail::ParseInteger(Trim(point.substr(0, comma)));
+        label.y = comma == std::string::npos ? std::nullopt : detail::ParseInteger(Trim(point.substr(comma + 1)));
+        if (!label.x || !label.y) label.badLine = std::min(label.badLine, j);
+      } else if (separate && (property == "Position.X" || property == "Position.Y")) {
+        (property == "Position.X" ? label.x : label.y) = ParsePosition(value);
+        if (!(property == "Position.X" ? label.x : label.y)) label.badLine = std::min(label.badLine, j);
+      } else if (property == "EditLabel.Width") {
+        label.width = value;
+        keep = false;
+      } else if (property == "EditLabel.Height") {
+        label.height = value;
+        keep = false;
+      } else if (property == "EditLabel.Caption") {
+        label.caption.push_back(value);
+        for (std::size_t k = j + 1; k <= last; ++k) label.caption.push_back(lines[k]);
+        keep = false;
+      }
+      if (keep)
+        for (std::size_t k = j; k <= last; ++k) out.push_back(lines[k]);
+      j = last + 1;
+    }
+    // An edit whose own lines end at a child or at the end of the file gets
+    // no label.
+    if (stop >= n || !scan.IsEnd(stop)) {
+      i = stop;
+      continue;
+    }
+    out.push_back(lines[stop]);
+    i = stop + 1;
+    if (name.empty()) continue;
+    if (!label.x || !label.y) {
+      const std::string where = label.badLine < n
+                                    ? " line " + std::to_string(label.badLine + 1) + ": " + Trim(lines[label.badLine])
+                                    : ": no position";
+      services.log.Logga("", sNomefile,
+                         "Error converting position for : " + name + " : TLabeledEdit (" + sNomefile + where + ")", 0);
+    }
+    const std::string x = std::to_string(label.x.value_or(0));
+    const std::string y = label.y ? std::to_string(*label.y - 14) : "10";
+    out.push_back("object " + name + "_LBL: TLabel");
+    if (separate) {
+      out.push_back("Position.X = " + x + std::string(kDecimals));
+      out.push_back("Position.Y = " + y + std::string(kDecimals));
+    } else {
+      out.push_back("Position.Point = '(" + x + "," + y + ")'");
+    }
+    if (!label.width.empty()) out.push_back("Width = " + label.width);
+    if (!label.height.empty()) out.push_back("Height = " + label.height);
+    if (!label.caption.empty()) {
+      out.push_back("Text = " + label.caption.front());
+      out.insert(out.end(), label.caption.begin() + 1, label.caption.end());
+    }
+    out.push_back("WordWrap = False");
+    out.push_back("end");
+  }
+  if (matched) rtl::WriteLines(sNomefile, out);
+}
+
+namespace {
+
+// Rewrites the labeled-edit fields of the component sections of a unit's
+// classes: `retyped` gives the declaring line with its new class.
+template <typename Retype>
+void SplitLabeledEditFields(const std::string& unit, bool delphi, Retype retyped) {
+  auto lines = rtl::ReadLines(unit);
+  if (!lines) return;
+  FormClassWalk walk(delphi, "");
+  StringList out;
+  out.reserve(lines->size() + 8);
+  bool changed = false;
+  for (auto& line : *lines) {
+    const bool component = walk.Next(line) == FormClassWalk::Place::Component;
+    const std::vector<std::string> names =
+        component ? DeclaredFieldNames(line, kLabeledEdit, delphi) : std::vector<std::string>{};
+    if (names.empty()) {
+      out.push_back(std::move(line));
+      continue;
+    }
+    changed = true;
+    out.push_back(retyped(line));
+    for (const std::string& name : names)
+      out.push_back(delphi ? "    " + name + "_LBL: TLabel;" : "    TLabel *" + name + "_LBL;");
+  }
+  if (changed) rtl::WriteLines(unit, out);
+}
+
+}  // namespace
+
+void ConvertLabeledEdit_Delphi(const std::string& unit) {
+  SplitLabeledEditFields(unit, true, [](const std::string& line) {
+    const std::string declared = ": " + std::string(kLabeledEdit) + ";";
+    const std::size_t at = rtl::UpperAscii(line).find(rtl::UpperAscii(declared));
+    return line.substr(0, at) + ": TEdit;" + line.substr(at + declared.size());
+  });
+}
+
+void ConvertLabeledEdit_Cpp(const std::string& header) {
+  SplitLabeledEditFields(header, false, [](const std::string& line) {
+    const std::size_t at = line.size() - rtl::TrimLeft(line).size();
+    return line.substr(0, at) + "TEdit" + line.substr(at + kLabeledEdit.size());
+  });
+}
+
+}  // namespace vexa::engine
