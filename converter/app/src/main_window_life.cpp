@@ -100,7 +100,7 @@ void TfrmVexaMain::OpenRuleDatabase() {
   try {
     db_ = db::RuleDatabase::Open(K_GLOBAL_DB);
   } catch (const db::DatabaseStop& stop) {
-    // The box names no cause; the real one goes to the error stream.
+    // The cause also goes to the error stream, for the log of a headless run.
     if (!stop.detail().empty()) std::cerr << "Vexa: rule database: " << stop.detail() << std::endl;
     messages_.Show(stop.text(), stop.caption(), ui::MessageIcon::Warning);
     Stop_Program();

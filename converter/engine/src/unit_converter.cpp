@@ -74,7 +74,9 @@ void UnitConverter::ConvertUnit(const std::string& input, bool sourceOnly, rtl::
   const UnitLanguage lang = DecideLanguage(input, sourceOnly);
   const std::string& language = lang.language;
   if (language.empty()) {
-    std::string text = "ERROR FILE SOURCE NOT FOUND : " + input;
+    // The form is there: the missing file is its unit.
+    std::string text = "ERROR FILE SOURCE NOT FOUND : " + ChangeFileExt(input, ".pas") + " (nor " +
+                       ExtractFileName(ChangeFileExt(input, ".h")) + ") for the form " + input;
     s_.log.Log_LineIndented(text);
     s_.messages.Show(text, "Error", ui::MessageIcon::Error);
   }
@@ -113,11 +115,20 @@ void UnitConverter::ConvertUnit(const std::string& input, bool sourceOnly, rtl::
   s_.log.Log_Line("Converting : " + input);
   opt.SetCaption("lblFile", input);
 
+  // A form or unit that is a link out of the project would carry a file from
+  // elsewhere into the output.
+  for (const std::string& file : {input, sourceUnit}) {
+    if (!file.empty() && rtl::LinksOutside(file, ExtractFilePath(input))) {
+      s_.log.Log_LineIndented("skip link leaving the source folder : " + file);
+      return;
+    }
+  }
+
   bool dataModule = false;
   bool toCustomTables = false;  // custom-only units with VCL output off
   if (sourceOnly) {
-    if (!rtl::CopyFileOverwrite(sourceUnit, unit)) {
-      s_.messages.Show("[Source only] Copy error file " + sourceUnit + " in " + unit, "error",
+    if (std::string why; !rtl::CopyFileOverwrite(sourceUnit, unit, &why)) {
+      s_.messages.Show("[Source only] Copy error file " + sourceUnit + " in " + unit + " (" + why + ")", "error",
                        ui::MessageIcon::Error);
       return;
     }
@@ -128,12 +139,14 @@ void UnitConverter::ConvertUnit(const std::string& input, bool sourceOnly, rtl::
     documents.Open(unit);
   } else {
     dataModule = IsDataModule(sourceUnit, lang.extension);
-    if (!rtl::CopyFileOverwrite(input, form)) {
-      s_.messages.Show("Copy error file " + input + " in " + form, "error", ui::MessageIcon::Error);
+    std::string why;
+    if (!rtl::CopyFileOverwrite(input, form, &why)) {
+      s_.messages.Show("Copy error file " + input + " in " + form + " (" + why + ")", "error", ui::MessageIcon::Error);
       return;
     }
-    if (rtl::FileExists(sourceUnit) && !unit.empty() && !rtl::CopyFileOverwrite(sourceUnit, unit)) {
-      s_.messages.Show("Copy error file " + sourceUnit + " in " + unit, "error", ui::MessageIcon::Error);
+    if (rtl::FileExists(sourceUnit) && !unit.empty() && !rtl::CopyFileOverwrite(sourceUnit, unit, &why)) {
+      s_.messages.Show("Copy error file " + sourceUnit + " in " + unit + " (" + why + ")", "error",
+                       ui::MessageIcon::Error);
       return;
     }
     documents.Open(form);
@@ -326,8 +339,8 @@ void UnitConverter::KeepUnconverted(const std::string& input, const std::string&
   const std::string kept = ExtractFilePath(form) + ExtractFileName(input);
   if (kept != form) {
     rtl::DeleteFileIfExists(form);
-    if (!rtl::CopyFileOverwrite(input, kept))
-      s_.messages.Show("Copy error file " + input + " in " + kept, "error", ui::MessageIcon::Error);
+    if (std::string why; !rtl::CopyFileOverwrite(input, kept, &why))
+      s_.messages.Show("Copy error file " + input + " in " + kept + " (" + why + ")", "error", ui::MessageIcon::Error);
   }
   s_.log.Log_LineIndented("Form left as it was : " + kept);
   s_.log.Log_LineIndented("");

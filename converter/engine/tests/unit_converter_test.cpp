@@ -708,15 +708,51 @@ TEST(UnitConverterFiles, StreamedFormsTurnIntoText) {
   }
 }
 
+// A form or unit that is a link out of the source folder is skipped with a
+// log line naming it; a link that stays inside the folder is followed.
+TEST(UnitConverterFiles, LinksLeavingTheSourceFolderAreSkipped) {
+  struct Case {
+    const char* name;
+    const char* linkedFile;  // made a link
+    bool outside;
+    bool converted;
+  };
+  const Case cases[] = {
+      {"form linked out", "Main.dfm", true, false},
+      {"unit linked out", "Main.pas", true, false},
+      {"form linked inside", "Main.dfm", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    WriteFile(h.dir / "src/Main.dfm", kDfm);
+    WriteFile(h.dir / "src/Main.pas", kPas);
+    const std::string target = h.dir / (c.outside ? "elsewhere/" : "src/inner/") + c.linkedFile;
+    WriteFile(target, std::string(c.linkedFile) == "Main.dfm" ? kDfm : kPas);
+    std::filesystem::remove(h.dir / "src/" + c.linkedFile);
+    std::filesystem::create_symlink(target, h.dir / "src/" + c.linkedFile);
+    h.Convert("src/Main.dfm", false);
+    EXPECT_EQ(std::filesystem::exists(h.dir / "dst/Main.fmx"), c.converted);
+    const auto trace = h.Trace();
+    const bool logged = std::find(trace.begin(), trace.end(),
+                                  "log:      skip link leaving the source folder : ~/src/" + std::string(c.linkedFile)) !=
+                        trace.end();
+    EXPECT_EQ(logged, !c.converted) << h.Print();
+  }
+}
+
 TEST(UnitConverterFiles, FormWithoutUnitFile) {
   Harness h;
   WriteFile(h.dir / "src/Main.dfm", kDfm);
   h.Convert("src/Main.dfm", false);
   ASSERT_EQ(h.messages.shown.size(), 1u);
-  EXPECT_EQ(h.messages.shown[0].text, "ERROR FILE SOURCE NOT FOUND : " + h.dir / "src/Main.dfm");
+  // The form is there: the message names the unit that is missing.
+  const std::string text =
+      "ERROR FILE SOURCE NOT FOUND : " + h.dir / "src/Main.pas" + " (nor Main.h) for the form " + h.dir / "src/Main.dfm";
+  EXPECT_EQ(h.messages.shown[0].text, text);
   EXPECT_EQ(h.messages.shown[0].caption, "Error");
   EXPECT_EQ(h.messages.shown[0].icon, ui::MessageIcon::Error);
-  EXPECT_EQ(h.log.lines().front(), "     ERROR FILE SOURCE NOT FOUND : " + h.dir / "src/Main.dfm");
+  EXPECT_EQ(h.log.lines().front(), "     " + text);
   EXPECT_EQ(Listing(h.dir / "dst"), std::vector<std::string>{"Main.fmx"});  // no stray unit file
   // The unit steps get no path to work on.
   for (const auto& e : h.Trace()) {
@@ -737,15 +773,15 @@ TEST(UnitConverterFiles, CopyFailuresEndTheUnit) {
   const Case cases[] = {
       {"unit copy blocked by a folder",
        [](Harness& h) { std::filesystem::create_directories(h.dir / "dst/Main.pas"); }, "src/Main.dfm", false,
-       "Copy error file ~/src/Main.pas in ~/dst/Main.pas"},
+       "Copy error file ~/src/Main.pas in ~/dst/Main.pas (a folder has that name)"},
       {"form copy blocked by a folder",
        [](Harness& h) { std::filesystem::create_directories(h.dir / "dst/Main.fmx"); }, "src/Main.dfm", false,
-       "Copy error file ~/src/Main.dfm in ~/dst/Main.fmx"},
+       "Copy error file ~/src/Main.dfm in ~/dst/Main.fmx (a folder has that name)"},
       {"destination is the source folder",
        [](Harness& h) { h.options.SetText("ediDestDir", h.dir / "src"); }, "src/Main.dfm", false,
-       "Copy error file ~/src/Main.pas in ~/src/Main.pas"},
+       "Copy error file ~/src/Main.pas in ~/src/Main.pas (it is the file itself)"},
       {"lone unit", [](Harness& h) { std::filesystem::create_directories(h.dir / "dst/Main.pas"); }, "src/Main.pas",
-       true, "[Source only] Copy error file ~/src/Main.pas in ~/dst/Main.pas"},
+       true, "[Source only] Copy error file ~/src/Main.pas in ~/dst/Main.pas (a folder has that name)"},
   };
   for (const auto& c : cases) {
     Harness h;

@@ -108,11 +108,16 @@ std::unique_ptr<RuleDatabase> RuleDatabase::Open(const std::string& folder) {
   } catch (const DatabaseStop&) {
     db->ReleaseAll();
     throw;
-  } catch (const std::exception& e) {
-    // Whatever kept the tables from opening reads as the program's one open
-    // failure; the real cause goes with it for the log.
+  } catch (const HeldElsewhere& e) {
+    // Only another copy holding the database is "already open".
     db->ReleaseAll();
     throw DatabaseStop(DatabaseStop::Kind::OpenFailed, std::string(kAlreadyOpenText),
+                       std::string(kAlreadyOpenCaption), e.what());
+  } catch (const std::exception& e) {
+    // Anything else (a damaged file, no folder, a file that cannot be
+    // written) names the database and the cause.
+    db->ReleaseAll();
+    throw DatabaseStop(DatabaseStop::Kind::OpenFailed, std::string(kOpenFailedText) + db->FilePath() + " (" + e.what() + ")",
                        std::string(kAlreadyOpenCaption), e.what());
   }
   return db;
@@ -131,7 +136,7 @@ void RuleDatabase::Run() {
     int err = errno;
     ::close(lockFd_);
     lockFd_ = -1;
-    if (err == EWOULDBLOCK) throw DbError("the database in " + folder_ + " is held by another copy of the program");
+    if (err == EWOULDBLOCK) throw HeldElsewhere("the database in " + folder_ + " is held by another copy of the program");
     throw DbError("cannot lock " + lockPath + ": " + std::strerror(err));
   }
 

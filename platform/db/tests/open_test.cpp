@@ -5,7 +5,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "vexa/db/rule_database.h"
+#include "vexa/rtl/paths.h"
 #include "vexa/testing/temp_dir.h"
 
 namespace vexa::db {
@@ -80,7 +83,9 @@ TEST(ExclusiveOpen, AnyLockHolderKeepsTheProgramOut) {
   EXPECT_NO_THROW(RuleDatabase::Open(dir.path()));
 }
 
-TEST(OpenFailure, EveryCauseReadsAlreadyOpenAndKeepsItsReason) {
+// Only another copy holding the database reads "Vexa already open"; every
+// other failure names the database file and its cause.
+TEST(OpenFailure, OtherCausesNameTheFileAndTheReason) {
   struct Case {
     const char* name;
     void (*prepare)(const vexa::testing::TempDir&);
@@ -94,6 +99,9 @@ TEST(OpenFailure, EveryCauseReadsAlreadyOpenAndKeepsItsReason) {
          vexa::testing::WriteFile(d / "Vexa.db", std::string(4096, 'x'));
        },
        "", "not a database"},
+      {"a folder in its place",
+       [](const vexa::testing::TempDir& d) { std::filesystem::create_directories(d / "Vexa.db"); }, "",
+       "unable to open"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -102,7 +110,9 @@ TEST(OpenFailure, EveryCauseReadsAlreadyOpenAndKeepsItsReason) {
     std::string folder = c.subfolder.empty() ? dir.path() : dir / c.subfolder;
     DatabaseStop stop = OpenExpectingStop(folder);
     EXPECT_EQ(stop.kind(), DatabaseStop::Kind::OpenFailed);
-    EXPECT_EQ(stop.text(), "Vexa already open");
+    EXPECT_EQ(stop.text().rfind("Cannot open the rule database " + rtl::ExcludeTrailingSeparator(folder) + "/Vexa.db (", 0), 0u)
+        << stop.text();
+    EXPECT_NE(stop.text().find(c.reasonPart), std::string::npos) << stop.text();
     EXPECT_EQ(stop.caption(), "Error");
     EXPECT_NE(stop.detail().find(c.reasonPart), std::string::npos) << stop.detail();
     EXPECT_FALSE(vexa::testing::Exists(dir / "no-such-folder"));

@@ -267,7 +267,7 @@ TEST(OlderLayout, OtherMissingFieldIsAnOpenFailure) {
     FAIL() << "the open went on";
   } catch (const DatabaseStop& stop) {
     EXPECT_EQ(stop.kind(), DatabaseStop::Kind::OpenFailed);
-    EXPECT_EQ(stop.text(), "Vexa already open");
+    EXPECT_EQ(stop.text().rfind("Cannot open the rule database ", 0), 0u) << stop.text();
     EXPECT_NE(stop.detail().find("CATEGORY"), std::string::npos) << stop.detail();
   }
 }

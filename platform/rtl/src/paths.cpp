@@ -212,6 +212,15 @@ bool SamePath(const std::string& a, const std::string& b) {
   return CanonicalPath(a) == CanonicalPath(b);
 }
 
+bool LinksOutside(const std::string& path, const std::string& folder) {
+  std::error_code ec;
+  if (!fs::is_symlink(fs::symlink_status(path, ec))) return false;
+  const fs::path target = fs::canonical(path, ec);
+  if (ec) return true;  // a dangling link
+  const std::string inside = IncludeTrailingSeparator(CanonicalPath(folder));
+  return !StartsWith(target.string(), inside);
+}
+
 bool ForceDirectories(const std::string& path) {
   if (path.empty()) return false;
   std::error_code ec;
@@ -248,7 +257,7 @@ bool CopyBytes(int in, int out, std::string* why) {
 bool CopyFileOverwrite(const std::string& from, const std::string& to, std::string* why) {
   std::error_code ec;
   documents::Flush(from);
-  if (!FileExists(from)) return Fail(why, "no such file " + from);
+  if (!FileExists(from)) return Fail(why, "the file does not exist");
   if (fs::exists(to, ec) && fs::equivalent(from, to, ec)) return Fail(why, "it is the file itself");
   if (fs::is_directory(fs::symlink_status(to, ec))) return Fail(why, "a folder has that name");
 
@@ -283,7 +292,7 @@ bool CopyFileOverwrite(const std::string& from, const std::string& to, std::stri
 bool MoveFileOverwrite(const std::string& from, const std::string& to, std::string* why) {
   std::error_code ec;
   documents::Flush(from);
-  if (!FileExists(from)) return Fail(why, "no such file " + from);
+  if (!FileExists(from)) return Fail(why, "the file does not exist");
   if (fs::exists(to, ec) && fs::equivalent(from, to, ec)) return true;
   fs::rename(from, to, ec);
   if (ec) {

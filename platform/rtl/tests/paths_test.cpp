@@ -86,7 +86,7 @@ TEST(Paths, CopyOverwritesMakesWritableAndNeverCopiesOntoItself) {
   EXPECT_EQ(why, "it is the file itself");
   EXPECT_EQ(ReadFile(dir / "a.pas"), "new");
   EXPECT_FALSE(CopyFileOverwrite(dir / "missing.pas", dir / "out/m.pas", &why));
-  EXPECT_EQ(why, "no such file " + dir / "missing.pas");
+  EXPECT_EQ(why, "the file does not exist");
   EXPECT_FALSE(CopyFileOverwrite(dir / "a.pas", dir / "no/such/folder/a.pas", &why));
   EXPECT_EQ(why, "No such file or directory");
   std::filesystem::create_directories(dir / "out/dir.pas");

@@ -285,8 +285,9 @@ class FolderPass {
           continue;
         }
         log_.Log_Line("copy extra file : " + target);
-        if (!rtl::CopyFileOverwrite(source, target)) {
-          w_.Messages().Show("[Other file] Copy error " + source + " to " + target, "Error", ui::MessageIcon::Error);
+        if (std::string why; !rtl::CopyFileOverwrite(source, target, &why)) {
+          w_.Messages().Show("[Other file] Copy error " + source + " to " + target + " (" + why + ")", "Error",
+                             ui::MessageIcon::Error);
           return false;
         }
       }

@@ -37,8 +37,9 @@ bool FmxEditsApply(const EngineServices& s, bool testCustomOnly) {
 }
 
 bool CopyOrReport(EngineServices& s, const std::string& sourcePath, const std::string& destPath) {
-  if (rtl::CopyFileOverwrite(sourcePath, destPath)) return true;
-  s.messages.Show("Copy error " + sourcePath + " to " + destPath, "Error", ui::MessageIcon::Error);
+  std::string why;
+  if (rtl::CopyFileOverwrite(sourcePath, destPath, &why)) return true;
+  s.messages.Show("Copy error " + sourcePath + " to " + destPath + " (" + why + ")", "Error", ui::MessageIcon::Error);
   return false;
 }
 

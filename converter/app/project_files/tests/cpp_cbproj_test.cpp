@@ -168,7 +168,7 @@ TEST(CbprojStep, CopyFailureIsReported) {
   const std::string source = s.Src("Missing.cbproj");
   EXPECT_FALSE(Cbproj_CopyAndEdit(s.services, source, s.Dst("Missing.cbproj")));
   ASSERT_EQ(s.messages.shown.size(), 1u);
-  EXPECT_EQ(s.messages.shown[0].text, "Copy error " + source + " to " + s.Dst("Missing.cbproj"));
+  EXPECT_EQ(s.messages.shown[0].text, "Copy error " + source + " to " + s.Dst("Missing.cbproj") + " (the file does not exist)");
   EXPECT_EQ(s.messages.shown[0].caption, "Error");
 }
 

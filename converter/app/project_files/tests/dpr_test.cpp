@@ -117,7 +117,7 @@ TEST(DprStep, CopyFailureIsReportedAndEndsThePass) {
   const std::string source = s.Src("Missing.dpr");
   EXPECT_FALSE(Dpr_CopyAndEdit(s.services, source, s.Dst("Missing.dpr")));
   ASSERT_EQ(s.messages.shown.size(), 1u);
-  EXPECT_EQ(s.messages.shown[0].text, "Copy error " + source + " to " + s.Dst("Missing.dpr"));
+  EXPECT_EQ(s.messages.shown[0].text, "Copy error " + source + " to " + s.Dst("Missing.dpr") + " (the file does not exist)");
   EXPECT_EQ(s.messages.shown[0].caption, "Error");
   EXPECT_EQ(s.messages.shown[0].icon, ui::MessageIcon::Error);
   EXPECT_FALSE(Exists(s.Dst("Missing.dpr")));

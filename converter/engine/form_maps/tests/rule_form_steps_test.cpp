@@ -3,6 +3,9 @@
 #include "vexa/engine/rule_form_steps.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <sys/resource.h>
+#include <csignal>
 
 #include <unistd.h>
 
@@ -159,19 +162,28 @@ TEST(RemoveProperties, AbsentClassLeavesTheFileAlone) {
 }
 
 // A write that fails removes nothing, so it counts nothing.
+// A write that fails (here: the file-size limit of a full disk, in a child
+// process) removes nothing, so nothing is counted; the failure is logged.
 TEST(RemoveProperties, FailedWriteCountsNothing) {
   MapServices s("DX103");
   TempDir dir;
-  const std::string sub = dir / "ro";
-  const std::string form = sub + "/Form.fmx";
+  const std::string form = dir / "Form.fmx";
   const std::string input = ReadMapFixture("properties.dfm");
   WriteFile(form, input);
-  std::filesystem::permissions(sub, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  if (::access(sub.c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore permissions";
-  EXPECT_EQ(FM_RemoveProperties(s.services, form, "TPanel", {}), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{64, 64};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const bool ok = FM_RemoveProperties(s.services, form, "TPanel", {}) == 0 && s.messages.beeps == 1 &&
+                    s.log.lines().size() == 1 && s.log.lines()[0].find("File too large") != std::string::npos;
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(ReadFile(form), input);
-  EXPECT_EQ(s.messages.beeps, 1);
-  EXPECT_EQ(s.log.lines().size(), 1u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // no temporary left
 }
 
 // The root editor: listed names end a property's name (exact case), the

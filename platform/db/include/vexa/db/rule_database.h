@@ -25,6 +25,8 @@ inline constexpr std::string_view kDatabaseFileName = "Vexa.db";
 inline constexpr std::string_view kLockFileName = "Vexa.db.lock";
 
 inline constexpr std::string_view kAlreadyOpenText = "Vexa already open";
+// Any other failure to open names the file, then the cause in brackets.
+inline constexpr std::string_view kOpenFailedText = "Cannot open the rule database ";
 inline constexpr std::string_view kAlreadyOpenCaption = "Error";
 inline constexpr std::string_view kUpdatedCaption = "Warning";
 
@@ -34,10 +36,16 @@ std::string UpdatedRestartText(const std::string& folder);
 // The database step cannot go on: the caller shows `text()` with `caption()`
 // and a warning icon, then stops the program. `detail()` is the real cause
 // (for the log); it is never shown in place of the text.
+// Another copy of the program holds the database.
+class HeldElsewhere : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class DatabaseStop : public std::runtime_error {
  public:
   enum class Kind {
-    OpenFailed,      // "Vexa already open": a second copy, a damaged file, no folder
+    OpenFailed,      // "Vexa already open" (a second copy), or the file and the cause
     UpdatedRestart,  // the components table got its VISUAL column; start again
   };
   DatabaseStop(Kind kind, std::string text, std::string caption, std::string detail);

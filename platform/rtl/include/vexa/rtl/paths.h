@@ -85,6 +85,10 @@ std::string CanonicalPath(const std::string& path);
 // True when both paths name the same place once made canonical.
 bool SamePath(const std::string& a, const std::string& b);
 
+// True when `path` is a symbolic link to something
+// outside `folder`, or to nothing at all.
+bool LinksOutside(const std::string& path, const std::string& folder);
+
 // Creates the folder and every missing parent; false on failure.
 bool ForceDirectories(const std::string& path);
 
