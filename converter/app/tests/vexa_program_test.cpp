@@ -62,8 +62,9 @@ TEST(VexaProgram, HeadlessStartUpEndsWithExitCodeZero) {
   EXPECT_EQ(ini.ReadString("Main", "LastDestinationDir"), dir / "proj/FireMonkey");
   EXPECT_TRUE(fs::exists(dir / "db/" + std::string(vexa::db::kDatabaseFileName)));
 
-  // A second start reads them back and, with a batch argument, keeps them.
-  ASSERT_EQ(RunVexaHeadless(dir, "'/CONFIG:" + dir / "batch.ini" + "'"), 0) << ReadFile(dir / "output.txt");
+  // A second start reads them back and, with a batch argument, keeps them
+  // (the batch file is missing, which is reported: exit code 1).
+  ASSERT_EQ(RunVexaHeadless(dir, "'/CONFIG:" + dir / "batch.ini" + "'"), 1) << ReadFile(dir / "output.txt");
   EXPECT_EQ(vexa::rtl::IniFile(dir / "cfg/VexaConverter/Vexa.Ini").ReadString("Main", "LastSourceDir"),
             dir / "proj/");
 }

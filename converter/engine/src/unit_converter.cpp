@@ -99,7 +99,11 @@ void UnitConverter::ConvertUnit(const std::string& input, bool sourceOnly, rtl::
   }
   const std::string name = ExtractFileName(display);
 
-  rtl::ForceDirectories(ExtractFilePath(form));
+  if (std::string why; !rtl::ForceDirectories(ExtractFilePath(form), &why)) {
+    s_.messages.Show("Cannot create the destination folder " + ExtractFilePath(form) + " (" + why + ")", "error",
+                     ui::MessageIcon::Error);
+    return;
+  }
   s_.Status("Creating : " + name);
 
   // Grid class: the last checked radio wins.

@@ -762,6 +762,20 @@ TEST(UnitConverterFiles, FormWithoutUnitFile) {
   }
 }
 
+// A destination that cannot be made says why (a file in the way of a
+// folder), not the "no such file" of the copy that would follow.
+TEST(UnitConverterFiles, ADestinationThatCannotBeMadeSaysWhy) {
+  Harness h;
+  WriteFile(h.dir / "src/Main.dfm", kDfm);
+  WriteFile(h.dir / "src/Main.pas", kPas);
+  WriteFile(h.dir / "file", "in the way");
+  h.options.SetText("ediDestDir", h.dir / "file/dst");
+  h.Convert("src/Main.dfm", false);
+  ASSERT_EQ(h.messages.shown.size(), 1u);
+  EXPECT_EQ(StrTran(h.messages.shown[0].text, h.dir.path(), "~/"),
+            "Cannot create the destination folder ~/file/dst/ (Not a directory)");
+}
+
 TEST(UnitConverterFiles, CopyFailuresEndTheUnit) {
   struct Case {
     const char* name;

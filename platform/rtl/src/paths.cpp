@@ -76,6 +76,12 @@ bool DirectoryExists(const std::string& path) {
 namespace {
 FolderCache* g_folderCache = nullptr;
 
+bool Fail(std::string* why, const std::string& cause) {
+  if (why) *why = cause;
+  return false;
+}
+
+
 std::string FolderKey(const std::string& folder) {
   return fs::path(folder.empty() ? "." : folder).lexically_normal().string();
 }
@@ -221,19 +227,15 @@ bool LinksOutside(const std::string& path, const std::string& folder) {
   return !StartsWith(target.string(), inside);
 }
 
-bool ForceDirectories(const std::string& path) {
-  if (path.empty()) return false;
+bool ForceDirectories(const std::string& path, std::string* why) {
+  if (path.empty()) return Fail(why, "no folder named");
   std::error_code ec;
   if (fs::create_directories(path, ec)) NoteFileChanged(ExcludeTrailingSeparator(path));
-  return DirectoryExists(path);
+  if (DirectoryExists(path)) return true;
+  return Fail(why, ec ? ec.message() : "a file has that name");
 }
 
 namespace {
-
-bool Fail(std::string* why, const std::string& cause) {
-  if (why) *why = cause;
-  return false;
-}
 
 // Copies the bytes of `in` to `out`, checking every read and write.
 bool CopyBytes(int in, int out, std::string* why) {

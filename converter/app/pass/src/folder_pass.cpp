@@ -75,7 +75,16 @@ class FolderPass {
   PassOutcome Run() {
     log_.Clear();
     if (Entries(S_, "*.dfm").empty() && Entries(S_, "*.fmx").empty() && Entries(S_, "*.xfm").empty()) {
-      w_.Messages().Show(std::string(kNoFormFileMessage), "Error", ui::MessageIcon::Error);
+      // A folder that is not there, or cannot be read, holds no form either;
+      // the message says which.
+      std::string text(kNoFormFileMessage);
+      std::error_code ec;
+      std::filesystem::directory_iterator probe(S_, ec);
+      if (!std::filesystem::exists(S_))
+        text += " (the folder " + S_ + " does not exist)";
+      else if (ec)
+        text += " (the folder " + S_ + " cannot be read: " + ec.message() + ")";
+      w_.Messages().Show(text, "Error", ui::MessageIcon::Error);
       return PassOutcome::NoFormFile;
     }
     ctx_.K_GLOBAL_iOldPro = 0;

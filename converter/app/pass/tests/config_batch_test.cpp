@@ -1,6 +1,9 @@
 // The batch mode: the batch path of the command line, the options a batch
 // file sets through the window's controls, and the folder pairs it converts.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
 
 #include "pass_test_support.h"
 #include "vexa/app/convert_command.h"
@@ -25,7 +28,7 @@ TEST(ConfigBatchPath, FromTheFirstArgument) {
       {{"/CONFIG:   "}, std::nullopt},
       {{"/p/project", "/CONFIG:/p/b.ini"}, std::nullopt},
       {{"/CONFIG" }, std::nullopt},
-      {{"/CONFIG:" + longName}, longName.substr(0, 300)},
+      {{"/CONFIG:" + longName}, longName},  // read whole, not cut
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.args.empty() ? "(none)" : r.args[0].substr(0, 40));
@@ -89,6 +92,58 @@ TEST_F(ConfigBatchTest, KeysSetTheControlsThroughTheirInterlocks) {
   }
 }
 
+// A batch file that cannot convert anything says so, naming the file and the
+// cause, with an error box (a headless run then ends with exit code 1).
+TEST_F(ConfigBatchTest, ABatchThatConvertsNothingSaysWhy) {
+  struct Row {
+    const char* name;
+    std::function<std::string()> make;  // the batch path
+    std::string cause;
+  };
+  const std::string pair = "[Vexa_Path]\r\nSource_Path_001=/p/one\r\nDestination_Path_001=/q/one\r\n";
+  const Row rows[] = {
+      {"missing", [&] { return dir / "missing.ini"; }, "the file does not exist"},
+      {"empty", [&] { return Batch(""); }, "it is empty"},
+      {"binary", [&] { return Batch(std::string("\x7F" "ELF\0\0\x01\x02", 8)); }, "it is not a text file"},
+      {"UTF-16", [&] { return Batch(std::string("\xFF\xFE[\0V\0", 6)); },
+       "it is UTF-16 text; save it as UTF-8 or ANSI text"},
+      {"a folder", [&] { std::filesystem::create_directories(dir / "folder.ini"); return dir / "folder.ini"; },
+       "it is not a file"},
+      {"a pipe", [&] { ::mkfifo((dir / "pipe.ini").c_str(), 0600); return dir / "pipe.ini"; }, "it is not a file"},
+      {"no path section", [&] { return Batch("[Vexa_Setting]\r\nVCL_To_FMX=TRUE\r\n"); }, "no [Vexa_Path] section"},
+      {"no complete pair", [&] { return Batch("[Vexa_Path]\r\nSource_Path_001=/p/one\r\nSource_Path_1=/p/x\r\n"); },
+       "no pair of Source_Path_nnn and Destination_Path_nnn (001 to 999) with both folders"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const std::string path = r.make();
+    Window win({"/CONFIG:" + path});
+    int presses = 0;
+    win.w->hooks.convertProject = [&] { ++presses; };
+    Run_ConfigBatch(*win.w);
+    EXPECT_EQ(presses, 0);
+    ASSERT_EQ(win.Texts(), std::vector<std::string>{"Batch file " + path + " : " + r.cause});
+    EXPECT_EQ(win.messages.shown[0].icon, ui::MessageIcon::Error);
+  }
+
+  // Old Mac line ends and a UTF-8 byte-order mark read like any batch file;
+  // pairs past 999 are never read, and the batch says so.
+  for (const std::string& text : {"\xEF\xBB\xBF" + pair, std::string("[Vexa_Path]\rSource_Path_001=/p/one\r"
+                                                                       "Destination_Path_001=/q/one\r")}) {
+    Window win({"/CONFIG:" + Batch(text)});
+    int presses = 0;
+    win.w->hooks.convertProject = [&] { ++presses; };
+    Run_ConfigBatch(*win.w);
+    EXPECT_EQ(presses, 1);
+    EXPECT_TRUE(win.Texts().empty());
+  }
+  Window win({"/CONFIG:" + Batch(pair + "Source_Path_1000=/p/x\r\nDestination_Path_1000=/q/x\r\n")});
+  win.w->hooks.convertProject = [] {};
+  Run_ConfigBatch(*win.w);
+  EXPECT_EQ(win.Texts(), std::vector<std::string>{"Batch file " + dir / "batch.ini" +
+                                                  " : pairs past 999 are ignored (Source_Path_1000, Destination_Path_1000)"});
+}
+
 TEST_F(ConfigBatchTest, CompletePairsRunInAscendingOrder) {
   const std::string path = Batch(
       "[Vexa_Setting]\nVCL_To_FMX=TRUE\n"
@@ -136,8 +191,10 @@ TEST_F(ConfigBatchTest, ARefusedPairDoesNotStopTheNext) {
   TfrmVexaMain& w = *started.win.w;
   w.hooks.convertProject = [&] { btnConvertFMClick(w, fake.Fn(w.Controls())); };
   Run_ConfigBatch(w);
+  // The missing source folder is named as such.
   EXPECT_EQ(started.win.Texts(),
-            (std::vector<std::string>{std::string(kSameFolders), std::string(kNoFormFileMessage)}));
+            (std::vector<std::string>{std::string(kSameFolders), std::string(kNoFormFileMessage) + " (the folder " +
+                                                                     dir / "missing/" + " does not exist)"}));
   EXPECT_EQ(fake.calls, (std::vector<Call>{{S + "Main.dfm", false}}));
   EXPECT_TRUE(std::filesystem::exists(D + "VEXA_log.txt"));
   EXPECT_TRUE(w.Controls().Enabled("btnConvertFM"));

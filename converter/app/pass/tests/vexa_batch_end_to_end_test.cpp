@@ -219,6 +219,20 @@ TEST(VexaBatchEndToEnd, ConvertsARealProject) {
   EXPECT_EQ(Snapshot(corpus), before);
 }
 
+// A batch that converts nothing ends the headless program with exit code 1
+// and the cause on the error stream.
+TEST(VexaBatchEndToEnd, ABatchThatConvertsNothingEndsWithExitCodeOne) {
+  TempDir dir;
+  WriteFile(dir / "nopairs.ini", "[Vexa_Setting]\r\nVCL_To_FMX=TRUE\r\n");
+  for (const std::string& batch : {dir / "missing.ini", dir / "nopairs.ini"}) {
+    const int code =
+        RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {"/CONFIG:" + batch}, dir.path(), dir.path(), dir / "out.txt");
+    EXPECT_EQ(code, 1) << batch;
+    EXPECT_NE(ReadFile(dir / "out.txt").find("[Error] Batch file " + batch + " : "), std::string::npos)
+        << ReadFile(dir / "out.txt");
+  }
+}
+
 // Inherited forms number the objects they reorder ("object B: TButton [1]").
 // Such a form converts exactly like the same form without the numbers, which
 // stay on their lines, and no mapped object keeps its VCL position lines.

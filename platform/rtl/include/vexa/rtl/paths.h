@@ -89,8 +89,9 @@ bool SamePath(const std::string& a, const std::string& b);
 // outside `folder`, or to nothing at all.
 bool LinksOutside(const std::string& path, const std::string& folder);
 
-// Creates the folder and every missing parent; false on failure.
-bool ForceDirectories(const std::string& path);
+// Creates the folder and every missing parent; false on failure, with the
+// system's reason in `why` (when given).
+bool ForceDirectories(const std::string& path, std::string* why = nullptr);
 
 // Copies `from` over `to` and leaves the copy writable by its owner. The
 // copy is written beside `to` and renamed over it once complete, so an
