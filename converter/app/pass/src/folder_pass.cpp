@@ -102,7 +102,18 @@ class FolderPass {
     c_.SetMaximum("ProgressBar1", engine::Count_Files(S_ + "*.*"));
 
     try {
-      if (!Phases()) return PassOutcome::CopyFailed;
+      if (!Phases()) {
+        // The copy error's box said why; the log still tells how far it got.
+        log_.Log_Line("");
+        log_.Log_Line("[Error] Conversion stopped : a file could not be copied");
+        c_.SetVisible("ProgressBar1", false);
+        try {
+          SaveLog();
+        } catch (const std::exception& e) {
+          w_.Messages().Show(e.what(), "Error", ui::MessageIcon::Error);
+        }
+        return PassOutcome::CopyFailed;
+      }
       EndProgress();
       WriteFooter();
       SaveLog();

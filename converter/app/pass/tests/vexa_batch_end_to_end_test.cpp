@@ -2,10 +2,13 @@
 // file: the log is written, every converted form still parses as object
 // text, and the example folder is left byte for byte as it was.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fcntl.h>
+
+#include <csignal>
 
 #include <regex>
 #include <set>
@@ -24,10 +27,17 @@ using namespace pass_test;
 // Runs `program` with `args` in `folder`, the display variables and the
 // service address removed and the per-user folders moved into `home`; its
 // output goes to `output`. Returns the exit code.
+// `fileSizeLimit` (bytes, 0 for none) makes every write past it fail, as on
+// a full disk.
 int RunHeadless(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
-                const std::string& home, const std::string& output) {
+                const std::string& home, const std::string& output, rlim_t fileSizeLimit = 0) {
   const pid_t pid = ::fork();
   if (pid == 0) {
+    if (fileSizeLimit != 0) {
+      ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
+      const rlimit limit{fileSizeLimit, fileSizeLimit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VEXA_SERVICE_URL"}) ::unsetenv(name);
     ::setenv("XDG_CONFIG_HOME", (home + "cfg").c_str(), 1);
     ::setenv("VEXA_DB_DIR", (home + "db").c_str(), 1);
@@ -217,6 +227,34 @@ TEST(VexaBatchEndToEnd, ConvertsARealProject) {
   }
   EXPECT_GT(forms, 30);
   EXPECT_EQ(Snapshot(corpus), before);
+}
+
+// A disk that fills up: every copy and write that fails says why, leaves no
+// partial or temporary file, and the pass still saves its log.
+TEST(VexaBatchEndToEnd, AFullDiskLeavesNoPartialFileAndSaysWhy) {
+  TempDir dir;
+  const std::string examples = std::string(VEXA_SOURCE_DIR) + "/examples/";
+  for (const char* name : {"MainForm.dfm", "MainForm.pas", "StrUtilsEx.pas"})
+    WriteFile(dir / (std::string("src/") + name), ReadFile(examples + name));
+  WriteFile(dir / "batch.ini", "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\n[Vexa_Path]\r\n"
+                               "Source_Path_001=src\r\nDestination_Path_001=dst\r\n");
+  // A first start makes the rule database; the second runs on a full disk.
+  ASSERT_EQ(RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {}, dir.path(), dir.path(), dir / "first.txt"), 0);
+  const int code = RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {"/CONFIG:" + (dir / "batch.ini")}, dir.path(),
+                               dir.path(), dir / "output.txt", 8192);
+  const std::string output = ReadFile(dir / "output.txt");
+  EXPECT_EQ(code, 1) << output;
+  EXPECT_NE(output.find("Copy error file src/MainForm.dfm in dst/MainForm.fmx (File too large)"), std::string::npos)
+      << output;
+  for (const auto& e : std::filesystem::directory_iterator(dir / "dst")) {
+    const std::string name = e.path().filename().string();
+    EXPECT_NE(name[0], '.') << "a temporary file stayed: " << name;
+    if (name == "MainForm.pas") {  // a copy is whole or absent
+      EXPECT_EQ(ReadFile(e.path().string()), ReadFile(examples + name));
+    }
+  }
+  ASSERT_TRUE(std::filesystem::exists(dir / "dst/VEXA_log.txt")) << output;
+  EXPECT_NE(ReadFile(dir / "dst/VEXA_log.txt").find("[Error] Conversion stopped"), std::string::npos);
 }
 
 // A batch that converts nothing ends the headless program with exit code 1
