@@ -10,12 +10,13 @@
 #include <string>
 
 #include "vexa/service/rule_data.h"
+#include "vexa/testing/shared_data.h"
 
 namespace vexa::service {
 namespace {
 
 const std::string kDataFile = VEXA_SOURCE_DIR "/service/data/vexa_rules.txt";
-const std::string kFmxPropertiesSeen = VEXA_SOURCE_DIR "/../shared/data/fmx-properties-seen.tsv";
+const std::string kFmxPropertiesSeen = vexa::testing::SharedPath("data/fmx-properties-seen.tsv");
 
 std::string Lower(std::string s) {
   for (char& c : s)
@@ -224,7 +225,7 @@ bool SkippedWhereFmxHasIt(const ClearRule& r) {
 
 TEST_F(ShippedRuleData, NeverClearsAPropertyFireMonkeyHas) {
   std::ifstream in(kFmxPropertiesSeen);
-  if (!in) GTEST_SKIP() << "no list of FMX properties at " << kFmxPropertiesSeen;
+  VEXA_REQUIRE_SHARED(kFmxPropertiesSeen);
   std::map<std::string, std::set<std::string>> seen;  // class -> properties, lower case
   std::string line;
   while (std::getline(in, line)) {

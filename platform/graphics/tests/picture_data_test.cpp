@@ -11,6 +11,7 @@
 #include "vexa/graphics/picture_codec.h"
 #include "vexa/graphics/testing/picture_builders.h"
 #include "vexa/streaming/object_text.h"
+#include "vexa/testing/shared_data.h"
 
 namespace vexa::graphics {
 namespace {
@@ -145,8 +146,8 @@ INSTANTIATE_TEST_SUITE_P(Values, Extract, ::testing::ValuesIn(ExtractCases()), [
 // A TPngImage as a real form stores it: the picture value read out of the
 // form text decodes to the size its header gives.
 TEST(ExtractFromForm, RealFormPictureDecodes) {
-  const std::string path = std::string(VEXA_SOURCE_DIR) + "/../shared/corpus/heidisql/about.dfm";
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "no corpus at " << path;
+  const std::string path = vexa::testing::SharedPath("corpus/heidisql/about.dfm");
+  VEXA_REQUIRE_SHARED(path);
   const auto parsed = streaming::ParseObjectTextFile(path);
   ASSERT_TRUE(parsed.ok()) << parsed.error->message;
   const streaming::Property* data = nullptr;

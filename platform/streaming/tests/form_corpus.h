@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "vexa/streaming/object_text.h"
+#include "vexa/testing/shared_data.h"
 
 namespace vexa::streaming {
 
 // The one place that knows where the shared corpus lies.
-inline const std::string kCorpusForms = VEXA_SOURCE_DIR "/../shared/corpus/heidisql";
+inline const std::string kCorpusForms = vexa::testing::SharedPath("corpus/heidisql");
 inline const std::string kExampleForms = VEXA_SOURCE_DIR "/examples";
 
 // Form files (.dfm, .xfm, .fmx, any case) of a folder, sorted; none when the

@@ -5,6 +5,7 @@
 
 #include "form_corpus.h"
 #include "vexa/streaming/object_text.h"
+#include "vexa/testing/shared_data.h"
 
 namespace vexa::streaming {
 namespace {
@@ -14,7 +15,7 @@ namespace fs = std::filesystem;
 std::vector<fs::path> CorpusForms() { return FormFiles(kCorpusForms); }
 
 TEST(ObjectTextCorpus, EveryFormParsesAndWritesBackByteForByte) {
-  if (!fs::is_directory(kCorpusForms)) GTEST_SKIP() << "no corpus at " << kCorpusForms;
+  VEXA_REQUIRE_SHARED(kCorpusForms);
   const auto forms = CorpusForms();
   ASSERT_FALSE(forms.empty());
   for (const fs::path& path : forms) {
@@ -66,7 +67,7 @@ void CheckCanonical(const std::string& file, const ObjectNode& node, int& checke
 }
 
 TEST(ObjectTextCorpus, ValuesBuiltInCodeAreLaidOutAsTheClassLibraryDoes) {
-  if (!fs::is_directory(kCorpusForms)) GTEST_SKIP() << "no corpus at " << kCorpusForms;
+  VEXA_REQUIRE_SHARED(kCorpusForms);
   int checked = 0;
   std::vector<std::string> mismatches;
   for (const fs::path& path : CorpusForms()) {

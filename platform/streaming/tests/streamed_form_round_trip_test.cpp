@@ -6,6 +6,7 @@
 #include "form_corpus.h"
 #include "vexa/streaming/streamed_form.h"
 #include "vexa/testing/streamed_form_writer.h"
+#include "vexa/testing/shared_data.h"
 
 namespace vexa::streaming {
 namespace {
@@ -49,7 +50,7 @@ int CheckFolder(const std::string& folder, bool sameAsFile) {
 }
 
 TEST(StreamedFormRoundTrip, CorpusForms) {
-  if (!fs::is_directory(kCorpusForms)) GTEST_SKIP() << "no corpus at " << kCorpusForms;
+  VEXA_REQUIRE_SHARED(kCorpusForms);
   EXPECT_GE(CheckFolder(kCorpusForms, true), 30);
 }
 

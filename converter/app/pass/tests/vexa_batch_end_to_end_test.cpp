@@ -18,6 +18,7 @@
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
 #include "vexa/streaming/object_text.h"
+#include "vexa/testing/shared_data.h"
 
 namespace vexa::app {
 namespace {
@@ -60,7 +61,7 @@ int RunHeadless(const std::string& program, const std::vector<std::string>& args
 // (empty when the list is not there).
 std::set<std::string> FmxClassesSeen() {
   std::set<std::string> classes;
-  const std::string file = std::string(VEXA_SOURCE_DIR) + "/../shared/data/fmx-properties-seen.tsv";
+  const std::string file = vexa::testing::SharedPath("data/fmx-properties-seen.tsv");
   if (!std::filesystem::exists(file)) return classes;
   for (const std::string& line : rtl::Split(ReadFile(file), '\n'))
     if (!line.empty() && line[0] != '#') classes.insert(rtl::Split(line, '\t')[0]);
@@ -98,6 +99,7 @@ TEST(VexaBatchEndToEnd, ConvertsTheExampleProject) {
 
   // Every form of the example became an FMX form (the data module stays a
   // form file), each parses, and the FMX forms use only FireMonkey classes.
+  if (vexa::testing::InContinuousIntegration()) VEXA_REQUIRE_SHARED(vexa::testing::SharedPath("data/fmx-properties-seen.tsv"));
   const std::set<std::string> fmxClasses = FmxClassesSeen();
   for (const char* form : {"MainForm.fmx", "AboutBox.fmx", "CppForm.fmx", "Orders.fmx", "DataMod.dfm"}) {
     SCOPED_TRACE(form);
@@ -202,8 +204,8 @@ TEST(VexaBatchEndToEnd, ConvertsTheExampleProjectForDpfIos) {
 // A real application by others: every form converts into FMX text that
 // parses, every unit is written, and the corpus is left as it was.
 TEST(VexaBatchEndToEnd, ConvertsARealProject) {
-  const std::string corpus = std::string(VEXA_SOURCE_DIR) + "/../shared/corpus/heidisql/";
-  if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  const std::string corpus = vexa::testing::SharedPath("corpus/heidisql/");
+  VEXA_REQUIRE_SHARED(corpus);
   TempDir dir;
   const std::string out = dir / "heidisql-fmx/";
   const auto before = Snapshot(corpus);

@@ -15,9 +15,7 @@
 #include "vexa/engine/testing/fake_services.h"
 #include "vexa/testing/temp_dir.h"
 
-#ifdef VEXA_HAVE_STREAMING
 #include "vexa/streaming/object_text.h"
-#endif
 
 namespace vexa::engine::testsupport {
 
@@ -57,13 +55,8 @@ inline void ExpectGolden(const std::string& actual, std::string_view goldenName)
 
 // Every form text an editor writes must still read as object text.
 inline void ExpectWellFormed(const std::string& text, std::string_view what) {
-#ifdef VEXA_HAVE_STREAMING
   std::string error;
   EXPECT_TRUE(vexa::streaming::IsWellFormedObjectText(text, &error)) << what << ": " << error;
-#else
-  (void)text;
-  (void)what;
-#endif
 }
 
 // Draws from a script, then zeros.

@@ -7,6 +7,7 @@
 #include "form_test_support.h"
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/text.h"
+#include "vexa/testing/shared_data.h"
 
 namespace vexa::engine {
 namespace {
@@ -193,8 +194,8 @@ TEST(FormScanner, RootSkipsLeadingBlankLines) {
 // Every real form: objects and end lines pair up, the root closes on the last
 // line, and no value is left open.
 TEST(FormScanner, RealFormsScanBalanced) {
-  const std::string corpus = std::string(VEXA_SOURCE_DIR) + "/../shared/corpus/heidisql";
-  if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  const std::string corpus = vexa::testing::SharedPath("corpus/heidisql");
+  VEXA_REQUIRE_SHARED(corpus);
   auto forms = rtl::ListFiles(corpus, "*.dfm");
   ASSERT_FALSE(forms.empty());
   for (const auto& form : forms) {

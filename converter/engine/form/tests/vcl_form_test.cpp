@@ -10,6 +10,7 @@
 #include "vexa/engine/form_text.h"
 #include "vexa/engine/form_value_editors.h"
 #include "vexa/rtl/paths.h"
+#include "vexa/testing/shared_data.h"
 
 namespace vexa::engine {
 namespace {
@@ -46,8 +47,8 @@ TEST(VclForm, ConvertsToItsGoldenOnBothLayouts) {
 // The same steps never unbalance a real form: every object keeps its end
 // line and every value stays closed.
 TEST(VclForm, RealFormsStayBalanced) {
-  const std::string corpus = std::string(VEXA_SOURCE_DIR) + "/../shared/corpus/heidisql";
-  if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  const std::string corpus = vexa::testing::SharedPath("corpus/heidisql");
+  VEXA_REQUIRE_SHARED(corpus);
   Services s("XE8");
   for (const auto& form : rtl::ListFiles(corpus, "*.dfm")) {
     SCOPED_TRACE(form);

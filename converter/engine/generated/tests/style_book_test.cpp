@@ -7,9 +7,7 @@
 #include "vexa/engine/style_defaults.h"
 #include "vexa/rtl/text.h"
 
-#ifdef VEXA_HAVE_STREAMING
 #include "vexa/streaming/object_text.h"
-#endif
 
 namespace vexa::engine {
 namespace {
@@ -23,7 +21,6 @@ using gensupport::Holds;
 // The style text a StyleBook of the form holds: its Resource.Strings items,
 // one line each. Empty when the form has no StyleBook.
 std::string StyleTextOf(const std::string& form) {
-#ifdef VEXA_HAVE_STREAMING
   streaming::ParseResult parsed = streaming::ParseObjectText(form);
   if (!parsed.ok()) return {};
   for (const auto& child : parsed.root.children) {
@@ -34,16 +31,12 @@ std::string StyleTextOf(const std::string& form) {
     for (const auto& item : strings->value.items) text += item.text + "\r\n";
     return text;
   }
-#else
-  (void)form;
-#endif
   return {};
 }
 
 // Every style text parses as object text; with Windows 8 output it holds the
 // Windows 8 style first, then the root layout, each a root object of its own.
 void ExpectStyleTextParses(const std::string& form, int roots) {
-#ifdef VEXA_HAVE_STREAMING
   const std::string text = StyleTextOf(form);
   ASSERT_FALSE(text.empty()) << "no StyleBook";
   std::size_t from = 0;
@@ -55,10 +48,6 @@ void ExpectStyleTextParses(const std::string& form, int roots) {
                                                                  << part;
     from = next + 2;
   }
-#else
-  (void)form;
-  (void)roots;
-#endif
 }
 
 // The form through each layout, with the default button style: labels get

@@ -13,6 +13,7 @@
 #include "vexa/ui/event_pump.h"
 #include "vexa/ui/message_service.h"
 #include "vexa/ui/option_controls.h"
+#include "vexa/testing/shared_data.h"
 
 namespace vexa::engine {
 namespace {
@@ -216,8 +217,8 @@ TEST(CommentRoutinesInvariant, HoldsOnFixturesAndExamples) {
 }
 
 TEST(CommentRoutinesInvariant, HoldsOnRealProjectUnits) {
-  const std::string corpus = std::string(VEXA_SOURCE_DIR) + "/../shared/corpus/heidisql";
-  if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  const std::string corpus = vexa::testing::SharedPath("corpus/heidisql");
+  VEXA_REQUIRE_SHARED(corpus);
   EXPECT_GT(CheckUnitsIn(corpus), 100);
 }
 
