@@ -17,27 +17,27 @@ constexpr const char* kGridBox = "Options/Class Conversion/Select best Grid for 
 constexpr const char* kTargetBox = "Options/General/Select the method of conversion:";
 constexpr const char* kProjectOptions = "Custom Conversion/Project Options";
 
-ControlSpec Box(const char* name, const char* caption, const char* where, bool checked) {
+ControlEntry Box(const char* name, const char* caption, const char* where, bool checked) {
   return {.name = name, .kind = ControlKind::CheckBox, .caption = caption, .where = where, .checked = checked};
 }
 
-ControlSpec Label(const char* name, std::string caption, const char* where) {
+ControlEntry Label(const char* name, std::string caption, const char* where) {
   return {.name = name, .kind = ControlKind::Label, .caption = std::move(caption), .where = where};
 }
 
-ControlSpec Button(const char* name, const char* caption, const char* where) {
+ControlEntry Button(const char* name, const char* caption, const char* where) {
   return {.name = name, .kind = ControlKind::Button, .caption = caption, .where = where};
 }
 
-ControlSpec Edit(const char* name, const char* caption, const char* where) {
+ControlEntry Edit(const char* name, const char* caption, const char* where) {
   return {.name = name, .kind = ControlKind::Edit, .caption = caption, .where = where};
 }
 
-ControlSpec Memo(const char* name, const char* caption, const char* where) {
+ControlEntry Memo(const char* name, const char* caption, const char* where) {
   return {.name = name, .kind = ControlKind::Memo, .caption = caption, .where = where};
 }
 
-ControlSpec Radio(std::string_view name, std::string_view caption, const char* where, std::string_view group,
+ControlEntry Radio(std::string_view name, std::string_view caption, const char* where, std::string_view group,
                   bool checked) {
   return {.name = std::string(name),
           .kind = ControlKind::RadioButton,
@@ -47,15 +47,15 @@ ControlSpec Radio(std::string_view name, std::string_view caption, const char* w
           .group = std::string(group)};
 }
 
-std::vector<ControlSpec> BuildControls() {
-  std::vector<ControlSpec> c;
+std::vector<ControlEntry> BuildControls() {
+  std::vector<ControlEntry> c;
 
   // Top panel and page list.
   c.push_back(Label("Label15", std::string(kProductWebSite), "Top"));
   c.push_back(Label("Label1", "Blog and Info", "Top"));
   {
-    ControlSpec pager{.name = "AdvPolyPager", .kind = ControlKind::ComboBox, .where = "Top"};
-    for (const PageSpec& p : Pages()) pager.items.emplace_back(p.caption);
+    ControlEntry pager{.name = "AdvPolyPager", .kind = ControlKind::ComboBox, .where = "Top"};
+    for (const PageEntry& p : Pages()) pager.items.emplace_back(p.caption);
     pager.text = pager.items.front();
     c.push_back(pager);
   }
@@ -74,7 +74,7 @@ std::vector<ControlSpec> BuildControls() {
   c.push_back({.name = "ProgressBar1", .kind = ControlKind::ProgressBar, .where = "Convert", .visible = false});
   c.push_back(Label("lblFile", "", "Convert"));
   {
-    ControlSpec chart = Label("Chart1", "", "Convert");
+    ControlEntry chart = Label("Chart1", "", "Convert");
     chart.visible = false;
     c.push_back(chart);
   }
@@ -84,14 +84,14 @@ std::vector<ControlSpec> BuildControls() {
                .where = "Convert"});
   {
     // No news until the service sends some.
-    ControlSpec title = Label("lblTwitterTitle", "", "Convert");
+    ControlEntry title = Label("lblTwitterTitle", "", "Convert");
     title.visible = false;
     c.push_back(title);
   }
   c.push_back(Label("lblTwitter1", "", "Convert"));
   c.push_back(Label("lblTwitter2", "", "Convert"));
   {
-    ControlSpec hidden = Button("BitBtn2", "Elabora File", "Convert");
+    ControlEntry hidden = Button("BitBtn2", "Elabora File", "Convert");
     hidden.visible = hidden.enabled = false;
     c.push_back(hidden);
   }
@@ -116,7 +116,7 @@ std::vector<ControlSpec> BuildControls() {
 
   // Options page.
   {
-    ControlSpec tabs{.name = "pcOpzioni", .kind = ControlKind::ComboBox, .where = "Options"};
+    ControlEntry tabs{.name = "pcOpzioni", .kind = ControlKind::ComboBox, .where = "Options"};
     tabs.items = OptionTabs();
     tabs.text = tabs.items.front();
     c.push_back(tabs);
@@ -137,7 +137,7 @@ std::vector<ControlSpec> BuildControls() {
   c.push_back(Box("cbConvert_TMS_mCL_MAC", "Use TMS mCL V. 1.0 Native Components for MAC OSX", kGeneral, false));
   {
     // Enabled only while the target is XE3 to XE8; the start target is later.
-    ControlSpec metro = Box("cbMetroStyle", "Windows 8 Style", kGeneral, false);
+    ControlEntry metro = Box("cbMetroStyle", "Windows 8 Style", kGeneral, false);
     metro.enabled = false;
     c.push_back(metro);
   }
@@ -155,24 +155,24 @@ std::vector<ControlSpec> BuildControls() {
                   "Force original iOS Style ( lose any original colors and fonts )", kGeneral, true));
   {
     // Never offered: it stays hidden, disabled and unchecked.
-    ControlSpec database = Box("cbDatabaseConv", "BDE To FireDac ( AnyDac )", kGeneral, false);
+    ControlEntry database = Box("cbDatabaseConv", "BDE To FireDac ( AnyDac )", kGeneral, false);
     database.enabled = database.visible = false;
     c.push_back(database);
   }
   c.push_back(Label("lblTargetIDE", "Select the method of conversion:", kGeneral));
   for (const TargetRadio& r : TargetRadios()) {
-    ControlSpec radio = Radio(r.name, r.caption, kTargetBox, kTargetGroup, r.code == "DX103");
+    ControlEntry radio = Radio(r.name, r.caption, kTargetBox, kTargetGroup, r.code == "DX103");
     radio.visible = r.shown;
     c.push_back(radio);
   }
 
   {
-    ControlSpec b = Box("cbActiveTImageDentroButton", "Use TImage inside Button components", kOptionsTab, true);
+    ControlEntry b = Box("cbActiveTImageDentroButton", "Use TImage inside Button components", kOptionsTab, true);
     b.hint = "Use TImage inside Button/SpeedButton... components";
     c.push_back(b);
   }
   {
-    ControlSpec b = Box("cbComment_Remark", "Comments your Functions and Procedures - Delphi Only", kOptionsTab, false);
+    ControlEntry b = Box("cbComment_Remark", "Comments your Functions and Procedures - Delphi Only", kOptionsTab, false);
     b.hint = "Comments all your Functions and Procedures for a more easy conversion - Delphi Only";
     c.push_back(b);
   }
@@ -185,7 +185,7 @@ std::vector<ControlSpec> BuildControls() {
   c.push_back(Box("cbUpdateSourceCode", "Update source code not compatible with FireMonkey  - Delphi and C++",
                   kOptionsTab, true));
   {
-    ControlSpec b = Box("cbUseVexaPackComponents",
+    ControlEntry b = Box("cbUseVexaPackComponents",
                         "Active Vexa Pack components ( TImageButton, TImageSpeedButton ...)", kOptionsTab, false);
     b.hint = "you must install the \"Vexa Pack\" package to use this option";
     c.push_back(b);
@@ -209,10 +209,10 @@ std::vector<ControlSpec> BuildControls() {
 
   // The style texts that the StyleBook step reads, in their stored form.
   {
-    ControlSpec button = Memo("mmStyleTButton", "StyleBook - Default for TButton", "Options/Custom StyleBook");
+    ControlEntry button = Memo("mmStyleTButton", "StyleBook - Default for TButton", "Options/Custom StyleBook");
     button.text = engine::DefaultButtonStyleText();
     c.push_back(button);
-    ControlSpec metro = Memo("mmStyle_Metro", "StyleBook - Default Windows 8", "Options/Custom StyleBook");
+    ControlEntry metro = Memo("mmStyle_Metro", "StyleBook - Default Windows 8", "Options/Custom StyleBook");
     metro.text = engine::DefaultMetroStyleText();
     c.push_back(metro);
   }
@@ -228,8 +228,8 @@ std::vector<ControlSpec> BuildControls() {
 
 }  // namespace
 
-const std::vector<PageSpec>& Pages() {
-  static const std::vector<PageSpec> pages = {
+const std::vector<PageEntry>& Pages() {
+  static const std::vector<PageEntry> pages = {
       {"AdvPolyPage1_CONVERT", "Convert"},
       {"AdvPolyPage2_CUSTOM", "Custom Conversion"},
       {"AdvPolyPage3_OPTIONS", "Options"},
@@ -271,24 +271,24 @@ const std::vector<std::string>& ProjectOptionEdits() {
   return edits;
 }
 
-const std::vector<ControlSpec>& MainWindowControls() {
-  static const std::vector<ControlSpec> controls = BuildControls();
+const std::vector<ControlEntry>& MainWindowControls() {
+  static const std::vector<ControlEntry> controls = BuildControls();
   return controls;
 }
 
-const ControlSpec* FindControlSpec(std::string_view name) {
+const ControlEntry* FindControlEntry(std::string_view name) {
   const auto& all = MainWindowControls();
-  auto it = std::find_if(all.begin(), all.end(), [&](const ControlSpec& c) { return c.name == name; });
+  auto it = std::find_if(all.begin(), all.end(), [&](const ControlEntry& c) { return c.name == name; });
   return it == all.end() ? nullptr : &*it;
 }
 
 std::string Hint(std::string_view name) {
-  const ControlSpec* control = FindControlSpec(name);
+  const ControlEntry* control = FindControlEntry(name);
   return control ? control->hint : std::string();
 }
 
 void AddMainWindowControls(ui::OptionControls& controls) {
-  for (const ControlSpec& s : MainWindowControls())
+  for (const ControlEntry& s : MainWindowControls())
     controls.Add(s.name, {.kind = s.kind,
                           .caption = s.caption,
                           .checked = s.checked,

@@ -104,7 +104,7 @@ TEST(StartStates, ControlsAsTheUserMeetsThem) {
 
 TEST(StartStates, EveryOptionBoxIsEnabledButTheWindows8AndDatabaseBoxes) {
   Window win;
-  for (const ControlSpec& s : MainWindowControls()) {
+  for (const ControlEntry& s : MainWindowControls()) {
     if (s.kind != ControlKind::CheckBox && s.kind != ControlKind::RadioButton) continue;
     bool expected = s.name != "cbMetroStyle" && s.name != "cbDatabaseConv";
     EXPECT_EQ(win.c.Enabled(s.name), expected) << s.name;

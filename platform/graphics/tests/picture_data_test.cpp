@@ -43,7 +43,7 @@ void PrintTo(const ExtractCase& c, std::ostream* os) { *os << c.name; }
 std::vector<ExtractCase> ExtractCases() {
   const QImage image = Pattern(PrimaryColours());
   const std::string bmp = BuildBmp(image, {});
-  BmpSpec headerless;
+  BmpLayout headerless;
   headerless.fileHeader = false;
   const std::string dib = BuildBmp(image, headerless);
   const std::string png = Encoded(image, "PNG");
@@ -51,7 +51,7 @@ std::vector<ExtractCase> ExtractCases() {
   const std::string ico = Encoded(image, "ICO");
   const std::string gif = BuildGif(Pattern({qRgb(255, 0, 0), qRgb(0, 0, 255)}), {qRgb(255, 0, 0), qRgb(0, 0, 255)});
   // A glyph of exactly 65536 bytes: its length field reads 00 00 01 00, the magic of an icon.
-  BmpSpec core;
+  BmpLayout core;
   core.infoSize = 12;
   core.bitCount = 1;
   const std::vector<QRgb> two{qRgb(0, 0, 0), qRgb(255, 255, 255)};

@@ -14,7 +14,7 @@ using namespace testing;
 
 struct BmpCase {
   const char* name;
-  BmpSpec spec;
+  BmpLayout layout;
   std::vector<QRgb> colours;  // of the picture; also its palette at 8 bits and fewer
   bool qtReads = true;        // Qt's own bitmap reader serves as a second opinion
 };
@@ -51,7 +51,7 @@ class DecodeBmp : public ::testing::TestWithParam<BmpCase> {};
 TEST_P(DecodeBmp, GivesThePixelsOfThePicture) {
   const BmpCase& c = GetParam();
   const QImage source = Pattern(c.colours);
-  const std::string bytes = BuildBmp(source, c.spec, c.spec.bitCount <= 8 ? c.colours : std::vector<QRgb>{});
+  const std::string bytes = BuildBmp(source, c.layout, c.layout.bitCount <= 8 ? c.colours : std::vector<QRgb>{});
   const DecodedPicture got = DecodePicture(bytes);
   ASSERT_TRUE(got.ok()) << got.reason;
   EXPECT_EQ(got.format, PictureFormat::Bmp);
@@ -73,20 +73,20 @@ INSTANTIATE_TEST_SUITE_P(Layouts, DecodeBmp, ::testing::ValuesIn(BmpCases()), []
 TEST(DecodeBmpAlpha, ThirtyTwoBitsKeepAlphaUnlessAllZero) {
   QImage source = Pattern(GreyRamp(9));
   for (int x = 0; x < source.width(); ++x) source.setPixel(x, 0, qRgba(x * 30, 10, 200, x * 35));
-  BmpSpec withAlpha{.bitCount = 32, .storeAlpha = true};
+  BmpLayout withAlpha{.bitCount = 32, .storeAlpha = true};
   DecodedPicture got = DecodePicture(BuildBmp(source, withAlpha));
   ASSERT_TRUE(got.ok()) << got.reason;
   EXPECT_TRUE(got.image.hasAlphaChannel());
   EXPECT_TRUE(SamePixels(got.image, source));
 
   // Alpha through a mask of the V5 header.
-  BmpSpec masked{.bitCount = 32, .compression = 3, .infoSize = 124, .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000}};
+  BmpLayout masked{.bitCount = 32, .compression = 3, .infoSize = 124, .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000}};
   got = DecodePicture(BuildBmp(source, masked));
   ASSERT_TRUE(got.ok()) << got.reason;
   EXPECT_TRUE(SamePixels(got.image, source));
 
   // Every alpha byte zero: an opaque picture, as 32-bit glyphs are written.
-  BmpSpec zero{.bitCount = 32};
+  BmpLayout zero{.bitCount = 32};
   got = DecodePicture(BuildBmp(source, zero));
   ASSERT_TRUE(got.ok()) << got.reason;
   EXPECT_FALSE(got.image.hasAlphaChannel());

@@ -262,7 +262,7 @@ void MainWindowView::BuildPageList() {
   connect(pageList_, &QListWidget::currentRowChanged, widgets_.get(), [this](int row) {
     const auto& pages = Pages();
     if (row < 0 || static_cast<std::size_t>(row) >= pages.size()) return;
-    const PageSpec& page = pages[static_cast<std::size_t>(row)];
+    const PageEntry& page = pages[static_cast<std::size_t>(row)];
     if (page.name.empty()) {
       widgets_->Refresh("AdvPolyPager");
       return;
@@ -474,7 +474,7 @@ QWidget* MainWindowView::BuildFromTable(const std::string& where) {
 
   const std::string prefix = where + "/";
   std::vector<std::string> groupNames;
-  for (const ControlSpec& s : MainWindowControls())
+  for (const ControlEntry& s : MainWindowControls())
     if (s.where.starts_with(prefix) &&
         std::find(groupNames.begin(), groupNames.end(), s.where.substr(prefix.size())) == groupNames.end())
       groupNames.push_back(s.where.substr(prefix.size()));
@@ -491,7 +491,7 @@ QWidget* MainWindowView::BuildFromTable(const std::string& where) {
   };
 
   bool stretchy = false;
-  for (const ControlSpec& s : MainWindowControls()) {
+  for (const ControlEntry& s : MainWindowControls()) {
     if (s.where == where) {
       if (s.kind == ui::ControlKind::Label &&
           std::find(groupNames.begin(), groupNames.end(), s.caption) != groupNames.end()) {

@@ -46,7 +46,7 @@ TEST_F(ViewTest, EveryPageRendersToAPicture) {
     EXPECT_TRUE(image.save(out.filePath(FileName(name)))) << name;
   };
 
-  for (const PageSpec& page : Pages()) {
+  for (const PageEntry& page : Pages()) {
     if (page.name.empty()) continue;
     ShowPage(std::string(page.caption).c_str());
     if (page.caption == "Options") {

@@ -102,7 +102,7 @@ QWidget* PlaceOf(const MainWindowView& v, const std::string& where) {
 
 TEST_F(ViewBinding, EveryControlIsShownWhereTheControlTablePlacesIt) {
   Open(false);
-  for (const ControlSpec& s : MainWindowControls()) {
+  for (const ControlEntry& s : MainWindowControls()) {
     SCOPED_TRACE(s.name + " in " + s.where);
     ASSERT_TRUE(view->Shows(s.name));
     QWidget* w = view->ControlWidget(s.name);
@@ -118,7 +118,7 @@ TEST_F(ViewBinding, EveryControlIsShownWhereTheControlTablePlacesIt) {
   }
 }
 
-TEST_F(ViewBinding, WindowPagesAndTabsAreTheSpecifiedOnes) {
+TEST_F(ViewBinding, WindowPagesAndTabsAreTheListedOnes) {
   Open(false);
   EXPECT_EQ(view->windowTitle(), QStringLiteral("Vexa 6.5"));
   EXPECT_EQ(view->minimumSize(), QSize(1083, 725));
@@ -140,7 +140,7 @@ TEST_F(ViewBinding, WindowPagesAndTabsAreTheSpecifiedOnes) {
 TEST_F(ViewBinding, WidgetsShowTheStartStates) {
   Open(false);
   ExpectWidgetsMatchModel();
-  for (const ControlSpec& s : MainWindowControls()) {
+  for (const ControlEntry& s : MainWindowControls()) {
     SCOPED_TRACE(s.name);
     QWidget* w = view->ControlWidget(s.name);
     if (auto* button = qobject_cast<QAbstractButton*>(w)) {

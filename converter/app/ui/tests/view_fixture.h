@@ -80,7 +80,7 @@ class ViewTest : public ::testing::Test {
 
   // Shows the page and tab where a control sits.
   void ShowControl(const std::string& name) {
-    const ControlSpec* control = FindControlSpec(name);
+    const ControlEntry* control = FindControlEntry(name);
     ASSERT_NE(control, nullptr) << name;
     const std::string& where = control->where;
     const std::string page = where.substr(0, where.find('/'));

@@ -34,7 +34,7 @@ inline constexpr std::string_view kStrikeOutFont = "StrikeOut";
 inline constexpr std::string_view kChartVclBar = "Chart1_VCL";
 inline constexpr std::string_view kChartFireMonkeyBar = "Chart1_FireMonkey";
 
-struct ControlSpec {
+struct ControlEntry {
   std::string name;
   ui::ControlKind kind = ui::ControlKind::CheckBox;
   // The control's caption; for edits and memos the label beside them.
@@ -52,8 +52,8 @@ struct ControlSpec {
 };
 
 // Every control, in the order the pages show them.
-const std::vector<ControlSpec>& MainWindowControls();
-const ControlSpec* FindControlSpec(std::string_view name);
+const std::vector<ControlEntry>& MainWindowControls();
+const ControlEntry* FindControlEntry(std::string_view name);
 // The hint of a control; empty when it has none.
 std::string Hint(std::string_view name);
 
@@ -73,11 +73,11 @@ const std::vector<TargetRadio>& TargetRadios();
 std::optional<std::string> CheckedTargetCode(const ui::OptionControls& controls);
 
 // The items of the page list `AdvPolyPager` (its text is the item shown).
-struct PageSpec {
+struct PageEntry {
   std::string_view name;     // "" for the Exit item, which has no page
   std::string_view caption;
 };
-const std::vector<PageSpec>& Pages();
+const std::vector<PageEntry>& Pages();
 
 // The tabs of the options page `pcOpzioni`.
 const std::vector<std::string>& OptionTabs();

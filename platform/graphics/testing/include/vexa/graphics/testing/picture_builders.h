@@ -47,7 +47,7 @@ inline std::vector<QRgb> GreyRamp(int n) {
   return p;
 }
 
-struct BmpSpec {
+struct BmpLayout {
   int bitCount = 24;
   std::uint32_t compression = 0;  // 0 plain, 1 RLE8, 2 RLE4, 3 colour masks
   std::uint32_t infoSize = 40;    // 12, 40, 108 or 124
@@ -105,29 +105,29 @@ inline void PackRow(std::string& out, const std::vector<int>& row, bool rle8) {
 
 // The picture as a bitmap of the given layout. Palette depths take their
 // colours from `palette`, which must hold every colour of the picture.
-inline std::string BuildBmp(const QImage& image, const BmpSpec& spec, const std::vector<QRgb>& palette = {}) {
+inline std::string BuildBmp(const QImage& image, const BmpLayout& layout, const std::vector<QRgb>& palette = {}) {
   const int w = image.width(), h = image.height();
-  std::array<std::uint32_t, 4> masks = spec.masks;
-  if (spec.compression != 3 && spec.bitCount == 16) masks = {0x7C00, 0x03E0, 0x001F, 0};
-  if (spec.compression != 3 && spec.bitCount == 32) masks = {0xFF0000, 0xFF00, 0xFF, 0};
+  std::array<std::uint32_t, 4> masks = layout.masks;
+  if (layout.compression != 3 && layout.bitCount == 16) masks = {0x7C00, 0x03E0, 0x001F, 0};
+  if (layout.compression != 3 && layout.bitCount == 32) masks = {0xFF0000, 0xFF00, 0xFF, 0};
 
   // Pixel data.
   std::string pixels;
-  const std::size_t stride = ((static_cast<std::size_t>(w) * spec.bitCount + 31) / 32) * 4;
+  const std::size_t stride = ((static_cast<std::size_t>(w) * layout.bitCount + 31) / 32) * 4;
   for (int r = 0; r < h; ++r) {
-    const int y = spec.topDown ? r : h - 1 - r;
-    if (spec.compression == 1 || spec.compression == 2) {
+    const int y = layout.topDown ? r : h - 1 - r;
+    if (layout.compression == 1 || layout.compression == 2) {
       std::vector<int> row;
       for (int x = 0; x < w; ++x) row.push_back(detail::IndexOf(palette, image.pixel(x, y)));
-      detail::PackRow(pixels, row, spec.compression == 1);
+      detail::PackRow(pixels, row, layout.compression == 1);
       continue;
     }
     std::string line;
-    if (spec.bitCount <= 8) {
+    if (layout.bitCount <= 8) {
       int acc = 0, bits = 0;
       for (int x = 0; x < w; ++x) {
-        acc = (acc << spec.bitCount) | detail::IndexOf(palette, image.pixel(x, y));
-        bits += spec.bitCount;
+        acc = (acc << layout.bitCount) | detail::IndexOf(palette, image.pixel(x, y));
+        bits += layout.bitCount;
         if (bits == 8) {
           line += static_cast<char>(acc);
           acc = bits = 0;
@@ -137,17 +137,17 @@ inline std::string BuildBmp(const QImage& image, const BmpSpec& spec, const std:
     } else {
       for (int x = 0; x < w; ++x) {
         const QRgb c = image.pixel(x, y);
-        if (spec.bitCount == 24) {
+        if (layout.bitCount == 24) {
           line += static_cast<char>(qBlue(c));
           line += static_cast<char>(qGreen(c));
           line += static_cast<char>(qRed(c));
           continue;
         }
-        const int alpha = spec.storeAlpha || spec.compression == 3 ? qAlpha(c) : 0;
+        const int alpha = layout.storeAlpha || layout.compression == 3 ? qAlpha(c) : 0;
         const std::uint32_t v =
             detail::Pack(masks[0], qRed(c)) | detail::Pack(masks[1], qGreen(c)) | detail::Pack(masks[2], qBlue(c)) |
-            (spec.compression == 3 ? detail::Pack(masks[3], alpha) : static_cast<std::uint32_t>(alpha) << 24);
-        if (spec.bitCount == 16) {
+            (layout.compression == 3 ? detail::Pack(masks[3], alpha) : static_cast<std::uint32_t>(alpha) << 24);
+        if (layout.bitCount == 16) {
           Put16(line, v);
         } else {
           Put32(line, v);
@@ -157,42 +157,42 @@ inline std::string BuildBmp(const QImage& image, const BmpSpec& spec, const std:
     line.resize(stride, '\0');
     pixels += line;
   }
-  if (spec.compression == 1 || spec.compression == 2) {
+  if (layout.compression == 1 || layout.compression == 2) {
     pixels += '\0';
     pixels += '\1';
   }
 
   // Header, masks and palette.
   std::string info;
-  const bool core = spec.infoSize == 12;
-  Put32(info, spec.infoSize);
+  const bool core = layout.infoSize == 12;
+  Put32(info, layout.infoSize);
   if (core) {
     Put16(info, w);
     Put16(info, h);
     Put16(info, 1);
-    Put16(info, spec.bitCount);
+    Put16(info, layout.bitCount);
   } else {
     Put32(info, w);
-    Put32(info, spec.topDown ? static_cast<std::uint32_t>(-h) : h);
+    Put32(info, layout.topDown ? static_cast<std::uint32_t>(-h) : h);
     Put16(info, 1);
-    Put16(info, spec.bitCount);
-    Put32(info, spec.compression);
+    Put16(info, layout.bitCount);
+    Put32(info, layout.compression);
     Put32(info, static_cast<std::uint32_t>(pixels.size()));
     Put32(info, 2835);
     Put32(info, 2835);
-    Put32(info, spec.bitCount <= 8 ? static_cast<std::uint32_t>(palette.size()) : 0);
+    Put32(info, layout.bitCount <= 8 ? static_cast<std::uint32_t>(palette.size()) : 0);
     Put32(info, 0);
-    if (spec.infoSize >= 108) {
+    if (layout.infoSize >= 108) {
       for (std::uint32_t m : masks) Put32(info, m);
       Put32(info, 0x73524742);  // 'sRGB'
-      info.resize(spec.infoSize, '\0');
-    } else if (spec.compression == 3) {
+      info.resize(layout.infoSize, '\0');
+    } else if (layout.compression == 3) {
       for (int i = 0; i < 3; ++i) Put32(info, masks[i]);
     }
   }
-  if (spec.bitCount <= 8) {
+  if (layout.bitCount <= 8) {
     std::vector<QRgb> colours = palette;
-    if (core) colours.resize(std::size_t{1} << spec.bitCount, 0);  // no colour count in that header: all of them
+    if (core) colours.resize(std::size_t{1} << layout.bitCount, 0);  // no colour count in that header: all of them
     for (QRgb c : colours) {
       info += static_cast<char>(qBlue(c));
       info += static_cast<char>(qGreen(c));
@@ -200,7 +200,7 @@ inline std::string BuildBmp(const QImage& image, const BmpSpec& spec, const std:
       if (!core) info += '\0';
     }
   }
-  if (!spec.fileHeader) return info + pixels;
+  if (!layout.fileHeader) return info + pixels;
   std::string file = "BM";
   Put32(file, static_cast<std::uint32_t>(14 + info.size() + pixels.size()));
   Put32(file, 0);
@@ -315,16 +315,16 @@ inline std::string BuildImageList(const std::vector<QImage>& images, int cx, int
   Put32(s, 0xFFFFFFFF);
   Put16(s, (masked ? 1 : 0) | (bitCount == 32 ? 0x20 : 0x18));
   for (int i = 0; i < 4; ++i) Put16(s, 0xFFFF);
-  BmpSpec spec;
-  spec.bitCount = bitCount;
-  spec.storeAlpha = bitCount == 32;
-  std::string bitmap = BuildBmp(all, spec);
+  BmpLayout layout;
+  layout.bitCount = bitCount;
+  layout.storeAlpha = bitCount == 32;
+  std::string bitmap = BuildBmp(all, layout);
   bitmap.replace(2, 4, std::string(4, '\0'));  // the file size field is not to be relied on
   s += bitmap;
   if (masked) {
-    BmpSpec maskSpec;
-    maskSpec.bitCount = 1;
-    s += BuildBmp(mask, maskSpec, {qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    BmpLayout maskLayout;
+    maskLayout.bitCount = 1;
+    s += BuildBmp(mask, maskLayout, {qRgb(0, 0, 0), qRgb(255, 255, 255)});
   }
   return s;
 }
