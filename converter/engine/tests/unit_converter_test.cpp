@@ -690,6 +690,24 @@ TEST(UnitConverterFiles, FormsNoStepCanReadAreKeptAsTheyStand) {
 
 // A streamed form becomes its object text before any step reads it; the
 // steps then see text like any other form's.
+// A unit in UTF-16 would be cut at every line-feed byte: the unit, and the
+// form that goes with it, are left whole and the unit is named.
+TEST(UnitConverterFiles, Utf16UnitsAreLeftWhole) {
+  const std::string utf16("\xFF\xFEu\0n\0i\0t\0\r\0\n\0", 14);
+  for (bool lone : {false, true}) {
+    SCOPED_TRACE(lone ? "lone unit" : "form unit");
+    Harness h;
+    if (!lone) WriteFile(h.dir / "src/Main.dfm", kDfm);
+    WriteFile(h.dir / "src/Main.pas", utf16);
+    h.Convert(lone ? "src/Main.pas" : "src/Main.dfm", lone);
+    EXPECT_EQ(ReadFile(h.dir / "dst/Main.pas"), utf16);
+    if (!lone) EXPECT_EQ(ReadFile(h.dir / "dst/Main.dfm"), kDfm);
+    ASSERT_EQ(h.messages.shown.size(), 1u);
+    EXPECT_EQ(StrTran(h.messages.shown[0].text, h.dir.path(), "~/"),
+              "Unit file cannot be converted : ~/src/Main.pas (UTF-16 text, which is left as it is)");
+  }
+}
+
 TEST(UnitConverterFiles, StreamedFormsTurnIntoText) {
   const auto parsed = streaming::ParseObjectText(kDfm);
   ASSERT_TRUE(parsed.ok());
