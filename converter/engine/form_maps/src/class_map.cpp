@@ -47,7 +47,7 @@ struct MapRow {
 };
 
 // Stands for the grid class the user chose.
-constexpr std::string_view kGrid = "\x01grid";
+constexpr std::string_view kGrid = kChosenGridClass;
 
 constexpr std::uint32_t NV = kNoVcl, V = kVcl, FMX = kFmx, TMS = kTms, DX = kDevEx, JV = kJvcl, RZ = kRaize,
                         BSF = kBsf, PNG = kPng, PACK = kPack, NOPACK = kNoPack, PRE_XE8 = kBeforeXE8, ALL = kAlways;
@@ -422,6 +422,27 @@ void RunRows(const RowTarget& t, std::span<const MapRow> rows) {
 }
 
 }  // namespace
+
+std::vector<ClassMapEntry> ClassMapEntries() {
+  static constexpr std::string_view kOpNames[] = {
+      "Class",  "ClassFormOnly", "Panel",        "Button",      "SpeedButton", "SpeedButtonFormOnly",
+      "Rename", "Position",      "AddLine",      "SetValue",    "ReplaceValue", "ReplaceLine",
+      "RemoveProperties", "ImageList", "DateTimePicker", "WordWrap"};
+  std::vector<ClassMapEntry> out;
+  auto add = [&](int stage, std::span<const MapRow> rows) {
+    for (const MapRow& r : rows)
+      out.push_back({stage, r.gates, kOpNames[static_cast<int>(r.op)], r.cls, r.a, r.b, r.c});
+  };
+  add(0, kRenames);
+  add(1, kStage1);
+  add(2, kStage2Edits);
+  add(2, kStage2DataControls);
+  add(2, kStage2PagesAndDialogs);
+  add(2, kStage2Buttons);
+  add(3, kStage3Raize);
+  add(3, kStage3SkinForms);
+  return out;
+}
 
 void ClassMap_PropertyRenames(EngineServices& services, const std::string& form, const std::string& unit) {
   const std::string noGrid;

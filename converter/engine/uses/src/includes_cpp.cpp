@@ -296,4 +296,6 @@ void UpdateIncludes_Cpp(EngineServices& services, const std::string& unitPath, b
   rtl::WriteLines(unitPath, lines);
 }
 
+uses::ProbeTable uses::CppProbeTable() { return kCppProbeTable; }
+
 }  // namespace vexa::engine

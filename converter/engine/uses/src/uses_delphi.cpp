@@ -534,4 +534,6 @@ void UpdateUses_Delphi(EngineServices& services, const std::string& unitPath, bo
   rtl::WriteLines(unitPath, lines);
 }
 
+uses::ProbeTable uses::DelphiProbeTable() { return kDelphiProbeTable; }
+
 }  // namespace vexa::engine

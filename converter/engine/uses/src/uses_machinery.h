@@ -142,6 +142,10 @@ inline constexpr ProbeRow kFlushUnique = {.kind = RowKind::FlushUnique};
 
 using ProbeTable = std::span<const std::span<const ProbeRow>>;
 
+// The two probe tables, for their own checks.
+ProbeTable DelphiProbeTable();
+ProbeTable CppProbeTable();
+
 // The gates as they stand for one call.
 class ProbeConditions {
  public:

@@ -11,7 +11,10 @@
 // of the form; other units are left alone.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "vexa/engine/random_source.h"
 #include "vexa/engine/services.h"
@@ -27,5 +30,17 @@ void ClassMap_PropertyRenames(EngineServices& services, const std::string& form,
 // names drawn from `random`, unique in the form.
 void ClassMap_Stage(EngineServices& services, int stage, const std::string& form, const std::string& unit,
                     const std::string& gridClass, RandomSource& random = ProcessRandom());
+
+// The rows of the map as data, in the order they run: for the table's own
+// checks. `stage` is 0 for the property renames; `op` names the operation.
+struct ClassMapEntry {
+  int stage;
+  std::uint32_t gates;  // detail::Gate bits (map_gates.h)
+  std::string_view op;
+  std::string_view cls, a, b, c;
+};
+std::vector<ClassMapEntry> ClassMapEntries();
+// What stands for the grid class the user chose in a row's result.
+inline constexpr std::string_view kChosenGridClass = "\x01grid";
 
 }  // namespace vexa::engine
