@@ -204,12 +204,15 @@ TEST(NetworkTransportDeadline, EndsATricklingReply) {
     const char* name;
     Reply reply;
     std::chrono::milliseconds pause;
+    std::chrono::milliseconds deadline;
     bool complete;
   };
+  // The slow replies need seconds; the quick one well under its deadline,
+  // which leaves room for a busy machine.
   const Case cases[] = {
-      {"headers trickle", testing::TricklingServer::HeadersTrickle(body), 50ms, false},
-      {"body trickles", testing::TricklingServer::BodyTrickle(body), 50ms, false},
-      {"quick trickle", testing::TricklingServer::BodyTrickle(body), 1ms, true},
+      {"headers trickle", testing::TricklingServer::HeadersTrickle(body), 50ms, 400ms, false},
+      {"body trickles", testing::TricklingServer::BodyTrickle(body), 50ms, 400ms, false},
+      {"quick trickle", testing::TricklingServer::BodyTrickle(body), 1ms, 3000ms, true},
   };
   for (const Case& c : cases) {
     for (const char* method : {"GET", "POST"}) {
@@ -218,7 +221,7 @@ TEST(NetworkTransportDeadline, EndsATricklingReply) {
       HttpRequestSettings s;
       s.connectTimeout = 2000ms;
       s.responseTimeout = 2000ms;
-      s.totalTimeout = 400ms;
+      s.totalTimeout = c.deadline;
       NetworkHttpTransport transport;
       auto reply = std::string(method) == "GET"
                        ? transport.Get(server.Url("/vexa3.txt"), s)

@@ -95,43 +95,51 @@ struct RemovalContext {
   const std::vector<std::string>& list;
   bool fmx;
   bool customOnly;
-  StringList& out;
+  StringList* out;  // nullptr: a dry run that only finds out whether anything goes
+  bool& changed;
+
+  void Keep(std::size_t a, std::size_t b) const {
+    if (out)
+      for (std::size_t k = a; k <= b; ++k) out->push_back(lines[k]);
+  }
+  // Drops a property (or part of one); counts `n` of them.
+  int Drop(int n) const {
+    changed = true;
+    return n;
+  }
 };
 
 // One own property of a matching object, lines first..last: copied,
 // filtered or dropped. Returns the number of properties removed.
 int FilterProperty(const RemovalContext& c, std::size_t first, std::size_t last) {
   const std::string_view t = rtl::TrimView(c.lines[first]);
-  auto copy = [&](std::size_t a, std::size_t b) {
-    for (std::size_t k = a; k <= b; ++k) c.out.push_back(c.lines[k]);
-  };
   const bool columns = t.size() == 11 && rtl::UpperAscii(t) == "COLUMNS = <";
 
   // List-view columns stay; only their widths go, one count each.
   if (c.fmx && rtl::EqualsIgnoreCase(c.className, "TLISTVIEW") && columns) {
     int count = 0;
-    c.out.push_back(c.lines[first]);
+    c.Keep(first, first);
     for (std::size_t k = first + 1; k <= last;) {
       if (c.scan.IsProperty(k) && rtl::StartsWith(rtl::UpperAscii(Trim(c.lines[k])), "WIDTH = ")) {
-        ++count;
+        count += c.Drop(1);
         k = c.scan.ValueLast(k) + 1;
       } else {
-        c.out.push_back(c.lines[k]);
+        c.Keep(k, k);
         ++k;
       }
     }
     return count;
   }
-  if (c.customOnly && rtl::EqualsIgnoreCase(c.className, "TDBGRID") && columns) return 0;
+  if (c.customOnly && rtl::EqualsIgnoreCase(c.className, "TDBGRID") && columns) return c.Drop(0);
   // Image data FireMonkey cannot read goes whatever the list says; it counts
   // when the list names it.
   if (c.fmx && ((c.className == "TImage" && t == "Picture.Data = {") ||
                 (c.className == "TDPFJImageView" && t == "Bitmap.PNG = {")))
-    return ListMatches(t, c.list) ? 1 : 0;
-  if (c.fmx && c.className == "TPanel" && t == "DesignSize = (") return 1;
-  if (c.fmx && rtl::EqualsIgnoreCase(c.className, "TSTRINGGRID") && columns) return 0;
-  if (ListMatches(t, c.list)) return 1;
-  copy(first, last);
+    return c.Drop(ListMatches(t, c.list) ? 1 : 0);
+  if (c.fmx && c.className == "TPanel" && t == "DesignSize = (") return c.Drop(1);
+  if (c.fmx && rtl::EqualsIgnoreCase(c.className, "TSTRINGGRID") && columns) return c.Drop(0);
+  if (ListMatches(t, c.list)) return c.Drop(1);
+  c.Keep(first, last);
   return 0;
 }
 
@@ -256,38 +264,46 @@ int FM_RemoveProperties(EngineServices& services, const std::string& sNomefile, 
   const StringList& lines = *form->lines;
   const FormScan& scan = form->scan;
   const std::size_t n = lines.size();
-  StringList out;
-  out.reserve(n);
-  RemovalContext c{lines,
-                   scan,
-                   className,
-                   properties,
-                   services.context.K_VEXA_IDE_OUTPUT_FMX,
-                   services.context.K_VEXA_IDE_OUTPUT_ONLY_CUSTOM_CONVERSION,
-                   out};
-  bool matched = false;
-  int count = 0;
-  for (std::size_t i = 0; i < n;) {
-    if (!scan.IsObject(i) || !KeywordClassMatch(lines[i], className)) {
-      out.push_back(lines[i]);
-      ++i;
-      continue;
-    }
-    matched = true;
-    out.push_back(lines[i]);
-    const std::size_t stop = scan.OwnLinesStop(i);
-    for (std::size_t j = i + 1; j < stop;) {
-      if (!scan.IsProperty(j)) {
-        out.push_back(lines[j]);
-        ++j;
+  // A walk over the objects of the class; with `out` it also writes the result.
+  auto walk = [&](StringList* out, bool& changed) {
+    RemovalContext c{lines,
+                     scan,
+                     className,
+                     properties,
+                     services.context.K_VEXA_IDE_OUTPUT_FMX,
+                     services.context.K_VEXA_IDE_OUTPUT_ONLY_CUSTOM_CONVERSION,
+                     out,
+                     changed};
+    int count = 0;
+    for (std::size_t i = 0; i < n;) {
+      if (!scan.IsObject(i) || !KeywordClassMatch(lines[i], className)) {
+        c.Keep(i, i);
+        ++i;
         continue;
       }
-      const std::size_t last = scan.ValueLast(j);
-      count += FilterProperty(c, j, last);
-      j = last + 1;
+      c.Keep(i, i);
+      const std::size_t stop = scan.OwnLinesStop(i);
+      for (std::size_t j = i + 1; j < stop;) {
+        if (!scan.IsProperty(j)) {
+          c.Keep(j, j);
+          ++j;
+          continue;
+        }
+        const std::size_t last = scan.ValueLast(j);
+        count += FilterProperty(c, j, last);
+        j = last + 1;
+      }
+      i = stop;  // a child is examined in turn
     }
-    i = stop;  // a child is examined in turn
-  }
+    return count;
+  };
+  // Most classes have nothing to lose: find out before copying any line.
+  bool changed = false;
+  walk(nullptr, changed);
+  const bool matched = changed;
+  StringList out;
+  out.reserve(n);
+  const int count = changed ? walk(&out, changed) : 0;
   if (!matched) return 0;
   try {
     rtl::WriteLines(sNomefile, std::move(out));

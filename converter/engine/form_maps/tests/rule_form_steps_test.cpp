@@ -144,7 +144,7 @@ TEST(RemoveProperties, RulesAndListEntries) {
     if (c.golden)
       ExpectMapGolden(after, c.golden);
     else
-      EXPECT_EQ(after, Crlf(input));  // matched, so written, but unchanged
+      EXPECT_EQ(after, input);  // nothing to remove: the file is not rewritten
     ExpectWellFormed(after, c.name);
   }
 }
