@@ -172,10 +172,10 @@ void TQRPrintable::WriteProperties(StoredWriter& out) const {
   out.Bool("Enabled", Enabled, "True");
   out.Color("Color", Color, ColorDefault());
   out.Color("Frame.Color", Frame.Color, "clBlack");
-  out.Bool("Frame.DrawBottom", Frame.DrawBottom, "False");
-  out.Bool("Frame.DrawLeft", Frame.DrawLeft, "False");
-  out.Bool("Frame.DrawRight", Frame.DrawRight, "False");
-  out.Bool("Frame.DrawTop", Frame.DrawTop, "False");
+  out.Bool("Frame.DrawBottom", Frame.DrawBottom, FrameSideDefault());
+  out.Bool("Frame.DrawLeft", Frame.DrawLeft, FrameSideDefault());
+  out.Bool("Frame.DrawRight", Frame.DrawRight, FrameSideDefault());
+  out.Bool("Frame.DrawTop", Frame.DrawTop, FrameSideDefault());
   out.Ident("Frame.Style", kPenStyleNames[static_cast<int>(Frame.Style)], "psSolid");
   out.Int("Frame.Width", Frame.Width, "1");
 }

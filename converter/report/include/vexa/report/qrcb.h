@@ -33,6 +33,7 @@ class TQRCustomCheckBox : public reports::TQRPrintable {
  protected:
   bool FChecked = false;
   TcTickStyle FTickStyle = TcTickStyle::tsCross;
+  std::string_view FrameSideDefault() const override { return "True"; }
 
  private:
   // The frame and the tick in the rectangle (left, top)-(right, bottom),

@@ -79,6 +79,9 @@ class TQRPrintable : public TQRVisual, public StoredComponent {
  protected:
   // The colour's declared default, which a control may declare anew.
   virtual std::string_view ColorDefault() const { return "clWhite"; }
+  // The frame sides as the control's constructor leaves them ("False" or
+  // "True"), so a side switched the other way is written and read back.
+  virtual std::string_view FrameSideDefault() const { return "False"; }
 };
 extern const streaming::ClassInfo kPrintableClass;
 
