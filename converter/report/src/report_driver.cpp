@@ -4,6 +4,7 @@
 
 #include "vexa/engine/text_utils.h"
 #include "vexa/report/qr_to_fr.h"
+#include "vexa/report/report_controls.h"
 #include "vexa/report/vexa_report_qr2fr.h"
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/text.h"
@@ -12,9 +13,7 @@
 namespace vexa::report {
 namespace {
 
-// The classes a report may hold, in the order they are registered. Those the
-// stand-in does not have yet are left out, so a report holding one fails to
-// read like any other unknown class.
+// The classes a report may hold, in the order they are registered.
 constexpr std::string_view kReportClasses[] = {
     "TQRRichText",   "TQRDBRichText",  "TQRPRichtext",   "TQRAngledLabel",   "TQRBand",      "TQRBarCod",
     "TQRBarcode",    "TQRCheckBox",    "TQRChildBand",   "TQRCompositeReport", "TQRDBCheckBox", "TQRDBImage",
@@ -93,7 +92,7 @@ void Report_QR_To_FR(engine::EngineServices& services, const std::string& form, 
   // Registrations live as long as this call.
   streaming::ClassRegistry registry(streaming::UnknownProperties::Keep);
   for (std::string_view name : kReportClasses)
-    if (const streaming::ClassInfo* cls = reports::FindQuickReportClass(name)) registry.Register(*cls);
+    if (const streaming::ClassInfo* cls = FindReportClass(name)) registry.Register(*cls);
 
   const std::string folder = engine::Add_Backslash(reportFolder);
   for (const std::string& qrPath : reports) {

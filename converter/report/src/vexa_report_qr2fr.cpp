@@ -7,6 +7,9 @@
 
 #include "vexa/engine/form_editors.h"
 #include "vexa/engine/text_utils.h"
+#include "vexa/report/barqr5.h"
+#include "vexa/report/codebarre.h"
+#include "vexa/report/qrcb.h"
 #include "vexa/reports/rich_text.h"
 #include "vexa/rtl/text.h"
 
@@ -109,6 +112,9 @@ void TVexa_Report_QR2FR::ConvertControls(const TQRCustomBand& band, FrxBand& frB
       {&Is<TQRRichText>,    &TVexa_Report_QR2FR::ConvertRich},
       {&Is<TQRShape>,       &TVexa_Report_QR2FR::ConvertShape},
       {&Is<TQRImage>,       &TVexa_Report_QR2FR::ConvertImage},
+      {&Is<TQRCheckBox>,    &TVexa_Report_QR2FR::ConvertCheckBox},
+      {&Is<TQRBarcode>,     &TVexa_Report_QR2FR::ConvertBarcode},
+      {&Is<TQRBarCod>,      &TVexa_Report_QR2FR::ConvertBarCod},
       {&Is<TQRShadowRect>,  &TVexa_Report_QR2FR::ConvertShadowRect},
   };
   // clang-format on
@@ -191,6 +197,30 @@ void TVexa_Report_QR2FR::ConvertImage(const TQRPrintable& control, FrxBand& band
   Begin(view, image);
   view.PictureData = image.Picture.Data.bytes;
   End(view, image);
+}
+
+void TVexa_Report_QR2FR::ConvertCheckBox(const TQRPrintable& control, FrxBand& band) {
+  const auto& box = dynamic_cast<const TQRCheckBox&>(control);
+  auto& view = Destination->AddView<FrxCheckBoxView>(band);
+  Begin(view, box);
+  view.Checked = box.Checked();
+  End(view, box);
+}
+
+void TVexa_Report_QR2FR::ConvertBarcode(const TQRPrintable& control, FrxBand& band) {
+  const auto& barcode = dynamic_cast<const TQRBarcode&>(control);
+  auto& view = Destination->AddView<FrxBarCodeView>(band);
+  Begin(view, barcode);
+  view.Text = barcode.Text();
+  End(view, barcode);
+}
+
+void TVexa_Report_QR2FR::ConvertBarCod(const TQRPrintable& control, FrxBand& band) {
+  const auto& barcode = dynamic_cast<const TQRBarCod&>(control);
+  auto& view = Destination->AddView<FrxBarCodeView>(band);
+  Begin(view, barcode);
+  view.Text = barcode.BarCode();
+  End(view, barcode);
 }
 
 void TVexa_Report_QR2FR::ConvertShadowRect(const TQRPrintable& control, FrxBand& band) {

@@ -63,6 +63,42 @@ TEST(QuickReportToFastReport, GoldenReportWithEveryBandAndControlKind) {
   EXPECT_EQ(bands, 6);  // the sub-detail band is left out
 }
 
+TEST(QuickReportToFastReport, GoldenReportWithCheckBoxesAndBarcodes) {
+  TempDir dir;
+  const std::string form = dir / "Labels.dfm";
+  WriteFile(form, ReadFile(FixturePath("Labels.dfm")));
+  ReportServices services;
+  const std::string folder = dir / "Vexa_Report_QR_To_FR/";
+  Report_QR_To_FR(services.services, form, folder, SteppingClock());
+
+  EXPECT_TRUE(services.messages.shown.empty());
+  const std::string fr3 = folder + "Labels_dfm_frmlabels_QR.fr3";
+  ASSERT_TRUE(vexa::testing::Exists(fr3));
+  ExpectGolden(ReadFile(fr3), "Labels_dfm_frmlabels_QR.fr3");
+
+  const std::string text = ReadFile(fr3);
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_buffer(text.data(), text.size()));
+  const pugi::xml_node band = doc.child("TfrxReport").child("TfrxReportPage").child("TfrxMasterData");
+  std::vector<std::string> views;
+  for (pugi::xml_node view : band.children()) views.push_back(std::string(view.name()) + " " + view.attribute("Name").value());
+  // The data-aware check box is read but not converted.
+  EXPECT_EQ(views, (std::vector<std::string>{"TfrxCheckBoxView cbFragile", "TfrxCheckBoxView cbInsured",
+                                             "TfrxBarCodeView bcTracking", "TfrxBarCodeView bcEmpty",
+                                             "TfrxBarCodeView ean13", "TfrxBarCodeView eanField"}));
+  const auto view = [&](const char* name) { return band.find_child_by_attribute("Name", name); };
+  EXPECT_FALSE(view("cbFragile").attribute("Checked"));  // True is the view's default
+  EXPECT_STREQ(view("cbInsured").attribute("Checked").value(), "False");
+  EXPECT_STREQ(view("cbInsured").attribute("Visible").value(), "False");
+  EXPECT_STREQ(view("bcTracking").attribute("Text").value(), "TRACK-0042 & \"more\"");
+  // Bounds from the inch values, read after the plain ones.
+  EXPECT_STREQ(view("bcTracking").attribute("Width").value(), "240");
+  EXPECT_STREQ(view("bcTracking").attribute("Top").value(), "8");
+  EXPECT_FALSE(view("bcEmpty").attribute("Text"));
+  EXPECT_STREQ(view("ean13").attribute("Text").value(), "2001234567893");
+  EXPECT_STREQ(view("eanField").attribute("Text").value(), "96385074");
+}
+
 TEST(QuickReportToFastReport, PageSettingsByUnitOrientationAndA4Option) {
   struct Case {
     const char* what;

@@ -21,6 +21,8 @@ constexpr std::array<std::string_view, 12> kBandTypeNames{
 constexpr std::array<std::string_view, 7> kShapeNames{"qrsRectangle",    "qrsCircle",       "qrsVertLine", "qrsHorLine",
                                                      "qrsTopAndBottom", "qrsRightAndLeft", "qrsRoundRect"};
 constexpr std::array<std::string_view, 2> kOrientationNames{"poPortrait", "poLandscape"};
+constexpr std::array<std::string_view, 7> kPenStyleNames{"psSolid", "psDash",  "psDot",        "psDashDot",
+                                                        "psDashDotDot", "psClear", "psInsideFrame"};
 
 // clang-format off
 constexpr PropertyInfo kVisualProps[] = {
@@ -35,7 +37,19 @@ constexpr PropertyInfo kVisualProps[] = {
 };
 constexpr ClassInfo kVisual{"TQRVisual", nullptr, nullptr, kVisualProps};
 
-constexpr ClassInfo kPrintable{"TQRPrintable", &kVisual, nullptr, {}};
+// No declared defaults: a control's constructor may switch sides on.
+constexpr PropertyInfo kFrameProps[] = {
+    Prop<&TQRFrame::Color>("Color"),
+    Prop<&TQRFrame::DrawBottom>("DrawBottom"),
+    Prop<&TQRFrame::DrawLeft>("DrawLeft"),
+    Prop<&TQRFrame::DrawRight>("DrawRight"),
+    Prop<&TQRFrame::DrawTop>("DrawTop"),
+    Prop<&TQRFrame::Style>("Style"),
+    Prop<&TQRFrame::Width>("Width"),
+};
+constexpr ClassInfo kFrame{"TQRFrame", nullptr, &MakeObject<TQRFrame>, kFrameProps};
+constexpr PropertyInfo kPrintableProps[] = {Nested<&TQRPrintable::Frame>("Frame", kFrame)};
+constexpr const ClassInfo& kPrintable = kPrintableClass;
 
 constexpr PropertyInfo kLabelProps[] = {
     Prop<&TQRCustomLabel::Alignment>("Alignment", "taLeftJustify"),
@@ -142,10 +156,29 @@ constexpr auto kCatalogue = [] {
 
 }  // namespace
 
+const ClassInfo kPrintableClass{"TQRPrintable", &kVisual, nullptr, kPrintableProps};
+
 std::span<const std::string_view> EnumNames(TQRUnit) { return kUnitNames; }
 std::span<const std::string_view> EnumNames(TQRBandType) { return kBandTypeNames; }
 std::span<const std::string_view> EnumNames(TQRShapeType) { return kShapeNames; }
 std::span<const std::string_view> EnumNames(TPrinterOrientation) { return kOrientationNames; }
+std::span<const std::string_view> EnumNames(TPenStyle) { return kPenStyleNames; }
+
+void TQRPrintable::WriteProperties(StoredWriter& out) const {
+  out.Int("Left", Left);
+  out.Int("Top", Top);
+  out.Int("Width", Width);
+  out.Int("Height", Height);
+  out.Bool("Enabled", Enabled, "True");
+  out.Color("Color", Color, ColorDefault());
+  out.Color("Frame.Color", Frame.Color, "clBlack");
+  out.Bool("Frame.DrawBottom", Frame.DrawBottom, FrameSideDefault());
+  out.Bool("Frame.DrawLeft", Frame.DrawLeft, FrameSideDefault());
+  out.Bool("Frame.DrawRight", Frame.DrawRight, FrameSideDefault());
+  out.Bool("Frame.DrawTop", Frame.DrawTop, FrameSideDefault());
+  out.Ident("Frame.Style", kPenStyleNames[static_cast<int>(Frame.Style)], "psSolid");
+  out.Int("Frame.Width", Frame.Width, "1");
+}
 
 const TFont& TQRVisual::EffectiveFont() const {
   if (ParentFont)

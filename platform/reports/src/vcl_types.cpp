@@ -100,6 +100,13 @@ std::optional<std::int32_t> ColorFromIdentifier(std::string_view identifier) {
   return std::nullopt;
 }
 
+std::optional<std::string_view> ColorToIdentifier(std::int32_t color) {
+  // clSilver and clLtGray share a value, as do clGray and clDkGray: the first wins.
+  for (const NamedValue& n : kColors)
+    if (n.value == color) return n.name;
+  return std::nullopt;
+}
+
 bool FromValue(const streaming::Value& value, TColor& out, streaming::LoadContext&, std::string& error) {
   return NamedInteger(kColors, value, out.value, error);
 }

@@ -36,6 +36,9 @@ class TVexa_Report_QR2FR {
   void ConvertRich(const reports::TQRPrintable& control, reports::FrxBand& band);
   void ConvertShape(const reports::TQRPrintable& control, reports::FrxBand& band);
   void ConvertImage(const reports::TQRPrintable& control, reports::FrxBand& band);
+  void ConvertCheckBox(const reports::TQRPrintable& control, reports::FrxBand& band);
+  void ConvertBarcode(const reports::TQRPrintable& control, reports::FrxBand& band);
+  void ConvertBarCod(const reports::TQRPrintable& control, reports::FrxBand& band);
   void ConvertShadowRect(const reports::TQRPrintable& control, reports::FrxBand& band);
 
   // Name and visibility of a new view, as every row begins.

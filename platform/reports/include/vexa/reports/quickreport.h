@@ -14,6 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "vexa/graphics/canvas.h"
+#include "vexa/reports/qr_printer.h"
+#include "vexa/reports/stored_properties.h"
 #include "vexa/reports/vcl_types.h"
 #include "vexa/streaming/object_model.h"
 
@@ -30,6 +33,9 @@ std::span<const std::string_view> EnumNames(TQRUnit);
 std::span<const std::string_view> EnumNames(TQRBandType);
 std::span<const std::string_view> EnumNames(TQRShapeType);
 std::span<const std::string_view> EnumNames(TPrinterOrientation);
+// The pen styles of the VCL, in the order of graphics::PenStyle.
+enum class TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+std::span<const std::string_view> EnumNames(TPenStyle);
 
 // What reports, bands and controls share: bounds, the enabled state, the
 // font (taken from the parent while ParentFont is on) and the colour.
@@ -44,7 +50,40 @@ class TQRVisual : public streaming::Component {
   const TFont& EffectiveFont() const;
 };
 
-class TQRPrintable : public TQRVisual {};
+// The frame of a printable: its sides are off until switched on.
+struct TQRFrame : streaming::Persistent {
+  TColor Color;  // black
+  bool DrawTop = false, DrawBottom = false, DrawLeft = false, DrawRight = false;
+  TPenStyle Style = TPenStyle::psSolid;
+  int Width = 1;
+};
+
+// A control of a band. It paints on its own canvas while it is shown and
+// prints on the report printer; the stand-in shows nothing by itself, so the
+// canvas is given by whoever shows the control.
+class TQRPrintable : public TQRVisual, public StoredComponent {
+ public:
+  TQRFrame Frame;
+  graphics::Canvas* Canvas = nullptr;  // the control's own canvas; nullptr while not shown
+  bool Designing = false;              // shown in the form designer
+  int Invalidations = 0;               // repaints asked for
+  void Invalidate() { ++Invalidations; }
+
+  virtual void Paint() {}
+  virtual void BeforePrint() {}
+  virtual void Print(TQRPrinter& printer, int offsetX, int offsetY) {}
+  virtual void AfterPrint() {}
+  // Bounds, Enabled, Color and the frame.
+  void WriteProperties(StoredWriter& out) const override;
+
+ protected:
+  // The colour's declared default, which a control may declare anew.
+  virtual std::string_view ColorDefault() const { return "clWhite"; }
+  // The frame sides as the control's constructor leaves them ("False" or
+  // "True"), so a side switched the other way is written and read back.
+  virtual std::string_view FrameSideDefault() const { return "False"; }
+};
+extern const streaming::ClassInfo kPrintableClass;
 
 class TQRCustomLabel : public TQRPrintable {
  public:

@@ -24,6 +24,9 @@ inline constexpr std::int32_t clNone = 0x1FFFFFFF;
 inline constexpr std::int32_t clWhite = 0xFFFFFF;
 inline constexpr std::int32_t clBlack = 0;
 std::optional<std::int32_t> ColorFromIdentifier(std::string_view identifier);
+// The identifier the class library writes for a colour ("clWindow"); nullopt
+// for a colour without one.
+std::optional<std::string_view> ColorToIdentifier(std::int32_t color);
 bool FromValue(const streaming::Value& value, TColor& out, streaming::LoadContext& context, std::string& error);
 
 // A font charset number, read from an integer or a "_CHARSET" identifier.
