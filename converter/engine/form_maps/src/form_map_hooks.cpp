@@ -5,6 +5,4 @@ namespace vexa::engine {
 void FM_ConvertDateTimePicker(const std::string&, std::string_view, std::string_view, std::string_view,
                               std::string_view, const std::string&) {}
 
-void FM_ConvertImageList(EngineServices&, const std::string&, std::string_view) {}
-
 }  // namespace vexa::engine

@@ -15,8 +15,4 @@ void FM_ConvertDateTimePicker(const std::string& sNomefile, std::string_view pic
                               std::string_view dateClass, std::string_view timeClass, std::string_view kindProperty,
                               const std::string& sourceFile);
 
-// Turns each image list of the class into a FireMonkey image list with its
-// pictures as bitmap items.
-void FM_ConvertImageList(EngineServices& services, const std::string& sNomefile, std::string_view className);
-
 }  // namespace vexa::engine
