@@ -39,9 +39,10 @@ void ConvertObject(EngineServices& s, FormEdit& e, const detail::PictureClass& p
     e.Copy(line, stop - 1);
     return;
   }
+  // The object's own picture: a property of its own, not of a collection item.
   std::size_t dataStart = stop, dataEnd = stop;
   for (std::size_t j = line + 1; j < stop && dataStart == stop; ++j)
-    if (rtl::Trim(e.lines[j]) == pictureClass.pictureLine) dataStart = j;
+    if (e.scan.IsProperty(j) && !e.scan.InItem(j) && rtl::Trim(e.lines[j]) == pictureClass.pictureLine) dataStart = j;
   for (std::size_t j = dataStart; j < stop && dataEnd == stop; ++j)
     if (rtl::EndsWith(rtl::TrimRight(e.lines[j]), "}")) dataEnd = j;
   if (dataStart == stop) {

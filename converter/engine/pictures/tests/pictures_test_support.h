@@ -43,7 +43,9 @@ class FastClock final : public rtl::Clock {
   TimePoint start_{};
 };
 
-enum class ClockKind { Manual, Fast };
+// Real: a module that answers is never hurried, however busy the machine.
+// Fast: the budget passes in under two seconds. Manual: at once.
+enum class ClockKind { Real, Fast, Manual };
 
 struct FastClockHolder {
   FastClock fast;
@@ -53,10 +55,17 @@ struct FastClockHolder {
 // is), or around a folder of the test's own.
 struct PictureServices : private FastClockHolder, fakes::FakeServices {
   explicit PictureServices(std::string programFolder = std::string(VEXA_BIN_DIR) + "/",
-                           ClockKind clockKind = ClockKind::Fast)
-      : FakeServices("", std::move(programFolder), clockKind == ClockKind::Fast ? &fast : nullptr) {}
+                           ClockKind clockKind = ClockKind::Real)
+      : FakeServices("", std::move(programFolder), ClockOf(clockKind)) {}
 
   std::string Log() const { return rtl::JoinLines(log.lines()); }
+
+ private:
+  rtl::Clock* ClockOf(ClockKind kind) {
+    if (kind == ClockKind::Fast) return &fast;
+    if (kind == ClockKind::Real) return &rtl::SystemClock::Instance();
+    return nullptr;  // the manual clock of the fakes
+  }
 };
 
 // ---- Pictures and their form values -----------------------------------------
