@@ -2,6 +2,7 @@
 // empty is not part of the engine yet and leaves the files as they are.
 #include "vexa/engine/pipeline_steps.h"
 
+#include "vexa/engine/button_images.h"
 #include "vexa/engine/class_analysis.h"
 #include "vexa/engine/class_map.h"
 #include "vexa/engine/class_renames.h"
@@ -111,7 +112,9 @@ void PipelineSteps::FM_WriteClassAnalysis(const std::string& form, const std::st
 StreamedForm PipelineSteps::Convert_BinaryDfm(const std::string& form) {
   return engine::Convert_BinaryDfm(services_, form);
 }
-void PipelineSteps::FM_ConvertButtonImage(const std::string&, const std::string&, bool) {}
+void PipelineSteps::FM_ConvertButtonImage(const std::string& form, const std::string& className, bool childImage) {
+  engine::FM_ConvertButtonImage(services_, form, className, childImage);
+}
 
 void PipelineSteps::Report_QR_To_FR(const std::string& form, const std::string& reportFolder) {
   report::Report_QR_To_FR(services_, form, reportFolder);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "vexa/streaming/object_text.h"
+#include "vexa/streaming/streamed_form.h"
 #include "vexa/testing/shared_data.h"
 
 namespace vexa::streaming {
@@ -35,6 +36,14 @@ inline std::vector<std::filesystem::path> FormFiles(const std::string& folder) {
 inline std::string ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The text of a form file; a streamed form (the examples hold one) as the
+// object text it reads as.
+inline std::string FormTextOf(const std::filesystem::path& path) {
+  std::string bytes = ReadBytes(path);
+  if (!IsStreamedForm(bytes)) return bytes;
+  return StreamedFormToText(bytes).text;
 }
 
 // Forgets the layout a value was read with, so that it is written as the

@@ -35,7 +35,7 @@ TEST(ObjectTextCorpus, ExampleProjectFormsRoundTrip) {
   int forms = 0;
   for (const fs::path& path : FormFiles(kExampleForms)) {
     ++forms;
-    const std::string bytes = ReadBytes(path);
+    const std::string bytes = FormTextOf(path);
     ParseResult r = ParseObjectText(bytes);
     ASSERT_TRUE(r.ok()) << path.filename() << " line " << r.error->line << ": " << r.error->message;
     EXPECT_TRUE(WriteObjectText(r.root) == bytes) << path.filename();

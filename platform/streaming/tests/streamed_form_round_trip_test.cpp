@@ -23,7 +23,7 @@ const StreamedFormOptions kVariants[] = {{true, false, false}, {false, true, tru
 int CheckFolder(const std::string& folder, bool sameAsFile) {
   int forms = 0;
   for (const fs::path& path : FormFiles(folder)) {
-    const std::string file = ReadBytes(path);
+    const std::string file = FormTextOf(path);
     ParseResult parsed = ParseObjectText(file);
     EXPECT_TRUE(parsed.ok()) << path.filename();
     if (!parsed.ok()) continue;

@@ -1,6 +1,7 @@
 // The built program, headless, converts the example project through a batch
 // file: the log is written, every converted form still parses as object
-// text, and the example folder is left byte for byte as it was.
+// text, its pictures reach the FM module and come back as PNG data of the
+// same pixels, and the example folder is left byte for byte as it was.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -14,10 +15,15 @@
 #include <set>
 
 #include "pass_test_support.h"
+#include "vexa/graphics/image_list.h"
+#include "vexa/graphics/picture_codec.h"
+#include "vexa/graphics/picture_data.h"
+#include "vexa/graphics/testing/picture_builders.h"
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
 #include "vexa/streaming/object_text.h"
+#include "vexa/streaming/streamed_form.h"
 #include "vexa/testing/shared_data.h"
 
 namespace vexa::app {
@@ -26,12 +32,13 @@ namespace {
 using namespace pass_test;
 
 // Runs `program` with `args` in `folder`, the display variables and the
-// service address removed and the per-user folders moved into `home`; its
-// output goes to `output`. Returns the exit code.
+// service address removed and the per-user folders and the temporary folder
+// moved into `home`; its output goes to `output`. Returns the exit code.
 // `fileSizeLimit` (bytes, 0 for none) makes every write past it fail, as on
 // a full disk.
 int RunHeadless(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
                 const std::string& home, const std::string& output, rlim_t fileSizeLimit = 0) {
+  std::filesystem::create_directories(home + "tmp");
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (fileSizeLimit != 0) {
@@ -40,6 +47,7 @@ int RunHeadless(const std::string& program, const std::vector<std::string>& args
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VEXA_SERVICE_URL"}) ::unsetenv(name);
+    ::setenv("TMPDIR", (home + "tmp").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (home + "cfg").c_str(), 1);
     ::setenv("VEXA_DB_DIR", (home + "db").c_str(), 1);
     const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -75,6 +83,112 @@ void CollectClasses(const streaming::ObjectNode& node, std::set<std::string>& ou
   }
 }
 
+// ---- Pictures of the example project ------------------------------------------
+
+const streaming::ObjectNode* FindObject(const streaming::ObjectNode& node, std::string_view name) {
+  if (node.name == name) return &node;
+  for (const auto& child : node.children)
+    if (const auto* found = FindObject(child, name)) return found;
+  return nullptr;
+}
+
+// The picture a VCL form value holds, decoded.
+QImage VclPicture(const streaming::ObjectNode& form, std::string_view object, std::string_view property) {
+  const auto* node = FindObject(form, object);
+  if (!node) return {};
+  const auto* value = streaming::FindProperty(node->properties, property);
+  if (!value) return {};
+  const graphics::PictureData data = graphics::ExtractPictureData(value->value.text);
+  return graphics::DecodePicture(data.bytes).image;
+}
+
+// The PNG of the one bitmap item of a "MultiResBitmap" collection, decoded.
+QImage MultiResBitmapPng(const std::vector<streaming::Property>& properties) {
+  const auto* bitmap = streaming::FindProperty(properties, "MultiResBitmap");
+  if (!bitmap || bitmap->value.kind != streaming::ValueKind::Collection || bitmap->value.collection.size() != 1)
+    return {};
+  const auto* png = streaming::FindProperty(bitmap->value.collection[0].properties, "PNG");
+  if (!png) return {};
+  const graphics::DecodedPicture decoded = graphics::DecodePicture(png->value.text);
+  EXPECT_EQ(decoded.format, graphics::PictureFormat::Png);
+  return decoded.image;
+}
+
+// The PNGs of the source items of an FMX image list, and its destination count.
+std::vector<QImage> SourcePngs(const streaming::ObjectNode& list, std::size_t* destinations) {
+  std::vector<QImage> images;
+  if (const auto* source = streaming::FindProperty(list.properties, "Source"))
+    for (const auto& item : source->value.collection) images.push_back(MultiResBitmapPng(item.properties));
+  const auto* destination = streaming::FindProperty(list.properties, "Destination");
+  *destinations = destination ? destination->value.collection.size() : 0;
+  return images;
+}
+
+streaming::ObjectNode ParsedFile(const std::string& path) {
+  const std::string bytes = ReadFile(path);
+  if (streaming::IsStreamedForm(bytes)) return streaming::ReadStreamedForm(bytes).root;
+  streaming::ParseResult parsed = streaming::ParseObjectText(bytes);
+  EXPECT_TRUE(parsed.ok()) << path;
+  return parsed.root;
+}
+
+// Every picture of the example forms came back from the module as PNG data
+// with the pixels of the VCL picture: glyphs in images inside their buttons,
+// pictures of every format, an image list with its mask, a PNG image list
+// (its unit declaration changed with it), a streamed form's picture.
+void ExpectPicturesCarried(const std::string& examples, const std::string& out) {
+  struct Single {
+    const char* form;     // in examples/
+    const char* object;   // the VCL object
+    const char* property;
+    const char* fmx;      // the converted form
+    const char* holder;   // the object that holds the MultiResBitmap
+  };
+  const Single singles[] = {
+      {"MainForm.dfm", "btnRun", "Glyph.Data", "MainForm.fmx", "btnRun_SubImage"},
+      {"MainForm.dfm", "sbtOpen", "Glyph.Data", "MainForm.fmx", "sbtOpen_SubImage"},
+      {"MainForm.dfm", "imgLogo", "Picture.Data", "MainForm.fmx", "imgLogo"},
+      {"AboutBox.DFM", "imgIcon", "Picture.Data", "AboutBox.fmx", "imgIcon"},
+      {"Gallery.dfm", "imgPhoto", "Picture.Data", "Gallery.fmx", "imgPhoto"},
+      {"Splash.dfm", "imgLogo", "Picture.Data", "Splash.fmx", "imgLogo"},
+  };
+  for (const Single& c : singles) {
+    SCOPED_TRACE(std::string(c.fmx) + " " + c.holder);
+    const QImage expected = VclPicture(ParsedFile(examples + c.form), c.object, c.property);
+    ASSERT_FALSE(expected.isNull());
+    const streaming::ObjectNode converted = ParsedFile(out + c.fmx);
+    const auto* holder = FindObject(converted, c.holder);
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(holder->className, "TImage");
+    EXPECT_TRUE(graphics::testing::SamePixels(MultiResBitmapPng(holder->properties), expected));
+    EXPECT_FALSE(streaming::FindProperty(FindObject(converted, c.object)->properties, c.property));
+  }
+
+  const streaming::ObjectNode gallery = ParsedFile(examples + "Gallery.dfm");
+  const streaming::ObjectNode converted = ParsedFile(out + "Gallery.fmx");
+  std::size_t destinations = 0;
+
+  const auto* toolbar = FindObject(converted, "ilToolbar");
+  ASSERT_TRUE(toolbar);
+  const auto* bitmap = streaming::FindProperty(FindObject(gallery, "ilToolbar")->properties, "Bitmap");
+  const graphics::ImageListImages tools = graphics::ReadImageList(bitmap->value.text);
+  const std::vector<QImage> toolPngs = SourcePngs(*toolbar, &destinations);
+  ASSERT_EQ(toolPngs.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(graphics::testing::SamePixels(toolPngs[i], tools.images[i])) << i;
+  EXPECT_EQ(streaming::FindProperty(toolbar->properties, "Left")->value.integer, 16) << "the list keeps its place";
+
+  const auto* states = FindObject(converted, "pilStates");
+  ASSERT_TRUE(states);
+  EXPECT_EQ(states->className, "TImageList");
+  const auto vclStates = graphics::PngImageListPictures(*FindObject(gallery, "pilStates"));
+  const std::vector<QImage> statePngs = SourcePngs(*states, &destinations);
+  ASSERT_EQ(statePngs.size(), vclStates.size());
+  EXPECT_EQ(destinations, vclStates.size());
+  for (std::size_t i = 0; i < statePngs.size(); ++i)
+    EXPECT_TRUE(graphics::testing::SamePixels(statePngs[i], graphics::DecodePicture(vclStates[i].picture.bytes).image));
+  EXPECT_NE(ReadFile(out + "Gallery.pas").find("    pilStates: TImageList;\r\n"), std::string::npos);
+}
+
 TEST(VexaBatchEndToEnd, ConvertsTheExampleProject) {
   TempDir dir;
   const std::string examples = std::string(VEXA_SOURCE_DIR) + "/examples/";
@@ -96,12 +210,14 @@ TEST(VexaBatchEndToEnd, ConvertsTheExampleProject) {
   const std::string log = ReadFile(out + "VEXA_log.txt");
   EXPECT_NE(log.find("CONVERSION MODE: VCL TO FIREMONKEY\r\nIDE OUTPUT: DX103\r\n"), std::string::npos);
   EXPECT_NE(log.find("\r\nOperation Complete\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("\r\nBinary DFM found : ../examples-fmx/Splash.fmx\r\n"), std::string::npos) << log;
 
   // Every form of the example became an FMX form (the data module stays a
   // form file), each parses, and the FMX forms use only FireMonkey classes.
   if (vexa::testing::InContinuousIntegration()) VEXA_REQUIRE_SHARED(vexa::testing::SharedPath("data/fmx-properties-seen.tsv"));
   const std::set<std::string> fmxClasses = FmxClassesSeen();
-  for (const char* form : {"MainForm.fmx", "AboutBox.fmx", "CppForm.fmx", "Orders.fmx", "DataMod.dfm"}) {
+  for (const char* form :
+       {"MainForm.fmx", "AboutBox.fmx", "CppForm.fmx", "Orders.fmx", "DataMod.dfm", "Gallery.fmx", "Splash.fmx"}) {
     SCOPED_TRACE(form);
     ASSERT_TRUE(std::filesystem::exists(out + form));
     streaming::ParseResult parsed = streaming::ParseObjectText(ReadFile(out + form));
@@ -148,6 +264,11 @@ TEST(VexaBatchEndToEnd, ConvertsTheExampleProject) {
                            "CppDemo.cbproj", "_Vexa_FM_Lib.pas", "_Vexa_FM_Lib.hpp", "README.md"})
     EXPECT_TRUE(std::filesystem::exists(out + file)) << file;
   EXPECT_FALSE(std::filesystem::exists(out + "VexaDemo.dproj"));
+
+  ExpectPicturesCarried(examples, out);
+  // The exchanges with the module left nothing in the temporary folder.
+  for (const auto& e : std::filesystem::directory_iterator(dir / "tmp"))
+    EXPECT_FALSE(rtl::StartsWith(e.path().filename().string(), "vexa-fm-")) << e.path();
 
   EXPECT_EQ(Snapshot(examples), sourceBefore);
 }

@@ -8,8 +8,8 @@
 #include "vexa/engine/class_renames.h"
 #include "vexa/engine/date_time_picker.h"
 #include "vexa/engine/form_editors.h"
-#include "vexa/engine/form_map_hooks.h"
 #include "vexa/engine/form_value_editors.h"
+#include "vexa/engine/png_image_list.h"
 #include "vexa/engine/rule_form_steps.h"
 
 namespace vexa::engine {
@@ -404,7 +404,7 @@ void RunRow(const RowTarget& t, const MapRow& row) {
       FM_RemoveProperties(t.services, t.form, cls, {a});
       break;
     case Op::ImageList:
-      FM_ConvertImageList(t.services, t.form, cls);
+      FM_ConvertImageList(t.services, t.form, cls, t.random);
       Src_RenameClass(t.unit, cls, a);
       break;
     case Op::DateTimePicker:

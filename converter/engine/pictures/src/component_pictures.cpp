@@ -1,0 +1,83 @@
+// Picture-holding components read from object text, and their pictures saved for the FM module.
+#include "vexa/engine/component_pictures.h"
+
+#include "picture_classes.h"
+#include "vexa/engine/text_utils.h"
+#include "vexa/graphics/image_list.h"
+#include "vexa/graphics/picture_codec.h"
+#include "vexa/graphics/picture_data.h"
+#include "vexa/rtl/paths.h"
+#include "vexa/rtl/text.h"
+#include "vexa/rtl/textfile.h"
+
+namespace vexa::engine {
+
+namespace {
+
+// The object line, the first picture block and "end": only the picture is
+// read, so no other property of the component can spoil the reading.
+std::string CutToPictureBlock(const std::string& objectText, const std::string& scratch) {
+  rtl::DeleteFileIfExists(scratch);
+  rtl::WriteLines(scratch, rtl::SplitLines(objectText));
+  File_KeepImageBlock(scratch);
+  std::string cut = rtl::ReadFileBytes(scratch).value_or(std::string());
+  rtl::DeleteFileIfExists(scratch);
+  return cut;
+}
+
+// The object line, trimmed: what names the component in a log line.
+std::string ObjectLineOf(std::string_view objectText) {
+  const std::size_t end = objectText.find_first_of("\r\n");
+  return rtl::Trim(objectText.substr(0, end));
+}
+
+}  // namespace
+
+std::optional<streaming::ObjectNode> ComponentFromText(std::string_view objectText, std::string* error) {
+  streaming::ParseResult parsed = streaming::ParseObjectText(objectText);
+  if (!parsed.ok()) {
+    if (error) *error = "line " + std::to_string(parsed.error->line) + ": " + parsed.error->message;
+    return std::nullopt;
+  }
+  return std::move(parsed.root);
+}
+
+int Save_ComponentImages(EngineServices& services, const std::string& objectText, const std::string& basePath,
+                         const std::string& extension, const std::string& className) {
+  auto failed = [&](const std::string& cause) {
+    services.log.Log_LineIndented("Error Importing Image : " + ObjectLineOf(objectText) + " (" + cause + ")");
+    return 0;
+  };
+  const detail::PictureClass* pictureClass = detail::FindPictureClass(className);
+  if (!pictureClass) return failed(className + " holds no picture the converter reads");
+  try {
+    std::string error;
+    auto component = ComponentFromText(CutToPictureBlock(objectText, rtl::ExtractFilePath(basePath) + "vexa_image2.txt"),
+                                       &error);
+    if (!component) return failed(error);
+    const streaming::Property* picture = streaming::FindProperty(component->properties, pictureClass->property);
+    if (!picture || picture->value.kind != streaming::ValueKind::Binary)
+      return failed("no " + std::string(pictureClass->property) + " block");
+
+    if (pictureClass->kind == detail::PictureKind::Single) {
+      const graphics::PictureData data = graphics::ExtractPictureData(picture->value.text);
+      if (data.status == graphics::PictureStatus::Empty) return 0;
+      if (!data.ok()) return failed(data.reason);
+      rtl::WriteFileBytes(basePath + extension, data.bytes);
+      return 1;
+    }
+
+    const graphics::ImageListImages list = graphics::ReadImageList(picture->value.text);
+    if (!list.ok()) return failed(list.reason);
+    for (std::size_t i = 0; i < list.images.size(); ++i) {
+      const std::string png = graphics::EncodePng(list.images[i]);
+      if (png.empty()) return failed("image " + std::to_string(i) + " cannot be written as PNG");
+      rtl::WriteFileBytes(basePath + "_IL_B" + std::to_string(i) + extension, png);
+    }
+    return static_cast<int>(list.images.size());
+  } catch (const rtl::FileError& e) {
+    return failed(e.what());
+  }
+}
+
+}  // namespace vexa::engine
