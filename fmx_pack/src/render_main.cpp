@@ -41,7 +41,12 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     return Fail(formPath, e.what());
   }
-  const QImage image = vexa::fmx::RenderForm(*form);
+  QImage image;
+  try {
+    image = vexa::fmx::RenderForm(*form);
+  } catch (const std::exception& e) {
+    return Fail(formPath, e.what());
+  }
   if (image.isNull())
     return Fail(formPath, "the client area " + std::to_string(form->ClientWidth()) + " x " +
                               std::to_string(form->ClientHeight()) + " cannot be drawn");

@@ -94,11 +94,7 @@ void TImage::Paint(QPainter& painter) {
       target = local;
       break;
     case TImageWrapMode::Tile:
-      painter.save();
-      painter.setClipRect(local);
-      for (int y = 0; y < local.height(); y += image.height())
-        for (int x = 0; x < local.width(); x += image.width()) painter.drawImage(QPointF(x, y), image);
-      painter.restore();
+      painter.fillRect(local, QBrush(image));  // one texture fill, however small the picture
       return;
     case TImageWrapMode::Center:
       target = QRectF(QPointF(0, 0), size);

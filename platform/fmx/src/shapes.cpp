@@ -129,7 +129,8 @@ void TText::SetText(std::string text) {
 void TText::Paint(QPainter& painter) {
   if (text_.empty()) return;
   QFont font{QString::fromStdString(Font.Family)};
-  font.setPixelSize(std::max(1, static_cast<int>(Font.Size + 0.5)));
+  // Sizes from a form file are bounded before they become pixel counts.
+  font.setPixelSize(static_cast<int>(std::clamp(Font.Size, 1.0, 2048.0) + 0.5));
   font.setBold(Font.Style.Has(TFontStyle::Bold));
   font.setItalic(Font.Style.Has(TFontStyle::Italic));
   font.setUnderline(Font.Style.Has(TFontStyle::Underline));

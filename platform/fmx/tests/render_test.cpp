@@ -70,6 +70,24 @@ TEST(Render, ShapesPicturesAndTextLandWhereTheLayoutPutsThem) {
   EXPECT_NEAR(text.center().x(), 80, 2);
 }
 
+TEST(Render, OutsizedValuesOfAFormAreDrawnWithinBounds) {
+  std::unique_ptr<TForm> form = LoadForm(
+      "object F: TForm1\n"
+      "  ClientWidth = 40\n"
+      "  ClientHeight = 30\n"
+      "  object Huge: TText\n"
+      "    Width = 40\n    Height = 30\n    Font.Size = 1000000000000\n    Text = 'W'\n"
+      "  end\n"
+      "  object Tiles: TImage\n"
+      "    Width = 1000000\n    Height = 1000000\n    WrapMode = iwTile\n"
+      "  end\n"
+      "end\n");
+  dynamic_cast<TImage&>(*form->FindComponent("Tiles")).Bitmap().SetImage(testing::Solid(1, 1, kBlue));
+  const QImage image = RenderForm(*form);
+  ASSERT_EQ(image.size(), QSize(40, 30));
+  EXPECT_TRUE(Near(image.pixel(20, 15), kBlue, 0));  // the tiles cover the text, drawn before them
+}
+
 TEST(Render, AFormWithoutAClientAreaGivesNoImage) {
   std::unique_ptr<TForm> form = LoadForm("object F: TForm1\n  ClientWidth = 0\nend\n");
   EXPECT_TRUE(RenderForm(*form).isNull());
