@@ -347,6 +347,13 @@ TEST_F(ImageButtons, ASavedButtonReloadsWithTheSameValues) {
     std::unique_ptr<fmx::TForm> reloaded = fmx::LoadForm(saved);
     check(*reloaded, false);
     EXPECT_EQ(fmx::SaveForm(*reloaded), saved);
+    // TextVisible is kept, never shown: the caption stays on screen.
+    reloaded->ApplyStyleLookups();
+    auto& styled = dynamic_cast<fmx::TStyledControl&>(*reloaded->FindComponent("B"));
+    auto* text = dynamic_cast<fmx::TText*>(styled.FindStyleResource("text"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->Visible());
+    EXPECT_EQ(text->Text(), "Caption");
   }
 }
 

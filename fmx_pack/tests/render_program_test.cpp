@@ -3,6 +3,7 @@
 // forms that do not load named with their line and cause.
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <QImage>
 #include <QProcess>
 #include <string>

@@ -16,7 +16,7 @@ using testing::Box;
 using testing::Create;
 using testing::ToBox;
 
-struct ChildSpec {
+struct ChildSetup {
   TAlignLayout align;
   double width, height;
   double margin = 0;
@@ -24,12 +24,12 @@ struct ChildSpec {
 };
 
 // A 100 x 60 layout with a padding of 2 holding the children.
-std::unique_ptr<TLayout> Parent(const std::vector<ChildSpec>& specs) {
+std::unique_ptr<TLayout> Parent(const std::vector<ChildSetup>& setups) {
   auto parent = Create<TLayout>(kLayoutClass);
   parent->SetWidth(100);
   parent->SetHeight(60);
   parent->Padding.SetRect(2, 2, 2, 2);
-  for (const ChildSpec& s : specs) {
+  for (const ChildSetup& s : setups) {
     auto child = Create<TLayout>(kLayoutClass);
     child->SetWidth(s.width);
     child->SetHeight(s.height);
@@ -45,7 +45,7 @@ TEST(Layout, ChildrenTakeTheirPlacesByAlignment) {
   using A = TAlignLayout;
   struct Case {
     const char* name;
-    std::vector<ChildSpec> children;
+    std::vector<ChildSetup> children;
     std::vector<Box> expected;
   };
   // clang-format off
