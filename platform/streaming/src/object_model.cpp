@@ -62,6 +62,18 @@ std::unique_ptr<Persistent> CreateObject(const ClassInfo& cls) {
   return object;
 }
 
+namespace {
+std::string ClassNotRegistered(std::string_view className) {
+  return "class " + std::string(className) + " is not registered";
+}
+std::string NoSuchProperty(std::string_view) { return "no such property"; }
+}  // namespace
+
+const ReadMessages& DefaultReadMessages() {
+  static constexpr ReadMessages kMessages{&ClassNotRegistered, &NoSuchProperty};
+  return kMessages;
+}
+
 void ClassRegistry::Register(const ClassInfo& cls) {
   if (!Find(cls.name)) classes_.push_back(&cls);
 }
@@ -111,7 +123,7 @@ bool ApplyProperty(Persistent& object, const ClassInfo& cls, std::string_view na
   }
   if (p && p->set && rest.empty()) return p->set(object, value, context, error);
   if (context.policy() == UnknownProperties::Reject) {
-    error = "no such property";
+    error = context.messages().unknownProperty(name);
     return false;
   }
   object.extraProperties.push_back(Property{std::string(name), value, value.line});

@@ -9,7 +9,8 @@ namespace {
 
 class Reader {
  public:
-  explicit Reader(const ClassRegistry& registry) : registry_(registry), context_(registry.policy()) {}
+  Reader(const ClassRegistry& registry, const ClassInfo* rootClass)
+      : registry_(registry), rootClass_(rootClass), context_(registry.policy(), registry.messages()) {}
 
   std::unique_ptr<Component> Run(const ObjectNode& root) {
     std::unique_ptr<Component> component = Build(root);
@@ -20,8 +21,8 @@ class Reader {
 
  private:
   std::unique_ptr<Component> Build(const ObjectNode& node) {
-    const ClassInfo* cls = registry_.Find(node.className);
-    if (!cls) throw ReadError(node.line, "class " + node.className + " is not registered");
+    const ClassInfo* cls = order_.empty() && rootClass_ ? rootClass_ : registry_.Find(node.className);
+    if (!cls) throw ReadError(node.line, registry_.messages().unknownClass(node.className));
     std::unique_ptr<Persistent> created = CreateObject(*cls);
     auto* raw = dynamic_cast<Component*>(created.get());
     if (!raw) throw ReadError(node.line, "class " + node.className + " is not a component");
@@ -46,20 +47,23 @@ class Reader {
   static std::string Describe(const ObjectNode& node) { return node.name.empty() ? node.className : node.name; }
 
   const ClassRegistry& registry_;
+  const ClassInfo* rootClass_;
   LoadContext context_;
   std::vector<Component*> order_;  // reading order, for the duplicate check and Loaded
 };
 
 }  // namespace
 
-std::unique_ptr<Component> ReadComponent(const ObjectNode& root, const ClassRegistry& registry) {
-  return Reader(registry).Run(root);
+std::unique_ptr<Component> ReadComponent(const ObjectNode& root, const ClassRegistry& registry,
+                                         const ClassInfo* rootClass) {
+  return Reader(registry, rootClass).Run(root);
 }
 
-std::unique_ptr<Component> ReadComponentFromText(std::string_view text, const ClassRegistry& registry) {
+std::unique_ptr<Component> ReadComponentFromText(std::string_view text, const ClassRegistry& registry,
+                                                 const ClassInfo* rootClass) {
   ParseResult parsed = ParseObjectText(text);
   if (!parsed.ok()) throw ReadError(parsed.error->line, parsed.error->message);
-  return ReadComponent(parsed.root, registry);
+  return ReadComponent(parsed.root, registry, rootClass);
 }
 
 }  // namespace vexa::streaming

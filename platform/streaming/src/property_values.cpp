@@ -132,4 +132,30 @@ bool FromValue(const Value& value, BinaryData& out, LoadContext&, std::string& e
   return true;
 }
 
+bool ToValue(const std::string& in, Value& out) {
+  bool ascii = true;
+  for (char c : in) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  out = ascii ? StringValue(in) : WideStringValue(in);
+  return true;
+}
+
+bool ToValue(const std::vector<std::string>& in, Value& out) {
+  if (in.empty()) return false;
+  std::vector<Value> items;
+  for (const std::string& s : in) {
+    items.emplace_back();
+    ToValue(s, items.back());
+  }
+  out = ListValue(std::move(items));
+  return true;
+}
+
+bool ToValue(const std::vector<double>& in, Value& out) {
+  if (in.empty()) return false;
+  std::vector<Value> items;
+  for (double x : in) items.push_back(FloatValue(x));
+  out = ListValue(std::move(items));
+  return true;
+}
+
 }  // namespace vexa::streaming

@@ -221,6 +221,115 @@ TEST(ObjectModel, RegistriesAreSeparateAndFindNamesIgnoringCase) {
   EXPECT_EQ(a.size(), 0u);
 }
 
+TEST(ObjectModel, WritingLeavesOutDefaultsAndReadsBackTheSameValues) {
+  const char* text =
+      "object Panel: TControl\n"
+      "  Left = 12\n"
+      "  Enabled = True\n"
+      "  Align = alRight\n"
+      "  Font.Name = 'Caf'#233\n"
+      "  Font.Height = -11\n"
+      "  Font.Style = [fsUnderline, fsBold]\n"
+      "  Lines.Strings = (\n"
+      "    'a')\n"
+      "  Buddy = B\n"
+      "  Columns = <\n"
+      "    item\n"
+      "      Title = 'A'\n"
+      "      Width = 64\n"
+      "    end>\n"
+      "  object B: TButton\n"
+      "    Align = alRight\n"
+      "  end\n"
+      "end\n";
+  auto first = ReadComponentFromText(text, Registry());
+  const ObjectNode written = WriteComponent(*first);
+  // clang-format off
+  EXPECT_EQ(WriteObjectText(written),
+            "object Panel: TControl\r\n"
+            "  Left = 12\r\n"
+            "  Align = alRight\r\n"
+            "  Font.Name = 'Caf'#233\r\n"
+            "  Font.Style = [fsBold, fsUnderline]\r\n"
+            "  Lines.Strings = (\r\n"
+            "    'a')\r\n"
+            "  Buddy = B\r\n"
+            "  Columns = <\r\n"
+            "    item\r\n"
+            "      Title = 'A'\r\n"
+            "    end>\r\n"
+            "  object B: TButton\r\n"  // alRight is the button's own default
+            "    Left = 0\r\n"         // no declared default: always written
+            "  end\r\n"
+            "end\r\n");
+  // clang-format on
+  auto second = ReadComponent(written, Registry());
+  auto& a = dynamic_cast<Control&>(*first);
+  auto& b = dynamic_cast<Control&>(*second);
+  EXPECT_EQ(b.font.name, a.font.name);
+  EXPECT_EQ(b.font.style.bits, a.font.style.bits);
+  EXPECT_EQ(b.align, a.align);
+  EXPECT_EQ(b.ratio, a.ratio);
+  EXPECT_EQ(b.buddy.target, b.children()[0].get());
+  EXPECT_EQ(dynamic_cast<Control&>(*b.children()[0]).align, Align::Right);
+  EXPECT_EQ(WriteComponent(*first, "TPanel1").className, "TPanel1");
+}
+
+// A class read and written through its own methods, with names read with or
+// without their prefix, and a registry that words its faults its own way.
+enum class Kind { bkNone, bkSolid };
+constexpr std::array<std::string_view, 2> kKindNames{"bkNone", "bkSolid"};
+constexpr std::span<const std::string_view> EnumNames(Kind) { return kKindNames; }
+constexpr std::string_view EnumPrefix(Kind) { return "bk"; }
+
+struct Shape : Component {
+  Kind kind() const { return kind_; }
+  void setKind(Kind k) {
+    kind_ = k;
+    ++changes;
+  }
+  Kind kind_ = Kind::bkNone;
+  int changes = 0;
+};
+constexpr PropertyInfo kShapeProps[] = {Accessor<&Shape::kind, &Shape::setKind>("Kind", "bkSolid")};
+constexpr ClassInfo kShapeClass{"TShape", nullptr, &MakeObject<Shape>, kShapeProps};
+
+std::string NotFound(std::string_view name) { return "Class " + std::string(name) + " not found"; }
+std::string NoProperty(std::string_view name) { return "Property " + std::string(name) + " does not exist"; }
+constexpr ReadMessages kOwnWords{&NotFound, &NoProperty};
+
+TEST(ObjectModel, AccessorsPrefixesRootClassesAndTheRegistrysWording) {
+  ClassRegistry registry(UnknownProperties::Reject, kOwnWords);
+  registry.Register(kShapeClass);
+  // The root's own class is not registered; it is read as the class given.
+  auto root = ReadComponentFromText("object S: TShape1\n  Kind = None\nend\n", registry, &kShapeClass);
+  auto& shape = dynamic_cast<Shape&>(*root);
+  EXPECT_EQ(shape.kind(), Kind::bkNone);
+  EXPECT_EQ(shape.changes, 2);  // the default, then the text
+  EXPECT_EQ(WriteObjectText(WriteComponent(shape)), "object S: TShape\r\n  Kind = bkNone\r\nend\r\n");
+
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"object S: TShape\n  Colour = 1\nend\n",                "line 2: S.Colour: Property Colour does not exist"},
+      {"object S: TShape\n  object T: TCircle\n  end\nend\n", "line 2: Class TCircle not found"},
+      {"object S: TShape\n  Kind = Solid.Fill\nend\n",         "line 2: S.Kind: 'Solid.Fill' is not one of its values"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      ReadComponentFromText(c.text, registry);
+      ADD_FAILURE() << "no error";
+    } catch (const ReadError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+}
+
 TEST(ObjectModel, LiteralsOfDefaults) {
   EXPECT_EQ(ValueFromLiteral("'it''s'").text, "it's");
   EXPECT_EQ(ValueFromLiteral("-11").integer, -11);
@@ -228,6 +337,11 @@ TEST(ObjectModel, LiteralsOfDefaults) {
   EXPECT_EQ(ValueFromLiteral("[a, b]").elements, (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(ValueFromLiteral("[]").elements.size(), 0u);
   EXPECT_EQ(ValueFromLiteral("clWhite").kind, ValueKind::Identifier);
+  EXPECT_TRUE(EqualsDefault(FloatValue(24), "24"));
+  EXPECT_TRUE(EqualsDefault(IdentifierValue("ALLEFT"), "alLeft"));
+  EXPECT_TRUE(EqualsDefault(SetValue({"b", "a"}), "[a, b]"));
+  EXPECT_FALSE(EqualsDefault(SetValue({"a"}), "[a, b]"));
+  EXPECT_FALSE(EqualsDefault(StringValue("24"), "24"));
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 //
 // Reading follows the class library's order: construct, set properties in
 // text order, read the children, fix up references by name within the root,
-// then call `Loaded` on every object in reading order.
+// then call `Loaded` on every object in reading order. Writing goes the other
+// way: a property with a getter is written unless it equals its declared
+// default, so a value that was left out reloads as that default.
 #pragma once
 
 #include <memory>
@@ -41,6 +43,8 @@ class LoadContext;
 using PropertySetter = bool (*)(Persistent& object, const Value& value, LoadContext& context, std::string& error);
 // The nested object a property holds.
 using NestedGetter = Persistent& (*)(Persistent& object);
+// Gets one property for writing; false when it holds nothing to write.
+using PropertyGetter = bool (*)(const Persistent& object, Value& out);
 
 struct PropertyInfo {
   std::string_view name;
@@ -48,6 +52,7 @@ struct PropertyInfo {
   NestedGetter nested = nullptr;           // ...or a nested object
   const ClassInfo* nestedClass = nullptr;  // the nested object's table
   std::string_view defaultValue;           // object-text literal applied at creation; empty: none
+  PropertyGetter get = nullptr;            // null: read only, never written (old names kept for reading)
 };
 
 struct ClassInfo {
@@ -100,20 +105,33 @@ enum class UnknownProperties {
   Reject  // an error naming the property
 };
 
+// How a registry's readings word the two faults of names: a class that is not
+// registered, a property the class does not have (rejecting registries only).
+struct ReadMessages {
+  std::string (*unknownClass)(std::string_view className);
+  std::string (*unknownProperty)(std::string_view propertyName);
+};
+// "class X is not registered", "no such property".
+const ReadMessages& DefaultReadMessages();
+
 // The classes one reading may create, found by name ignoring ASCII case.
 // Made per reading, so two conversions never see each other's classes.
 class ClassRegistry {
  public:
-  explicit ClassRegistry(UnknownProperties policy = UnknownProperties::Keep) : policy_(policy) {}
+  explicit ClassRegistry(UnknownProperties policy = UnknownProperties::Keep,
+                         const ReadMessages& messages = DefaultReadMessages())
+      : policy_(policy), messages_(&messages) {}
   // Registering a name that is already there changes nothing.
   void Register(const ClassInfo& cls);
   void Unregister(std::string_view className);
   const ClassInfo* Find(std::string_view className) const;
   UnknownProperties policy() const { return policy_; }
+  const ReadMessages& messages() const { return *messages_; }
   std::size_t size() const { return classes_.size(); }
 
  private:
   UnknownProperties policy_;
+  const ReadMessages* messages_;
   std::vector<const ClassInfo*> classes_;
 };
 
@@ -135,14 +153,17 @@ struct Ref : RefBase {
 // State of one reading, handed to every setter.
 class LoadContext {
  public:
-  explicit LoadContext(UnknownProperties policy) : policy_(policy) {}
+  explicit LoadContext(UnknownProperties policy, const ReadMessages& messages = DefaultReadMessages())
+      : policy_(policy), messages_(&messages) {}
   UnknownProperties policy() const { return policy_; }
+  const ReadMessages& messages() const { return *messages_; }
   void AddFixup(RefBase& ref) { fixups_.push_back(&ref); }
   // Resolves every pending reference against the tree of `root`.
   void FixupReferences(Component& root);
 
  private:
   UnknownProperties policy_;
+  const ReadMessages* messages_;
   std::vector<RefBase*> fixups_;
 };
 
@@ -162,11 +183,26 @@ class ReadError : public std::runtime_error {
 bool ApplyProperty(Persistent& object, const ClassInfo& cls, std::string_view name, const Value& value,
                    LoadContext& context, std::string& error);
 
-// Builds the component tree of a parsed form. Every class must be registered.
+// Builds the component tree of a parsed form. Every class must be registered,
+// except the root's when `rootClass` is given: the root is then made of that
+// class whatever its own class name (a form of class TForm1 read as a form).
 // Throws ReadError.
-std::unique_ptr<Component> ReadComponent(const ObjectNode& root, const ClassRegistry& registry);
+std::unique_ptr<Component> ReadComponent(const ObjectNode& root, const ClassRegistry& registry,
+                                         const ClassInfo* rootClass = nullptr);
 // The same from object text, parse errors included.
-std::unique_ptr<Component> ReadComponentFromText(std::string_view text, const ClassRegistry& registry);
+std::unique_ptr<Component> ReadComponentFromText(std::string_view text, const ClassRegistry& registry,
+                                                 const ClassInfo* rootClass = nullptr);
+
+// The properties to write of an object of class `cls`, in table order, base
+// classes first (a property declared again by a descendant keeps its base
+// place and takes the descendant's default); nested objects as dotted names.
+std::vector<Property> WriteProperties(const Persistent& object, const ClassInfo& cls);
+// The component and its children as an object tree; `rootClassName`, when
+// given, is written as the root's class.
+ObjectNode WriteComponent(const Component& root, std::string_view rootClassName = {});
+// True when a value equals a default literal: numbers by value, identifiers
+// and set members ignoring case, set members in any order.
+bool EqualsDefault(const Value& value, std::string_view literal);
 
 // A value from its object-text literal: 'text', 12, -1.5, [a, b] or an identifier.
 Value ValueFromLiteral(std::string_view literal);

@@ -1,12 +1,17 @@
 // Property table rows bound to C++ fields: `Prop<&TClass::Field>("Name")` sets
 // the field from a value through the `FromValue` overload of the field's
-// type; `Nested<&TClass::Font>("Font", kFontClass)` opens a nested object.
+// type, and gets it for writing through its `ToValue` overload when the type
+// has one; `Nested<&TClass::Font>("Font", kFontClass)` opens a nested object.
+// `Accessor<&TClass::GetX, &TClass::SetX>("X")` goes through the class's own
+// methods instead, for properties whose change has effects.
 //
 // Field types understood here: bool, int, double, std::string (UTF-8),
 // string lists and number lists ("( ... )"), binary data ("{ ... }"),
 // enumerations (their names from `EnumNames(E{})`, found by argument-dependent
-// lookup), sets of an enumeration, references to components and collections.
-// Another type takes part by declaring its own `FromValue` beside it.
+// lookup; when `EnumPrefix(E{})` is declared too, a name is also read without
+// that prefix, "Client" for "alClient"), sets of an enumeration, references
+// to components and collections. Another type takes part by declaring its
+// own `FromValue` (and `ToValue`) beside it.
 #pragma once
 
 #include <cstdint>
@@ -57,7 +62,11 @@ int FindName(std::span<const std::string_view> names, std::string_view identifie
 template <class E>
   requires std::is_enum_v<E>
 bool FromValue(const Value& value, E& out, LoadContext&, std::string& error) {
-  const int index = value.kind == ValueKind::Identifier ? FindName(EnumNames(E{}), value.text) : -1;
+  int index = value.kind == ValueKind::Identifier ? FindName(EnumNames(E{}), value.text) : -1;
+  if constexpr (requires { EnumPrefix(E{}); }) {
+    if (index < 0 && value.kind == ValueKind::Identifier)
+      index = FindName(EnumNames(E{}), std::string(EnumPrefix(E{})) + value.text);
+  }
   if (index < 0) {
     error = "'" + value.text + "' is not one of its values";
     return false;
@@ -74,7 +83,10 @@ bool FromValue(const Value& value, SetOf<E>& out, LoadContext&, std::string& err
   }
   out.bits = 0;
   for (const std::string& element : value.elements) {
-    const int index = FindName(EnumNames(E{}), element);
+    int index = FindName(EnumNames(E{}), element);
+    if constexpr (requires { EnumPrefix(E{}); }) {
+      if (index < 0) index = FindName(EnumNames(E{}), std::string(EnumPrefix(E{})) + element);
+    }
     if (index < 0 || index >= 32) {
       error = "'" + element + "' is not one of its values";
       return false;
@@ -119,6 +131,67 @@ bool FromValue(const Value& value, Collection<Item, kItemClass>& out, LoadContex
   return true;
 }
 
+// Values of fields for writing; false when the field holds nothing to write.
+inline bool ToValue(bool in, Value& out) {
+  out = IdentifierValue(in ? "True" : "False");
+  return true;
+}
+inline bool ToValue(int in, Value& out) {
+  out = IntegerValue(in);
+  return true;
+}
+inline bool ToValue(double in, Value& out) {
+  out = FloatValue(in);
+  return true;
+}
+// 7-bit text as it is; other text as the codes of its characters.
+bool ToValue(const std::string& in, Value& out);
+// Empty lists and collections hold nothing to write.
+bool ToValue(const std::vector<std::string>& in, Value& out);
+bool ToValue(const std::vector<double>& in, Value& out);
+inline bool ToValue(const BinaryData& in, Value& out) {
+  if (in.empty()) return false;
+  out = BinaryValue(in.bytes);
+  return true;
+}
+
+template <class E>
+  requires std::is_enum_v<E>
+bool ToValue(E in, Value& out) {
+  const auto names = EnumNames(E{});
+  const auto index = static_cast<std::size_t>(in);
+  if (index >= names.size()) return false;
+  out = IdentifierValue(std::string(names[index]));
+  return true;
+}
+
+template <class E>
+bool ToValue(const SetOf<E>& in, Value& out) {
+  std::vector<std::string> elements;
+  const auto names = EnumNames(E{});
+  for (std::size_t i = 0; i < names.size() && i < 32; ++i)
+    if (in.bits & (1u << i)) elements.emplace_back(names[i]);
+  out = SetValue(std::move(elements));
+  return true;
+}
+
+template <class T>
+bool ToValue(const Ref<T>& in, Value& out) {
+  const std::string name = in.target ? in.target->Name : in.name;
+  if (name.empty()) return false;
+  out = IdentifierValue(name);
+  return true;
+}
+
+template <class Item, const ClassInfo* kItemClass>
+bool ToValue(const Collection<Item, kItemClass>& in, Value& out) {
+  if (in.items.empty()) return false;
+  std::vector<CollectionItem> items;
+  for (const auto& item : in.items) items.push_back({std::nullopt, WriteProperties(*item, *kItemClass), 0, 0});
+  out = CollectionValue(std::move(items));
+  return true;
+}
+
 namespace detail {
 template <class T>
 struct MemberOf;
@@ -135,6 +208,12 @@ bool SetMember(Persistent& object, const Value& value, LoadContext& context, std
 }
 
 template <auto Member>
+bool GetMember(const Persistent& object, Value& out) {
+  using C = typename detail::MemberOf<decltype(Member)>::Class;
+  return ToValue(dynamic_cast<const C&>(object).*Member, out);
+}
+
+template <auto Member>
 Persistent& GetNested(Persistent& object) {
   using C = typename detail::MemberOf<decltype(Member)>::Class;
   return dynamic_cast<C&>(object).*Member;
@@ -142,7 +221,46 @@ Persistent& GetNested(Persistent& object) {
 
 template <auto Member>
 constexpr PropertyInfo Prop(std::string_view name, std::string_view defaultValue = {}) {
-  return PropertyInfo{name, &SetMember<Member>, nullptr, nullptr, defaultValue};
+  using C = typename detail::MemberOf<decltype(Member)>::Class;
+  PropertyGetter get = nullptr;
+  if constexpr (requires(const C& c, Value& v) { ToValue(c.*Member, v); }) get = &GetMember<Member>;
+  return PropertyInfo{name, &SetMember<Member>, nullptr, nullptr, defaultValue, get};
+}
+
+namespace detail {
+template <class T>
+struct MethodOf;
+template <class C, class R, class A>
+struct MethodOf<R (C::*)(A)> {
+  using Class = C;
+  using Arg = std::remove_cvref_t<A>;
+};
+template <class C, class R>
+struct MethodOf<R (C::*)() const> {
+  using Class = C;
+};
+}  // namespace detail
+
+template <auto Getter, auto Setter>
+bool SetThroughMethod(Persistent& object, const Value& value, LoadContext& context, std::string& error) {
+  using M = detail::MethodOf<decltype(Setter)>;
+  auto& target = dynamic_cast<typename M::Class&>(object);
+  typename M::Arg in = (target.*Getter)();  // a value type may keep what the text leaves out
+  if (!FromValue(value, in, context, error)) return false;
+  (target.*Setter)(in);
+  return true;
+}
+
+template <auto Getter>
+bool GetThroughMethod(const Persistent& object, Value& out) {
+  using C = typename detail::MethodOf<decltype(Getter)>::Class;
+  return ToValue((dynamic_cast<const C&>(object).*Getter)(), out);
+}
+
+template <auto Getter, auto Setter>
+constexpr PropertyInfo Accessor(std::string_view name, std::string_view defaultValue = {}) {
+  return PropertyInfo{name, &SetThroughMethod<Getter, Setter>, nullptr, nullptr, defaultValue,
+                      &GetThroughMethod<Getter>};
 }
 
 template <auto Member>

@@ -1,0 +1,129 @@
+// Test helpers for the FMX-like layer: objects made through their class
+// tables, rectangles in a readable form, and where pixels of a colour lie.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QRectF>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "vexa/streaming/object_model.h"
+
+namespace vexa::fmx::testing {
+
+// A new object of the class, its declared defaults applied.
+template <class T>
+std::unique_ptr<T> Create(const streaming::ClassInfo& cls) {
+  std::unique_ptr<streaming::Persistent> object = streaming::CreateObject(cls);
+  auto* typed = dynamic_cast<T*>(object.get());
+  if (!typed) return nullptr;
+  object.release();
+  return std::unique_ptr<T>(typed);
+}
+
+// Left, top, right, bottom.
+struct Box {
+  double left, top, right, bottom;
+  bool operator==(const Box& o) const {
+    return std::abs(left - o.left) < 1e-6 && std::abs(top - o.top) < 1e-6 && std::abs(right - o.right) < 1e-6 &&
+           std::abs(bottom - o.bottom) < 1e-6;
+  }
+};
+inline Box ToBox(const QRectF& r) { return {r.left(), r.top(), r.right(), r.bottom()}; }
+inline std::ostream& operator<<(std::ostream& out, const Box& b) {
+  return out << "(" << b.left << "," << b.top << ")-(" << b.right << "," << b.bottom << ")";
+}
+
+// Each channel within `tolerance` of the colour's.
+inline bool Near(QRgb pixel, QRgb colour, int tolerance = 40) {
+  return std::abs(qRed(pixel) - qRed(colour)) <= tolerance && std::abs(qGreen(pixel) - qGreen(colour)) <= tolerance &&
+         std::abs(qBlue(pixel) - qBlue(colour)) <= tolerance;
+}
+
+// The smallest rectangle holding every pixel near the colour inside `area`
+// (its right and bottom pixels included, as QRect has them); empty when there
+// is none.
+inline QRect PixelsNear(const QImage& image, QRgb colour, const QRect& area, int tolerance = 40) {
+  int left = area.right() + 1, top = area.bottom() + 1, right = area.left() - 1, bottom = area.top() - 1;
+  const QRect r = area.intersected(image.rect());
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      if (Near(image.pixel(x, y), colour, tolerance)) {
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x);
+        bottom = std::max(bottom, y);
+      }
+  return right < left ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// A picture of one colour.
+inline QImage Solid(int width, int height, QRgb colour) {
+  QImage image(width, height, QImage::Format_ARGB32);
+  image.fill(colour);
+  return image;
+}
+
+inline std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in) << "cannot read " << path;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The text with the hex lines of each "PNG = {" block replaced by one line
+// "<PNG data>}": the bytes depend on the compressor, the pixels do not.
+inline std::string MaskPngData(const std::string& text) {
+  std::string out;
+  std::istringstream in(text);
+  bool inBlock = false;
+  for (std::string line; std::getline(in, line);) {
+    const bool cr = !line.empty() && line.back() == '\r';
+    const std::string bare = cr ? line.substr(0, line.size() - 1) : line;
+    if (inBlock) {
+      if (bare.ends_with("}")) {
+        out += std::string(bare.find_first_not_of(' '), ' ') + "<PNG data>}" + (cr ? "\r\n" : "\n");
+        inBlock = false;
+      }
+      continue;
+    }
+    out += line + "\n";
+    inBlock = bare.ends_with("PNG = {");
+  }
+  return out;
+}
+
+// Compares text with a golden file byte for byte and names the first line
+// that differs. With VEXA_UPDATE_GOLDENS set, the text becomes the golden
+// (to be read and checked by hand before it is kept).
+inline void ExpectGolden(const std::string& actual, const std::string& goldenPath) {
+  if (std::getenv("VEXA_UPDATE_GOLDENS")) {
+    std::ofstream(goldenPath, std::ios::binary) << actual;
+    return;
+  }
+  const std::string expected = ReadText(goldenPath);
+  if (actual == expected) return;
+  auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  };
+  const std::vector<std::string> a = lines(actual), e = lines(expected);
+  std::size_t i = 0;
+  while (i < a.size() && i < e.size() && a[i] == e[i]) ++i;
+  ADD_FAILURE() << goldenPath << " differs first at line " << i + 1
+                << "\n  expected: " << (i < e.size() ? e[i] : "<end of file>")
+                << "\n  actual:   " << (i < a.size() ? a[i] : "<end of file>")
+                << (i == a.size() && i == e.size() ? "\n  (line ends differ)" : "");
+}
+
+}  // namespace vexa::fmx::testing
