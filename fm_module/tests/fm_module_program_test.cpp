@@ -20,6 +20,7 @@
 #include "vexa/graphics/testing/picture_builders.h"
 #include "vexa/rtl/textfile.h"
 #include "vexa/testing/temp_dir.h"
+#include "vexa/testing/golden.h"
 
 namespace vexa::fm_module {
 namespace {
@@ -106,19 +107,7 @@ Normalized Normalize(const std::string& answer) {
 }
 
 void ExpectGolden(const std::string& actual, const std::string& name) {
-  const std::string path = kGoldens + name;
-  if (const char* update = std::getenv("VEXA_UPDATE_GOLDENS"); update && std::string(update) == "1") {
-    WriteFile(path, actual);
-    return;
-  }
-  ASSERT_TRUE(fs::exists(path)) << "no golden " << path;
-  const std::string expected = ReadFile(path);
-  if (actual == expected) return;
-  const auto a = rtl::SplitLines(actual), e = rtl::SplitLines(expected);
-  std::size_t i = 0;
-  while (i < a.size() && i < e.size() && a[i] == e[i]) ++i;
-  ADD_FAILURE() << name << " differs first at line " << i + 1 << "\n  expected: " << (i < e.size() ? e[i] : "<end>")
-                << "\n  actual:   " << (i < a.size() ? a[i] : "<end>");
+  vexa::testing::ExpectGolden(actual, kGoldens + name);
 }
 
 std::vector<std::string> Entries(const std::string& folder) {

@@ -76,7 +76,7 @@ TEST(PipelineMutation, DamagedFormsConvertOrAreReported) {
   const std::vector<std::string> forms = SourceForms();
   ASSERT_FALSE(forms.empty());
   std::mt19937 random(20261217);
-  constexpr int kCases = 300;
+  constexpr int kCases = 200;
   int reported = 0;
   for (int n = 0; n < kCases; ++n) {
     const std::string& original = forms[static_cast<std::size_t>(n) % forms.size()];

@@ -12,6 +12,7 @@
 #include "vexa/reports/fastreport.h"
 #include "vexa/rtl/textfile.h"
 #include "vexa/testing/temp_dir.h"
+#include "vexa/testing/golden.h"
 
 namespace vexa::report::testsupport {
 
@@ -27,19 +28,7 @@ inline std::string FixturePath(std::string_view name) {
 // With VEXA_UPDATE_GOLDENS set, the output becomes the new golden (to be read
 // and checked by hand before it is kept).
 inline void ExpectGolden(const std::string& actual, std::string_view goldenName) {
-  const std::string path = FixturePath(goldenName);
-  if (std::getenv("VEXA_UPDATE_GOLDENS")) {
-    vexa::testing::WriteFile(path, actual);
-    return;
-  }
-  const std::string expected = vexa::testing::ReadFile(path);
-  if (actual == expected) return;
-  const rtl::StringList a = rtl::SplitLines(actual), e = rtl::SplitLines(expected);
-  std::size_t i = 0;
-  while (i < a.size() && i < e.size() && a[i] == e[i]) ++i;
-  ADD_FAILURE() << "golden " << goldenName << " differs first at line " << i + 1 << "\n  expected: "
-                << (i < e.size() ? e[i] : "<end of file>") << "\n  actual:   " << (i < a.size() ? a[i] : "<end of file>")
-                << (a.size() == e.size() && i == a.size() ? "\n  (line ends differ)" : "");
+  vexa::testing::ExpectGolden(actual, FixturePath(goldenName));
 }
 
 // Engine services with the option "Modify PaperSize to A4".

@@ -18,6 +18,7 @@
 #include "vexa/db/rule_database.h"
 #include "vexa/rtl/textfile.h"
 #include "vexa/testing/temp_dir.h"
+#include "vexa/testing/golden.h"
 
 namespace vexa::app::exchange_test {
 
@@ -68,19 +69,7 @@ inline std::string FixturePath(const std::string& name) {
 // Byte for byte; a difference is reported by its first line. With
 // VEXA_UPDATE_GOLDENS=1 the golden is written instead, to be read by hand.
 inline void ExpectGolden(const std::string& actual, const std::string& name) {
-  if (const char* update = std::getenv("VEXA_UPDATE_GOLDENS"); update && std::string(update) == "1") {
-    WriteFile(FixturePath(name), actual);
-    return;
-  }
-  const std::string expected = ReadFile(FixturePath(name));
-  if (actual == expected) return;
-  const rtl::StringList a = rtl::SplitLines(actual), e = rtl::SplitLines(expected);
-  std::size_t line = 0;
-  while (line < a.size() && line < e.size() && a[line] == e[line]) ++line;
-  ADD_FAILURE() << "golden " << name << " differs first at line " << line + 1
-                << "\n  expected: " << (line < e.size() ? e[line] : "<end>")
-                << "\n  actual:   " << (line < a.size() ? a[line] : "<end>")
-                << (line >= a.size() && line >= e.size() ? "\n  (the line ends differ)" : "");
+  vexa::testing::ExpectGolden(actual, FixturePath(name));
 }
 
 // A rule database and the window's controls, with a host that records the

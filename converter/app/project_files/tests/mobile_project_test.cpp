@@ -14,6 +14,7 @@
 #include "project_files_test_support.h"
 #include "vexa/engine/text_utils.h"
 #include "vexa/rtl/text.h"
+#include "vexa/testing/golden.h"
 
 namespace vexa::app {
 namespace {
@@ -40,17 +41,7 @@ void ExpectMobileGolden(const std::string& actualPath, const std::string& golden
   const std::string actual = ReadFile(actualPath);
   const std::string guid = GuidOf(actual);
   ASSERT_TRUE(std::regex_match(guid, kGuidPattern)) << guid;
-  const std::string normal = engine::StrTran(actual, guid, "{GUID}");
-  const std::string path = testing::kFixtures + golden;
-  if (std::getenv("VEXA_UPDATE_GOLDENS")) return WriteFile(path, normal);
-  const std::string expected = Exists(path) ? ReadFile(path) : "";
-  if (normal == expected) return;
-  const rtl::StringList a = rtl::SplitLines(normal), e = rtl::SplitLines(expected);
-  std::size_t i = 0;
-  while (i < a.size() && i < e.size() && a[i] == e[i]) ++i;
-  ADD_FAILURE() << golden << " differs first at line " << i + 1 << "\n  expected: " << (i < e.size() ? e[i] : "<end>")
-                << "\n  actual:   " << (i < a.size() ? a[i] : "<end>")
-                << (normal.size() == expected.size() ? "" : "\n(or in its line ends)");
+  vexa::testing::ExpectGolden(engine::StrTran(actual, guid, "{GUID}"), testing::kFixtures + golden);
 }
 
 // A setting whose program folder holds the shipped templates; the target

@@ -15,6 +15,7 @@
 #include "vexa/rtl/textfile.h"
 #include "vexa/testing/temp_dir.h"
 #include "vexa/ui/option_controls.h"
+#include "vexa/testing/golden.h"
 
 namespace vexa::app::testing {
 
@@ -87,14 +88,7 @@ inline std::string CrLf(const std::vector<std::string>& lines) { return rtl::Joi
 // Compares a written file with a golden fixture byte for byte. On a mismatch
 // the actual bytes are kept in the temporary folder for review.
 inline void ExpectGolden(const std::string& actualPath, const std::string& golden) {
-  const std::string actual = vexa::testing::ReadFile(actualPath);
-  const std::string goldenPath = kFixtures + golden;
-  const std::string expected = vexa::testing::Exists(goldenPath) ? vexa::testing::ReadFile(goldenPath) : "";
-  if (actual == expected) return;
-  const auto keep = std::filesystem::temp_directory_path() / "vexa-golden-actual" / golden;
-  vexa::testing::WriteFile(keep.string(), actual);
-  ADD_FAILURE() << "differs from golden " << golden << " (actual kept in " << keep.string() << ")";
-  EXPECT_EQ(rtl::SplitLines(actual), rtl::SplitLines(expected));
+  vexa::testing::ExpectGolden(vexa::testing::ReadFile(actualPath), kFixtures + golden);
 }
 
 }  // namespace vexa::app::testing

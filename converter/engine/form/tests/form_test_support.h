@@ -13,6 +13,7 @@
 #include "vexa/engine/random_source.h"
 #include "vexa/engine/services.h"
 #include "vexa/engine/testing/fake_services.h"
+#include "vexa/testing/golden.h"
 #include "vexa/testing/temp_dir.h"
 
 #include "vexa/streaming/object_text.h"
@@ -43,14 +44,9 @@ inline std::string Lf(std::string_view crlf) {
   return r;
 }
 
-// With VEXA_UPDATE_GOLDENS set, a golden comparison writes the output as the
-// new golden instead (to be read and checked by hand before it is kept).
+// The output against its golden in fixtures/ (vexa/testing/golden.h).
 inline void ExpectGolden(const std::string& actual, std::string_view goldenName) {
-  if (std::getenv("VEXA_UPDATE_GOLDENS")) {
-    vexa::testing::WriteFile(FixturePath(goldenName), Lf(actual));
-    return;
-  }
-  EXPECT_EQ(actual, Crlf(ReadFixture(goldenName))) << "golden " << goldenName;
+  vexa::testing::ExpectGolden(actual, FixturePath(goldenName));
 }
 
 // Every form text an editor writes must still read as object text.

@@ -11,6 +11,7 @@
 
 #include "../../form/tests/form_test_support.h"
 #include "vexa/ui/option_controls.h"
+#include "vexa/testing/golden.h"
 
 namespace vexa::engine::mapsupport {
 
@@ -29,12 +30,7 @@ inline std::string ReadMapFixture(std::string_view name) { return vexa::testing:
 // With VEXA_UPDATE_GOLDENS set, the output becomes the new golden (to be
 // read and checked by hand before it is kept).
 inline void ExpectMapGolden(const std::string& actual, std::string_view goldenName) {
-  if (std::getenv("VEXA_UPDATE_GOLDENS")) {
-    vexa::testing::WriteFile(MapFixturePath(goldenName), Lf(actual));
-    return;
-  }
-  EXPECT_EQ(Lf(actual), ReadMapFixture(goldenName)) << "golden " << goldenName;
-  EXPECT_EQ(actual, Crlf(Lf(actual))) << goldenName << ": every line ends with CR LF";
+  vexa::testing::ExpectGolden(actual, MapFixturePath(goldenName));
 }
 
 // Services with the engine's option controls; the boxes given are checked.

@@ -13,6 +13,7 @@
 #include "../../form/tests/form_test_support.h"
 #include "vexa/rtl/textfile.h"
 #include "vexa/ui/option_controls.h"
+#include "vexa/testing/golden.h"
 
 namespace vexa::engine::gensupport {
 
@@ -30,20 +31,7 @@ inline std::string ReadGenFixture(std::string_view name) { return vexa::testing:
 // with CR LF after every line. With VEXA_UPDATE_GOLDENS=1 the output becomes
 // the new golden instead (to be read and checked by hand before it is kept).
 inline void ExpectGolden(const std::string& actual, std::string_view goldenName) {
-  if (std::getenv("VEXA_UPDATE_GOLDENS")) {
-    vexa::testing::WriteFile(GenFixturePath(goldenName), Lf(actual));
-    return;
-  }
-  const std::string golden = Crlf(ReadGenFixture(goldenName));
-  if (actual == golden) return;
-  const rtl::StringList a = rtl::SplitLines(actual);
-  const rtl::StringList g = rtl::SplitLines(golden);
-  std::size_t i = 0;
-  while (i < a.size() && i < g.size() && a[i] == g[i]) ++i;
-  ADD_FAILURE() << "golden " << goldenName << " differs at line " << i + 1 << "\n  expected: "
-                << (i < g.size() ? g[i] : std::string("(end of file)"))
-                << "\n  actual:   " << (i < a.size() ? a[i] : std::string("(end of file)"))
-                << (a == g ? "\n  (line ends differ)" : "");
+  vexa::testing::ExpectGolden(actual, GenFixturePath(goldenName));
 }
 
 // Services for a target code with the engine's option controls and the two

@@ -25,6 +25,7 @@
 #include "vexa/rtl/textfile.h"
 #include "vexa/streaming/object_text.h"
 #include "vexa/testing/temp_dir.h"
+#include "vexa/testing/golden.h"
 
 namespace vexa::engine::picturetest {
 
@@ -161,20 +162,7 @@ inline std::string FixturePath(std::string_view name) {
 // The normalized text against its golden, byte for byte, reporting the first
 // line that differs; VEXA_UPDATE_GOLDENS=1 writes the golden instead.
 inline void ExpectGolden(const std::string& normalized, std::string_view name) {
-  const std::string path = FixturePath(name);
-  if (const char* update = std::getenv("VEXA_UPDATE_GOLDENS"); update && std::string_view(update) == "1") {
-    testing::WriteFile(path, normalized);
-    return;
-  }
-  ASSERT_TRUE(testing::Exists(path)) << "no golden " << path;
-  const std::string expected = testing::ReadFile(path);
-  if (normalized == expected) return;
-  const auto want = rtl::SplitLines(expected), got = rtl::SplitLines(normalized);
-  std::size_t k = 0;
-  while (k < want.size() && k < got.size() && want[k] == got[k]) ++k;
-  ADD_FAILURE() << "golden " << name << " differs first at line " << k + 1
-                << "\n  expected: " << (k < want.size() ? want[k] : "(end of file)")
-                << "\n  actual:   " << (k < got.size() ? got[k] : "(end of file)");
+  vexa::testing::ExpectGolden(normalized, FixturePath(name));
 }
 
 inline void ExpectParses(const std::string& text, std::string_view what) {

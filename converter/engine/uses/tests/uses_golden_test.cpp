@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "uses_test_support.h"
+#include "vexa/testing/golden.h"
 #include "vexa/engine/uses_rebuild.h"
 
 namespace vexa::engine {
@@ -57,21 +58,7 @@ void Configure(Setting& s, const GoldenCase& c) {
   };
 }
 
-void ExpectGolden(const std::string& actual, const std::string& expectedPath) {
-  if (const char* update = std::getenv("VEXA_UPDATE_GOLDENS"); update && std::string(update) == "1") {
-    WriteFile(expectedPath, actual);
-    return;
-  }
-  ASSERT_TRUE(vexa::testing::Exists(expectedPath)) << expectedPath;
-  const std::string expected = ReadFile(expectedPath);
-  if (actual == expected) return;
-  const auto a = rtl::SplitLines(actual), e = rtl::SplitLines(expected);
-  std::size_t i = 0;
-  while (i < a.size() && i < e.size() && a[i] == e[i]) ++i;
-  ADD_FAILURE() << expectedPath << " differs first at line " << i + 1
-                << "\n  expected: " << (i < e.size() ? e[i] : "<end>")
-                << "\n  actual:   " << (i < a.size() ? a[i] : "<end>");
-}
+using vexa::testing::ExpectGolden;
 
 class UsesGolden : public ::testing::TestWithParam<GoldenCase> {};
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "vexa/streaming/object_model.h"
+#include "vexa/testing/golden.h"
 
 namespace vexa::fmx::testing {
 
@@ -105,25 +106,7 @@ inline std::string MaskPngData(const std::string& text) {
 // that differs. With VEXA_UPDATE_GOLDENS set, the text becomes the golden
 // (to be read and checked by hand before it is kept).
 inline void ExpectGolden(const std::string& actual, const std::string& goldenPath) {
-  if (std::getenv("VEXA_UPDATE_GOLDENS")) {
-    std::ofstream(goldenPath, std::ios::binary) << actual;
-    return;
-  }
-  const std::string expected = ReadText(goldenPath);
-  if (actual == expected) return;
-  auto lines = [](const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-  };
-  const std::vector<std::string> a = lines(actual), e = lines(expected);
-  std::size_t i = 0;
-  while (i < a.size() && i < e.size() && a[i] == e[i]) ++i;
-  ADD_FAILURE() << goldenPath << " differs first at line " << i + 1
-                << "\n  expected: " << (i < e.size() ? e[i] : "<end of file>")
-                << "\n  actual:   " << (i < a.size() ? a[i] : "<end of file>")
-                << (i == a.size() && i == e.size() ? "\n  (line ends differ)" : "");
+  vexa::testing::ExpectGolden(actual, goldenPath);
 }
 
 }  // namespace vexa::fmx::testing
