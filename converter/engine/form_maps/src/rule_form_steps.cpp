@@ -1,5 +1,7 @@
 #include "vexa/engine/rule_form_steps.h"
 
+#include <optional>
+
 #include "vexa/engine/form_text.h"
 #include "vexa/engine/form_value_editors.h"
 #include "vexa/rtl/text.h"
@@ -226,7 +228,7 @@ void FM_ClearOldProperties(EngineServices& services, const std::string& sNomefil
   std::string current;
   bool present = false;  // an object of the current class may be in the form
   std::vector<std::string> list;
-  int removed = 0;
+  std::vector<ClassRemoval> removals;  // run together at the end, in this order
   auto startClass = [&](const std::string& className) {
     current = className;
     auto form = FormSnapshotOf(sNomefile);
@@ -243,13 +245,14 @@ void FM_ClearOldProperties(EngineServices& services, const std::string& sNomefil
     if (sameClass && !present) return;
     if (!ClearRowApplies(target, row)) return;
     if (!sameClass) {
-      removed += FM_RemoveProperties(services, sNomefile, current, list);
+      if (present) removals.push_back({current, list});
       startClass(row.className);
       list.clear();
     }
     if (present) list.push_back(row.propertyName);
   });
-  if (!list.empty()) removed += FM_RemoveProperties(services, sNomefile, current, list);
+  if (!list.empty()) removals.push_back({current, list});
+  const int removed = FM_RemovePropertiesOfClasses(services, sNomefile, removals);
 
   if (removed != 0) {
     services.context.K_GLOBAL_iOldPro += removed;
@@ -257,30 +260,53 @@ void FM_ClearOldProperties(EngineServices& services, const std::string& sNomefil
   }
 }
 
-int FM_RemoveProperties(EngineServices& services, const std::string& sNomefile, std::string_view className,
-                        const std::vector<std::string>& properties) {
+namespace {
+
+// The removals of several classes in one walk over the form. `removals`
+// holds (class, property list) in the order the removals would run one after
+// the other; each object takes the one whose class it has. An object that
+// two of them would take (classes differing in case) makes the walk give up:
+// nullopt, and the caller runs them one after the other.
+std::optional<int> RemoveInOneWalk(EngineServices& services, const std::string& sNomefile,
+                                   const std::vector<ClassRemoval>& removals) {
   const auto form = RequireFormSnapshot(sNomefile);
-  if (!form->MayHaveClass(className)) return 0;
   const StringList& lines = *form->lines;
   const FormScan& scan = form->scan;
   const std::size_t n = lines.size();
-  // A walk over the objects of the class; with `out` it also writes the result.
+  std::vector<const ClassRemoval*> present;
+  for (const ClassRemoval& r : removals)
+    if (form->MayHaveClass(r.className)) present.push_back(&r);
+  if (present.empty()) return 0;
+
+  // The removal of each object line; nullptr for none.
+  std::vector<const ClassRemoval*> of(n, nullptr);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!scan.IsObject(i)) continue;
+    for (const ClassRemoval* r : present) {
+      if (!KeywordClassMatch(lines[i], r->className)) continue;
+      if (of[i]) return std::nullopt;
+      of[i] = r;
+    }
+  }
+
+  // With `out` the walk also writes the result.
   auto walk = [&](StringList* out, bool& changed) {
-    RemovalContext c{lines,
-                     scan,
-                     className,
-                     properties,
-                     services.context.K_VEXA_IDE_OUTPUT_FMX,
-                     services.context.K_VEXA_IDE_OUTPUT_ONLY_CUSTOM_CONVERSION,
-                     out,
-                     changed};
     int count = 0;
     for (std::size_t i = 0; i < n;) {
-      if (!scan.IsObject(i) || !KeywordClassMatch(lines[i], className)) {
-        c.Keep(i, i);
+      const ClassRemoval* r = of[i];
+      if (!r) {
+        if (out) out->push_back(lines[i]);
         ++i;
         continue;
       }
+      RemovalContext c{lines,
+                       scan,
+                       r->className,
+                       r->properties,
+                       services.context.K_VEXA_IDE_OUTPUT_FMX,
+                       services.context.K_VEXA_IDE_OUTPUT_ONLY_CUSTOM_CONVERSION,
+                       out,
+                       changed};
       c.Keep(i, i);
       const std::size_t stop = scan.OwnLinesStop(i);
       for (std::size_t j = i + 1; j < stop;) {
@@ -297,14 +323,13 @@ int FM_RemoveProperties(EngineServices& services, const std::string& sNomefile, 
     }
     return count;
   };
-  // Most classes have nothing to lose: find out before copying any line.
+  // Most forms have little to lose: find out before copying any line.
   bool changed = false;
   walk(nullptr, changed);
-  const bool matched = changed;
+  if (!changed) return 0;
   StringList out;
   out.reserve(n);
-  const int count = changed ? walk(&out, changed) : 0;
-  if (!matched) return 0;
+  const int count = walk(&out, changed);
   try {
     rtl::WriteLines(sNomefile, std::move(out));
   } catch (const rtl::FileError& error) {
@@ -314,6 +339,21 @@ int FM_RemoveProperties(EngineServices& services, const std::string& sNomefile, 
     return 0;
   }
   return count;
+}
+
+}  // namespace
+
+int FM_RemovePropertiesOfClasses(EngineServices& services, const std::string& sNomefile,
+                                 const std::vector<ClassRemoval>& removals) {
+  if (auto count = RemoveInOneWalk(services, sNomefile, removals)) return *count;
+  int count = 0;
+  for (const ClassRemoval& r : removals) count += FM_RemoveProperties(services, sNomefile, r.className, r.properties);
+  return count;
+}
+
+int FM_RemoveProperties(EngineServices& services, const std::string& sNomefile, std::string_view className,
+                        const std::vector<std::string>& properties) {
+  return *RemoveInOneWalk(services, sNomefile, {ClassRemoval{std::string(className), properties}});
 }
 
 void FM_UpdateFormProperties(EngineServices& services, const std::string& sNomefile,

@@ -41,6 +41,16 @@ void FM_ClearOldProperties(EngineServices& services, const std::string& sNomefil
 // (list-view column widths, grid column collections, image data, panel
 // design sizes). Returns the number of properties removed; 0 when the class
 // is not in the form or the file could not be written (a beep and a log line).
+// Several removals (each a class with its list, in the order they would run
+// one after the other) in one walk over the form: the same result and count
+// as running FM_RemoveProperties for each in turn.
+struct ClassRemoval {
+  std::string className;
+  std::vector<std::string> properties;
+};
+int FM_RemovePropertiesOfClasses(EngineServices& services, const std::string& sNomefile,
+                                 const std::vector<ClassRemoval>& removals);
+
 int FM_RemoveProperties(EngineServices& services, const std::string& sNomefile, std::string_view className,
                         const std::vector<std::string>& properties);
 
