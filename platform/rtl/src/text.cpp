@@ -43,7 +43,9 @@ std::string LowerAscii(std::string_view s) {
   return r;
 }
 
-unsigned char FoldCase(unsigned char c) {
+namespace {
+
+constexpr unsigned char FoldOne(unsigned char c) {
   if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 'a' + 'A');
   // Latin-1 lower-case letters, except the division sign and y-diaeresis.
   if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 0x20);
@@ -56,25 +58,37 @@ unsigned char FoldCase(unsigned char c) {
   }
 }
 
+// Every comparison ignoring case goes through it: one table look-up a byte.
+struct FoldTable {
+  unsigned char to[256];
+  constexpr FoldTable() : to() {
+    for (int c = 0; c < 256; ++c) to[c] = FoldOne(static_cast<unsigned char>(c));
+  }
+};
+constexpr FoldTable kFold;
+
+}  // namespace
+
+unsigned char FoldCase(unsigned char c) { return kFold.to[c]; }
+
 std::string FoldCase(std::string_view s) {
   std::string r(s);
-  for (char& c : r) c = static_cast<char>(FoldCase(static_cast<unsigned char>(c)));
+  for (char& c : r) c = static_cast<char>(kFold.to[static_cast<unsigned char>(c)]);
   return r;
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (FoldCase(static_cast<unsigned char>(a[i])) != FoldCase(static_cast<unsigned char>(b[i])))
-      return false;
+    if (kFold.to[static_cast<unsigned char>(a[i])] != kFold.to[static_cast<unsigned char>(b[i])]) return false;
   return true;
 }
 
 int CompareIgnoreCase(std::string_view a, std::string_view b) {
   std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
-    unsigned char x = FoldCase(static_cast<unsigned char>(a[i]));
-    unsigned char y = FoldCase(static_cast<unsigned char>(b[i]));
+    unsigned char x = kFold.to[static_cast<unsigned char>(a[i])];
+    unsigned char y = kFold.to[static_cast<unsigned char>(b[i])];
     if (x != y) return x < y ? -1 : 1;
   }
   if (a.size() == b.size()) return 0;

@@ -52,9 +52,22 @@ void DropProperties(const std::string& path, Drop drop) {
 }  // namespace
 
 void FM_ConvertPosition(EngineServices& services, const std::string& sNomefile, std::string_view className) {
+  FM_ConvertPositionOfClasses(services, sNomefile, {std::string(className)});
+}
+
+void FM_ConvertPositionOfClasses(EngineServices& services, const std::string& sNomefile,
+                                 const std::vector<std::string>& classes) {
   const bool separateLines = Ide_IsXE8OrLater(services.context.K_VEXA_IDE_OUTPUT);
   FormEdit e(sNomefile);
-  if (!e.MayHaveClass(className)) return;
+  std::vector<std::string_view> present;
+  for (const std::string& cls : classes)
+    if (e.MayHaveClass(cls)) present.push_back(cls);
+  if (present.empty()) return;
+  auto matches = [&](const std::string& line) {
+    for (std::string_view cls : present)
+      if (ColonClassMatch(line, cls, FindCase::IgnoreCase)) return true;
+    return false;
+  };
   auto emitPosition = [&](long long left, long long top) {
     if (separateLines) {
       e.Emit("Position.X = " + std::to_string(left) + ".000000000000000000");
@@ -64,7 +77,7 @@ void FM_ConvertPosition(EngineServices& services, const std::string& sNomefile, 
     }
   };
   WalkObjects(
-      e, [&](const std::string& line) { return ColonClassMatch(line, className, FindCase::IgnoreCase); },
+      e, matches,
       [&](std::size_t i, std::size_t stop) {
         e.Copy(i, i);
         bool leftFound = false, topFound = false, positioned = false, finished = false;

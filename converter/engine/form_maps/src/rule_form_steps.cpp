@@ -1,6 +1,8 @@
 #include "vexa/engine/rule_form_steps.h"
 
 #include <optional>
+#include <unordered_set>
+#include <unordered_map>
 
 #include "vexa/engine/form_text.h"
 #include "vexa/engine/form_value_editors.h"
@@ -69,15 +71,32 @@ bool KeywordClassMatch(std::string_view line, std::string_view className) {
   return rtl::EqualsIgnoreCase(Trim(rest), className);
 }
 
-bool ListMatches(std::string_view trimmed, const std::vector<std::string>& list) {
-  for (const auto& entry : list) {
-    if (!entry.empty() && entry.back() == '*') {
-      if (rtl::StartsWithIgnoreCase(trimmed, std::string_view(entry).substr(0, entry.size() - 1))) return true;
-    } else if (!entry.empty() && rtl::StartsWithIgnoreCase(trimmed, entry) &&
-               trimmed.substr(entry.size(), 2) == " =") {
-      return true;
+// A removal list made ready for many look-ups: its entries case-folded, the
+// names apart from the prefixes (entries ending with "*").
+struct PreparedList {
+  explicit PreparedList(const std::vector<std::string>& list) {
+    for (const auto& entry : list) {
+      if (entry.empty()) continue;
+      if (entry.back() == '*')
+        prefixes.push_back(rtl::FoldCase(std::string_view(entry).substr(0, entry.size() - 1)));
+      else
+        names.insert(rtl::FoldCase(entry));
     }
   }
+  std::unordered_set<std::string> names;
+  std::vector<std::string> prefixes;
+};
+
+// A property line (trimmed) that the list names: an entry followed by " ="
+// on the line, or a prefix entry the line starts with (both ignoring case).
+bool ListMatches(std::string_view trimmed, const PreparedList& list) {
+  if (!list.names.empty()) {
+    const std::string folded = rtl::FoldCase(trimmed);
+    for (std::size_t k = folded.find(" ="); k != std::string::npos; k = folded.find(" =", k + 1))
+      if (list.names.count(folded.substr(0, k))) return true;
+  }
+  for (const auto& prefix : list.prefixes)
+    if (rtl::StartsWithIgnoreCase(trimmed, prefix)) return true;
   return false;
 }
 
@@ -94,7 +113,7 @@ struct RemovalContext {
   const StringList& lines;
   const FormScan& scan;
   std::string_view className;
-  const std::vector<std::string>& list;
+  const PreparedList& list;
   bool fmx;
   bool customOnly;
   StringList* out;  // nullptr: a dry run that only finds out whether anything goes
@@ -204,10 +223,13 @@ bool RuleRowServesTarget(std::string_view target, bool ideXE2, bool ideXE3, bool
 
 void FM_UpdatePositions(EngineServices& services, const std::string& sNomefile) {
   const std::string target = services.context.K_VEXA_IDE_OUTPUT;
+  std::vector<std::string> classes;
   services.rules.WalkPositions([&](const PositionRow& row) {
-    if (RuleRowServesTarget(target, row.ideXE2, row.ideXE3, row.ideXE4))
-      FM_ConvertPosition(services, sNomefile, row.className);
+    if (RuleRowServesTarget(target, row.ideXE2, row.ideXE3, row.ideXE4)) classes.push_back(row.className);
   });
+  // An object converted once has no Left and Top left: a second row of its
+  // class would change nothing, so all of them go in one walk.
+  FM_ConvertPositionOfClasses(services, sNomefile, classes);
 }
 
 std::vector<std::string> ClearOldPropertiesRootList(const EngineServices& services, bool dataModule) {
@@ -277,6 +299,8 @@ std::optional<int> RemoveInOneWalk(EngineServices& services, const std::string& 
   for (const ClassRemoval& r : removals)
     if (form->MayHaveClass(r.className)) present.push_back(&r);
   if (present.empty()) return 0;
+  std::unordered_map<const ClassRemoval*, PreparedList> prepared;
+  for (const ClassRemoval* r : present) prepared.emplace(r, PreparedList(r->properties));
 
   // The removal of each object line; nullptr for none.
   std::vector<const ClassRemoval*> of(n, nullptr);
@@ -302,7 +326,7 @@ std::optional<int> RemoveInOneWalk(EngineServices& services, const std::string& 
       RemovalContext c{lines,
                        scan,
                        r->className,
-                       r->properties,
+                       prepared.at(r),
                        services.context.K_VEXA_IDE_OUTPUT_FMX,
                        services.context.K_VEXA_IDE_OUTPUT_ONLY_CUSTOM_CONVERSION,
                        out,

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "vexa/engine/services.h"
@@ -24,6 +25,10 @@ namespace vexa::engine {
 // An object that already has "Position.X" or "Position.Point" only loses its
 // "Left" and "Top" lines. A "Left" or "Top" whose value is no integer stays.
 void FM_ConvertPosition(EngineServices& services, const std::string& sNomefile, std::string_view className);
+// The same for the objects of several classes in one walk (an object is of
+// one class: the order does not matter).
+void FM_ConvertPositionOfClasses(EngineServices& services, const std::string& sNomefile,
+                                 const std::vector<std::string>& classes);
 
 // Turns the "Text" property of each object matching `classText`
 // (class-suffix, exact case) into a "Text.Strings" list: a one-line value
