@@ -131,7 +131,8 @@ void UnitConverter::ConvertUnit(const std::string& input, bool sourceOnly, rtl::
   bool dataModule = false;
   bool toCustomTables = false;  // custom-only units with VCL output off
   if (sourceOnly) {
-    if (std::string why; !rtl::CopyFileOverwrite(sourceUnit, unit, &why)) {
+    // Copied into the document: the copy is written once, at the end.
+    if (std::string why; !documents.OpenCopy(unit, sourceUnit, &why)) {
       s_.messages.Show("[Source only] Copy error file " + sourceUnit + " in " + unit + " (" + why + ")", "error",
                        ui::MessageIcon::Error);
       return;
@@ -144,11 +145,11 @@ void UnitConverter::ConvertUnit(const std::string& input, bool sourceOnly, rtl::
   } else {
     dataModule = IsDataModule(sourceUnit, lang.extension);
     std::string why;
-    if (!rtl::CopyFileOverwrite(input, form, &why)) {
+    if (!documents.OpenCopy(form, input, &why)) {
       s_.messages.Show("Copy error file " + input + " in " + form + " (" + why + ")", "error", ui::MessageIcon::Error);
       return;
     }
-    if (rtl::FileExists(sourceUnit) && !unit.empty() && !rtl::CopyFileOverwrite(sourceUnit, unit, &why)) {
+    if (rtl::FileExists(sourceUnit) && !unit.empty() && !documents.OpenCopy(unit, sourceUnit, &why)) {
       s_.messages.Show("Copy error file " + sourceUnit + " in " + unit + " (" + why + ")", "error",
                        ui::MessageIcon::Error);
       return;

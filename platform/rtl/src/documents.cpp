@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
 
 namespace vexa::rtl {
@@ -20,6 +21,10 @@ struct DocumentSession::Document {
   bool loaded = false;
   std::shared_ptr<const StringList> lines;  // nullptr: no file
   std::optional<std::string> diskBytes;     // what the file held when read
+  // A document opened as a copy of another file: its bytes, written as they
+  // are unless the lines change, and the mode the copy gets.
+  std::optional<std::string> copiedBytes;
+  std::optional<unsigned> copiedMode;
   bool changed = false;
   std::uint64_t version = 0;
   struct Attachment {
@@ -41,15 +46,19 @@ struct DocumentSession::Document {
     Load();
     if (lines && *lines == newLines) return;
     lines = std::make_shared<const StringList>(std::move(newLines));
+    copiedBytes.reset();
     changed = true;
     version = ++g_lastVersion;
   }
+  // The bytes the file gets: a copy's own bytes until its lines change.
+  std::string Bytes() const { return copiedBytes ? *copiedBytes : JoinLines(*lines); }
   // Writes the lines when they differ from the file; the document stays.
   void Flush() {
     if (!loaded || !changed || !lines) return;
-    std::string bytes = JoinLines(*lines);
-    if (!diskBytes || *diskBytes != bytes) WriteFileBytesToDisk(path, bytes);
+    std::string bytes = Bytes();
+    if (!diskBytes || *diskBytes != bytes) WriteFileBytesToDisk(path, bytes, copiedMode);
     diskBytes = std::move(bytes);
+    copiedBytes.reset();
     changed = false;
   }
   void Reset() {
@@ -57,6 +66,8 @@ struct DocumentSession::Document {
     changed = false;
     lines.reset();
     diskBytes.reset();
+    copiedBytes.reset();
+    copiedMode.reset();
     attachments.clear();
     version = ++g_lastVersion;
   }
@@ -75,6 +86,38 @@ void DocumentSession::Open(const std::string& path) {
   d->path = path;
   d->key = key;
   documents_.push_back(std::move(d));
+}
+
+bool DocumentSession::OpenCopy(const std::string& path, const std::string& from, std::string* why) {
+  auto fail = [&](std::string cause) {
+    if (why) *why = std::move(cause);
+    return false;
+  };
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_regular_file(from, ec)) return fail("the file does not exist");
+  if (fs::exists(path, ec) && fs::equivalent(from, path, ec)) return fail("it is the file itself");
+  if (fs::is_directory(fs::symlink_status(path, ec))) return fail("a folder has that name");
+  if (!fs::is_directory(fs::path(path).parent_path().empty() ? "." : fs::path(path).parent_path(), ec))
+    return fail("No such file or directory");
+  std::optional<std::string> bytes;
+  try {
+    bytes = ReadFileBytesFromDisk(from);
+  } catch (const FileError& e) {
+    return fail(e.what());
+  }
+  if (!bytes) return fail("the file does not exist");
+  Open(path);
+  Document* d = Find(path);
+  d->Reset();
+  d->loaded = true;
+  d->copiedBytes = *bytes;
+  // A read-only source must not make every later edit of the copy fail.
+  d->copiedMode = static_cast<unsigned>(fs::status(from, ec).permissions() & fs::perms::mask) | 0600u;
+  d->lines = std::make_shared<const StringList>(SplitLines(*bytes));
+  d->changed = true;
+  d->version = ++g_lastVersion;
+  return true;
 }
 
 void DocumentSession::Save() {
@@ -135,7 +178,7 @@ bool ReadBytes(const std::string& path, std::optional<std::string>& out) {
   if (!d->lines)
     out.reset();
   else if (d->changed)
-    out = JoinLines(*d->lines);
+    out = d->Bytes();
   else
     out = d->diskBytes;
   return true;
@@ -154,6 +197,21 @@ bool Exists(const std::string& path, bool& exists) {
   d->Load();
   exists = d->lines != nullptr;
   return true;
+}
+
+std::optional<std::string> FindIgnoreCase(const std::string& path) {
+  if (!g_current || path.empty()) return std::nullopt;
+  namespace fs = std::filesystem;
+  const fs::path wanted = fs::path(path).lexically_normal();
+  for (const auto& d : g_current->Documents()) {
+    const fs::path have(d->key);
+    if (have.parent_path() != wanted.parent_path() ||
+        !EqualsIgnoreCase(have.filename().string(), wanted.filename().string()))
+      continue;
+    d->Load();
+    if (d->lines) return d->path;
+  }
+  return std::nullopt;
 }
 
 void Flush(const std::string& path) {

@@ -122,6 +122,7 @@ void NoteFileChanged(const std::string& path) {
 
 std::optional<std::string> FindFileIgnoreCase(const std::string& path) {
   if (FileExists(path)) return path;
+  if (auto document = documents::FindIgnoreCase(path)) return document;
   std::string folder = ExtractFilePath(path);
   std::string name = ExtractFileName(path);
   if (name.empty()) return std::nullopt;

@@ -57,7 +57,7 @@ std::optional<std::string> ReadFileBytesFromDisk(const std::string& path) {
   return data;
 }
 
-void WriteFileBytesToDisk(const std::string& path, std::string_view bytes) {
+void WriteFileBytesToDisk(const std::string& path, std::string_view bytes, std::optional<unsigned> newMode) {
   fs::path target(path);
   fs::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
@@ -84,10 +84,13 @@ void WriteFileBytesToDisk(const std::string& path, std::string_view bytes) {
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  // A replaced file keeps its permission bits; a new one gets the usual mode.
+  // The mode asked for; else a replaced file keeps its permission bits and a
+  // new one gets the usual mode.
   struct stat st {};
   mode_t mode;
-  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+  if (newMode) {
+    mode = static_cast<mode_t>(*newMode & 07777);
+  } else if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
     mode = st.st_mode & 07777;
   } else {
     mode_t mask = ::umask(0);

@@ -115,6 +115,40 @@ TEST(Documents, AFailedSaveNamesTheFileAndKeepsTheOthersPending) {
   EXPECT_EQ(ReadFile(kept), "y\r\n");
 }
 
+// A copy opened as a document is written once, at the save: byte for byte
+// when no step changed it, with the source's mode (made writable).
+TEST(Documents, ACopyIsWrittenOnceAsItWasOrAsEdited) {
+  TempDir dir;
+  WriteFile(dir / "src/A.pas", "unit A;\nend.\n");  // LF ends stay in an unchanged copy
+  WriteFile(dir / "src/B.pas", "unit B;\nend.\n");
+  ::chmod((dir / "src/A.pas").c_str(), 0444);
+  std::filesystem::create_directories(dir / "dst");
+  {
+    DocumentSession session;
+    ASSERT_TRUE(session.OpenCopy(dir / "dst/A.pas", dir / "src/A.pas"));
+    ASSERT_TRUE(session.OpenCopy(dir / "dst/B.pas", dir / "src/B.pas"));
+    EXPECT_TRUE(FileExists(dir / "dst/A.pas"));  // there for the steps, not yet on disk
+    EXPECT_FALSE(std::filesystem::exists(dir / "dst/A.pas"));
+    EXPECT_EQ(FindFileIgnoreCase(dir / "dst/a.PAS"), dir / "dst/A.pas");
+    WriteLines(dir / "dst/B.pas", StringList{"unit B;", "// edited", "end."});
+    session.Save();
+  }
+  EXPECT_EQ(ReadFile(dir / "dst/A.pas"), "unit A;\nend.\n");
+  EXPECT_EQ(ReadFile(dir / "dst/B.pas"), "unit B;\r\n// edited\r\nend.\r\n");
+  struct stat st {};
+  ASSERT_EQ(::stat((dir / "dst/A.pas").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+
+  DocumentSession session;
+  std::string why;
+  EXPECT_FALSE(session.OpenCopy(dir / "dst/C.pas", dir / "src/missing.pas", &why));
+  EXPECT_EQ(why, "the file does not exist");
+  EXPECT_FALSE(session.OpenCopy(dir / "src/B.pas", dir / "src/B.pas", &why));
+  EXPECT_EQ(why, "it is the file itself");
+  EXPECT_FALSE(session.OpenCopy(dir / "nowhere/B.pas", dir / "src/B.pas", &why));
+  EXPECT_EQ(why, "No such file or directory");
+}
+
 TEST(Documents, ViewsAndAttachmentsFollowTheVersions) {
   TempDir dir;
   const std::string f = dir / "Main.fmx";

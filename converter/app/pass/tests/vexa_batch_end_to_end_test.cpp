@@ -367,8 +367,9 @@ TEST(VexaBatchEndToEnd, AFullDiskLeavesNoPartialFileAndSaysWhy) {
                                dir.path(), dir / "output.txt", 8192);
   const std::string output = ReadFile(dir / "output.txt");
   EXPECT_EQ(code, 1) << output;
-  EXPECT_NE(output.find("Copy error file src/MainForm.dfm in dst/MainForm.fmx (File too large)"), std::string::npos)
-      << output;
+  // The converted form is written once, at the end of its unit: that write
+  // fails, and the pass ends there with the file and the cause.
+  EXPECT_NE(output.find("Cannot write file dst/MainForm.fmx: File too large"), std::string::npos) << output;
   for (const auto& e : std::filesystem::directory_iterator(dir / "dst")) {
     const std::string name = e.path().filename().string();
     EXPECT_NE(name[0], '.') << "a temporary file stayed: " << name;

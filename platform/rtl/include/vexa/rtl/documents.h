@@ -32,6 +32,12 @@ class DocumentSession {
 
   // The file at `path` becomes a document; it is read at its first use.
   void Open(const std::string& path);
+  // The document at `path` starts as a copy of the file `from` (read now):
+  // at the save it is written with those very bytes unless its lines
+  // changed, so a copy that the steps then edit is written once. False, with
+  // the cause in `why`, when `from` cannot be read or the copy could not be
+  // made (`path` is `from` itself, a folder, or in no folder).
+  bool OpenCopy(const std::string& path, const std::string& from, std::string* why = nullptr);
   // Writes every document whose text differs from its file, in the order
   // they were opened, each atomically with CR LF after every line. Throws
   // FileError, naming the file and the cause, for the first that fails; the
@@ -41,6 +47,7 @@ class DocumentSession {
   struct Document;
   // The document at `path` in the current session, nullptr when none.
   static Document* Find(const std::string& path);
+  const std::vector<std::unique_ptr<Document>>& Documents() const { return documents_; }
 
  private:
   std::vector<std::unique_ptr<Document>> documents_;
@@ -74,6 +81,9 @@ bool ReadBytes(const std::string& path, std::optional<std::string>& out);
 // Takes the lines (moved from) only when the path is a document.
 bool Write(const std::string& path, StringList& lines);
 bool Exists(const std::string& path, bool& exists);
+// A document in the folder of `path` whose name equals its name ignoring
+// case and whose file exists (perhaps only in memory yet).
+std::optional<std::string> FindIgnoreCase(const std::string& path);
 // Before the file is read by something else (a copy or a move from it).
 void Flush(const std::string& path);
 // After its file was replaced, moved away or deleted behind the document.

@@ -45,6 +45,8 @@ void WriteLines(const std::string& path, StringList&& lines);
 // The two above for the disk itself, past any open document (documents.h):
 // the reading and writing that documents are made of.
 std::optional<std::string> ReadFileBytesFromDisk(const std::string& path);
-void WriteFileBytesToDisk(const std::string& path, std::string_view bytes);
+// `mode`: the permission bits the file gets; without it a replaced file
+// keeps its own and a new one gets the usual mode.
+void WriteFileBytesToDisk(const std::string& path, std::string_view bytes, std::optional<unsigned> mode = std::nullopt);
 
 }  // namespace vexa::rtl
