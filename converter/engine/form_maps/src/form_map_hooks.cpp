@@ -1,3 +1,4 @@
+// Form steps the class map calls that are not built yet; each leaves its files as they are.
 #include "vexa/engine/form_map_hooks.h"
 
 namespace vexa::engine {

@@ -1,3 +1,4 @@
+// What the uses-clause and include rebuilds share: items, names, probes, the rebuilt clause and the probe rows.
 #include "uses_machinery.h"
 
 #include "vexa/engine/run_services.h"
