@@ -1,5 +1,17 @@
 // The engine's steps as the unit converter calls them. A step whose body is
 // empty is not part of the engine yet and leaves the files as they are.
+//
+// Not built yet (the same list as "What it does not do yet" in README.md;
+// a step that lands leaves both):
+// - FM_ConvertButtonImage (below): the pictures of images, image lists and
+//   button glyphs.
+// - FM_ConvertImageList (form_maps/src/form_map_hooks.cpp): the image lists
+//   that rows of the class map convert.
+// - The QuickReport barcode and check-box controls: the report stand-in
+//   (platform/reports) lacks them, so Report_QR_To_FR reports a report that
+//   holds one as unreadable and goes on with the others.
+// - The image-button package Vexa_FMX_Pack (fmx_pack/): not in the module list
+//   of the top CMakeLists.txt.
 #include "vexa/engine/pipeline_steps.h"
 
 #include "vexa/engine/class_analysis.h"
