@@ -3,6 +3,7 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <functional>
 
 #include "vexa/app/ui/qt_services.h"
 #include "vexa/db/schema.h"
