@@ -1,3 +1,4 @@
+// The rule data file of the rule-data service: parsing with its checks, and the replies made from it.
 #include "vexa/service/rule_data.h"
 
 #include <algorithm>

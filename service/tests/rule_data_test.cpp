@@ -1,3 +1,4 @@
+// The rule data: parsing, sets, the numbered reply, every kind of bad data, caps and the file load.
 #include "vexa/service/rule_data.h"
 
 #include <gtest/gtest.h>

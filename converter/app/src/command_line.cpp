@@ -1,3 +1,4 @@
+// The program's command line: the folders it names, or the "/CONFIG:" batch file.
 #include "vexa/app/command_line.h"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The engine's view of the rule tables: the rule database's rows handed on as the engine's rows.
 #include "vexa/app/db_rule_tables.h"
 
 namespace vexa::app {

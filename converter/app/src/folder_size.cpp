@@ -1,3 +1,4 @@
+// The size in KB of a folder's source files, for the size chart, kept up to date as files change.
 #include "vexa/app/folder_size.h"
 
 #include <filesystem>

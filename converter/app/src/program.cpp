@@ -1,3 +1,4 @@
+// The program's entry: the main window, its start-up, then the window host or a headless end with an exit code.
 #include "vexa/app/program.h"
 
 #include <cstdlib>

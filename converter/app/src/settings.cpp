@@ -1,3 +1,4 @@
+// The keys of the settings file "Vexa.Ini" and the deletion of the project options.
 #include "vexa/app/settings.h"
 
 #include "vexa/rtl/ini.h"

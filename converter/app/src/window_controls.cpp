@@ -1,3 +1,4 @@
+// The main window's controls as one table: caption, page, start state and hint of each, added to the model.
 #include "vexa/app/window_controls.h"
 
 #include <algorithm>

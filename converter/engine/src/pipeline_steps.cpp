@@ -1,5 +1,8 @@
-// The engine's steps as the unit converter calls them. A step whose body is
-// empty is not part of the engine yet and leaves the files as they are.
+// The engine's steps as the unit converter calls them.
+//
+// Every step has its body. A step added later without one leaves the files
+// as they are: it is listed here and under "What it does not do" in
+// README.md until it lands.
 #include "vexa/engine/pipeline_steps.h"
 
 #include "vexa/engine/button_images.h"

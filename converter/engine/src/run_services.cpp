@@ -1,3 +1,4 @@
+// Run services: the conversion log, INI settings, the run clock, the pause, the per-user folder, target tests.
 #include "vexa/engine/run_services.h"
 
 #include <algorithm>

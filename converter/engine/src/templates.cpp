@@ -1,3 +1,4 @@
+// Project templates found by plain file name, in the per-user folder first and then beside the program.
 #include "vexa/engine/templates.h"
 
 #include "vexa/engine/text_utils.h"

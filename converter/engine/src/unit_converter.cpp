@@ -1,3 +1,4 @@
+// The conversion of one unit: language, destination names, copies, and every form and source step in order.
 #include "vexa/engine/unit_converter.h"
 
 #include "vexa/engine/form_files.h"

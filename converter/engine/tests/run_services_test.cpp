@@ -1,3 +1,4 @@
+// Run services: log lines, INI keys, the clock across a wrap, the pause, the per-user folder, target codes.
 #include "vexa/engine/run_services.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// String operations, whole-file line edits and the folder counts by mask.
 #include "vexa/engine/text_utils.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The unit converter: the route of each kind of unit, names, unreadable and streamed forms, copies and templates.
 #include "vexa/engine/unit_converter.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The rule database: its folder, open with lock, create and upgrade, and the rows the engine reads.
 #include "vexa/db/rule_database.h"
 
 #include <fcntl.h>

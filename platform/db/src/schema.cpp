@@ -1,3 +1,4 @@
+// The definitions of the six rule tables: fields, sizes and named indexes.
 #include "vexa/db/schema.h"
 
 #include "vexa/rtl/text.h"

@@ -1,3 +1,4 @@
+// Thin RAII over the SQLite C API: statements with bound parameters, savepoints and the folding collation.
 #include "sqlite_util.h"
 
 #include "vexa/rtl/text.h"

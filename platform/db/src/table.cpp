@@ -1,3 +1,4 @@
+// The cursor over one rule table: order, filter, navigation, field access and the one-record edit buffer.
 #include "vexa/db/table.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The HTTP client against a local server: addresses, form bodies, redirects, time-outs and deadlines.
 #include "vexa/net/http_client.h"
 
 #include <gtest/gtest.h>

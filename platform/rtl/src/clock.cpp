@@ -1,3 +1,4 @@
+// The system clock and the tick count behind the injectable clock.
 #include "vexa/rtl/clock.h"
 
 #include <thread>

@@ -1,3 +1,4 @@
+// INI files with the Windows profile behaviour: read, write in place, delete, save.
 #include "vexa/rtl/ini.h"
 
 #include <stdexcept>

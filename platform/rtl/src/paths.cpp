@@ -1,3 +1,4 @@
+// Paths and folders: names, masks, listings, case-insensitive look-ups, canonical paths, copies and moves.
 #include "vexa/rtl/paths.h"
 
 #include <algorithm>

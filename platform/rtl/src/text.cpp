@@ -1,3 +1,4 @@
+// Byte-string helpers: trims, ASCII and locale case folding, comparisons, searches, split and join.
 #include "vexa/rtl/text.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// 8-bit text files as lists of lines: split on any line end, written with CR LF through a temporary file.
 #include "vexa/rtl/textfile.h"
 
 #include "vexa/rtl/documents.h"

@@ -1,3 +1,4 @@
+// Decoding and checking UTF-8 text that comes from outside.
 #include "vexa/rtl/utf8.h"
 
 namespace vexa::rtl {

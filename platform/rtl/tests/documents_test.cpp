@@ -1,3 +1,4 @@
+// Documents of one unit conversion: edits in memory, one write per changed file, failures that name the file.
 #include "vexa/rtl/documents.h"
 
 #include <gtest/gtest.h>

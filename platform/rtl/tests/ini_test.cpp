@@ -1,3 +1,4 @@
+// INI files: case-insensitive reads, writes that keep every other line, deletions, refused breaks, save and reload.
 #include "vexa/rtl/ini.h"
 
 #include <gtest/gtest.h>

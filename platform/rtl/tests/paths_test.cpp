@@ -1,3 +1,4 @@
+// Paths: name parts, masks, sorted listings, sibling look-ups, canonical comparison, copies, moves and links.
 #include "vexa/rtl/paths.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Byte-string helpers and UTF-8 decoding.
 #include "vexa/rtl/text.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Text files: line splits, byte round trips, missing files, atomic rewrites and links at the target.
 #include "vexa/rtl/textfile.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The object-text parser: headers, values, nesting, positions, and damaged or truncated forms that fail cleanly.
 #include <gtest/gtest.h>
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// The object-text writer: parsed forms written back byte for byte, built trees, value formats and indentation.
 #include <gtest/gtest.h>
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// The headless and the recording message services: default answers and scripted ones.
 #include "vexa/ui/message_service.h"
 
 #include <iostream>

@@ -1,3 +1,4 @@
+// The option-control model: named controls, their state and handlers, and the listeners of their changes.
 #include "vexa/ui/option_controls.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// The headless and recording message services.
 #include "vexa/ui/message_service.h"
 
 #include <gtest/gtest.h>

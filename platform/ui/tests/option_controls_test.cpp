@@ -1,3 +1,4 @@
+// The option-control model: handlers on real changes only, radio groups, cascades, listeners and the busy guard.
 #include "vexa/ui/option_controls.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The Convert command: its option checks and the run context it sets; the window's hooks for it and the batch.
 #include "vexa/app/convert_command.h"
 
 #include <exception>

@@ -1,3 +1,4 @@
+// The folder pass: form units, lone units, the library unit, project files, other files and the log of one pair.
 #include "vexa/app/folder_pass.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The form comments of a .dpr uses clause: the form class text put into each, and the quoted-item split.
 #include <optional>
 
 #include "vexa/app/project_files.h"

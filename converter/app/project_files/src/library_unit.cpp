@@ -1,3 +1,4 @@
+// The library unit "_Vexa_FM_Lib": which texts of the target are written into the destination, and when.
 #include "vexa/app/library_unit.h"
 
 #include "vexa/engine/run_services.h"

@@ -1,3 +1,4 @@
+// The edits of the copied project files: .dpr, C++ units, .cbproj, and the custom-only .dproj items and template file.
 #include "vexa/app/project_files.h"
 
 #include <array>

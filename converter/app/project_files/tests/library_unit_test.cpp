@@ -1,3 +1,4 @@
+// The library unit: when and for which target its texts are written, and what each text holds.
 #include "vexa/app/library_unit.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The start-up exchange with the rule-data service: status, news, stop and update notices, the two in-memory tables.
 #include "vexa/app/service_exchange.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The HTTP and text routines of the service exchange: form post and get, the HTML body, its INI text, plain text.
 #include "vexa/app/service_http.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// How the rule-data service is reached: the embedded reply, the http address, and the locator page.
 #include "vexa/app/service_transport.h"
 
 #include <cstdlib>

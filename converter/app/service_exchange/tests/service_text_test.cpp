@@ -1,3 +1,4 @@
+// The texts of a service reply: the HTML body, the status, the INI values, Latin-1 and one plain line of bounded text.
 #include <gtest/gtest.h>
 
 #include <string>

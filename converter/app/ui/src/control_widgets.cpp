@@ -1,3 +1,4 @@
+// One Qt widget per control of the model, made from the control's kind, refreshed from it and forwarding clicks.
 #include "control_widgets.h"
 
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// The Qt main window: the top panel, page list and pages laid out from the controls, bound to the model and grids.
 #include "vexa/app/ui/main_window_view.h"
 
 #include <QAction>

@@ -1,3 +1,4 @@
+// The window's services on Qt: message boxes, the event pump and the desktop (dialogs, openers, busy cursor).
 #include "vexa/app/ui/qt_services.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// The desktop host of the main window and the choice of a window run or a headless one.
 #include "vexa/app/ui/qt_window_host.h"
 
 #include <QApplication>

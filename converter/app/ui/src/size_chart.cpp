@@ -1,3 +1,4 @@
+// The size chart of the Convert page, painted straight from the model's progress-bar controls.
 #include "vexa/app/ui/size_chart.h"
 
 #include <QPainter>

@@ -1,3 +1,4 @@
+// Objects of button-like, speed-button-like and panel-like classes rewritten as TButton, TSpeedButton or TPanel.
 #include "vexa/engine/button_panel_rewrites.h"
 
 #include <optional>

@@ -1,3 +1,4 @@
+// Class renames in a unit or header: the declarations of fields follow the class a form step gave them.
 #include "vexa/engine/class_renames.h"
 
 #include "vexa/engine/form_text.h"

@@ -1,3 +1,4 @@
+// Small form editors: whole objects of a class, their single properties, the root object and the property reader.
 #include "vexa/engine/form_editors.h"
 
 #include <algorithm>

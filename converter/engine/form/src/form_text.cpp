@@ -1,3 +1,4 @@
+// The shared scanner of form text: object lines, own lines, value extents, names and the form snapshot.
 #include "vexa/engine/form_text.h"
 
 #include <algorithm>

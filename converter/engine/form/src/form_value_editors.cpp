@@ -1,3 +1,4 @@
+// Form editors of values VCL and FireMonkey write differently: positions, texts, hints, word wrap and auto size.
 #include "vexa/engine/form_value_editors.h"
 
 #include <charconv>

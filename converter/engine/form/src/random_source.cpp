@@ -1,3 +1,4 @@
+// The seeded and the process-wide pseudo-random sources of generated names.
 #include "vexa/engine/random_source.h"
 
 namespace vexa::engine {

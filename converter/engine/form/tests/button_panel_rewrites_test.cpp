@@ -1,3 +1,4 @@
+// Button, speed-button and panel rewrites checked against goldens.
 #include "vexa/engine/button_panel_rewrites.h"
 
 #include <gtest/gtest.h>

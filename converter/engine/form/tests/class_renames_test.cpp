@@ -1,3 +1,4 @@
+// Class renames of declarations in Delphi units and C++ headers.
 #include "vexa/engine/class_renames.h"
 
 #include <gtest/gtest.h>

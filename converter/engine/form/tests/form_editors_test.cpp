@@ -1,3 +1,4 @@
+// The small form editors: goldens, renames, numbered names, the property reader, missing files and failed writes.
 #include "vexa/engine/form_editors.h"
 
 #include <gtest/gtest.h>

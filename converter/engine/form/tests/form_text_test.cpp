@@ -1,3 +1,4 @@
+// The form-text scanner: object recognition, property lines, values that never cut an object short, real forms.
 #include "vexa/engine/form_text.h"
 
 #include <gtest/gtest.h>

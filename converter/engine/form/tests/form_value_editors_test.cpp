@@ -1,3 +1,4 @@
+// The value editors: position goldens, position lines, and unclosed values that drop only themselves.
 #include "vexa/engine/form_value_editors.h"
 
 #include <gtest/gtest.h>

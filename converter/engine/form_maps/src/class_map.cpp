@@ -1,3 +1,4 @@
+// The built-in class map as one ordered table of gated rows, and the interpreter that runs it on a form and unit.
 #include "vexa/engine/class_map.h"
 
 #include <span>

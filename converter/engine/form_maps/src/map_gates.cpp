@@ -1,3 +1,4 @@
+// Whether all gates of a built-in table row hold, read from the run state and the option boxes.
 #include "map_gates.h"
 
 #include "vexa/engine/run_services.h"

@@ -1,3 +1,4 @@
+// The scan that logs the events and components of a form FireMonkey has no counterpart for.
 #include "vexa/engine/not_supported_scan.h"
 
 #include "vexa/engine/form_editors.h"

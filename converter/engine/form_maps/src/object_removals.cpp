@@ -1,3 +1,4 @@
+// The built-in object removals and the renames that change only the unit.
 #include "vexa/engine/object_removals.h"
 
 #include "map_gates.h"

@@ -1,3 +1,4 @@
+// Form steps of the in-memory rule tables, the shared property removal, and the root form property editors.
 #include "vexa/engine/rule_form_steps.h"
 
 #include <optional>

@@ -1,3 +1,4 @@
+// Routine bodies of a Delphi unit's implementation commented out between marker lines.
 #include "vexa/engine/routine_comments.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The source rewrite rules as one ordered table, and the interpreter that applies it to each line of a unit.
 #include "vexa/engine/source_rewrite.h"
 
 #include <vector>

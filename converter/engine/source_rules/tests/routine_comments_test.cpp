@@ -1,3 +1,4 @@
+// Commented routine bodies: marker pairs, a golden unit, units left alone, and the invariant over real units.
 #include "vexa/engine/routine_comments.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The source rewrite rules: each kind of rule, the table's self-check, and realistic units through the file step.
 #include "vexa/engine/source_rewrite.h"
 
 #include <gtest/gtest.h>

@@ -180,11 +180,8 @@ Included ParseInclude(const std::string& line) {
 // of the block stays as written.
 std::string DropObsoleteIncludes(const std::string& oldText, const UnitNameSet& obsolete) {
   std::string out;
-  std::size_t start = 0;
   bool first = true;
-  while (start <= oldText.size()) {
-    std::size_t end = oldText.find(kCrLf, start);
-    if (end == std::string::npos) end = oldText.size();
+  uses::ForEachCrLfLine(oldText, [&](std::size_t start, std::size_t end) {
     const std::string line = oldText.substr(start, end - start);
     std::string name = ParseInclude(line).name;
     if (rtl::EndsWith(rtl::UpperAscii(name), ".HPP")) name.resize(name.size() - 4);
@@ -193,9 +190,7 @@ std::string DropObsoleteIncludes(const std::string& oldText, const UnitNameSet& 
       out += line;
     }
     first = false;
-    if (end == oldText.size()) break;
-    start = end + 2;
-  }
+  });
   return out;
 }
 
@@ -226,17 +221,10 @@ void UpdateIncludes_Cpp(EngineServices& services, const std::string& unitPath, b
     return;
   }
 
-  std::string oldText, commentText;
   std::vector<std::string> quoted;
-  for (std::size_t p = b; p < f; ++p) {
-    commentText += kCrLf;
-    commentText += "//** ";
-    commentText += lines[p];
-    oldText += kCrLf;
-    oldText += lines[p];
+  for (std::size_t p = b; p < f; ++p)
     if (ParseInclude(lines[p]).open == '"') quoted.push_back(lines[p]);
-    lines[p].clear();
-  }
+  const uses::OldClause old = uses::TakeOldClause(lines, b, f);
 
   // Head: the base list, or with FMX output off the old block, less the
   // active obsolete units.
@@ -245,17 +233,12 @@ void UpdateIncludes_Cpp(EngineServices& services, const std::string& unitPath, b
   if (fmx) {
     const std::string candidate = StrTran(vcl ? kVclBaseList : kFmxBaseList, ";", "");
     const std::string items = StrTran_CASE_INSENS(StrTran_CASE_INSENS(candidate, "#include <", ""), ".hpp>", "");
-    bool found = false;
+    const uses::BaseUnits base = uses::LessObsolete(items, obsolete);
     std::string filtered;
-    for (const auto& item : uses::SplitItems(items)) {
-      if (obsolete.Contains(item))
-        found = true;
-      else
-        filtered += uses::IncludeLine(item);
-    }
-    head = found ? filtered : candidate;
+    for (const auto& item : base.kept) filtered += uses::IncludeLine(item);
+    head = base.dropped ? filtered : candidate;
   } else {
-    head = DropObsoleteIncludes(oldText, obsolete);
+    head = DropObsoleteIncludes(old.text, obsolete);
   }
 
   // Headers of the custom component rules. The base list does not hold them
@@ -284,16 +267,9 @@ void UpdateIncludes_Cpp(EngineServices& services, const std::string& unitPath, b
         block += kCrLf;
       }
     }
-    block += "\r\n\r\n";
-    block += kOriginalUsesLabel;
-    block += "\r\n\r\n";
-    block += commentText;
+    uses::AppendOriginalClause(block, old.comment);
   }
-
-  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(b - 1), std::string());
-  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(b - 1), std::string(kUsesBanner) + "\r\n\r\n");
-  lines[b + 2] = block;
-  rtl::WriteLines(unitPath, lines);
+  uses::WriteRebuilt(unitPath, lines, b - 1, b, std::move(block));
 }
 
 uses::ProbeTable uses::CppProbeTable() { return kCppProbeTable; }

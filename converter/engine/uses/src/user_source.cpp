@@ -1,3 +1,4 @@
+// The user's source-line rules applied to a converted unit, line by line.
 #include "vexa/engine/user_source.h"
 
 #include <algorithm>

@@ -348,11 +348,8 @@ std::string CutObsoleteUnits(const std::string& text, const UnitNameSet& obsolet
   }
 
   std::string out;
-  std::size_t lineStart = 0;
   bool first = true;
-  while (lineStart <= text.size()) {
-    std::size_t lineEnd = text.find(kCrLf, lineStart);
-    if (lineEnd == std::string::npos) lineEnd = text.size();
+  uses::ForEachCrLfLine(text, [&](std::size_t lineStart, std::size_t lineEnd) {
     std::string kept;
     bool touched = false;
     for (std::size_t k = lineStart; k < lineEnd; ++k) {
@@ -367,9 +364,7 @@ std::string CutObsoleteUnits(const std::string& text, const UnitNameSet& obsolet
       out += kept;
     }
     first = false;
-    if (lineEnd == text.size()) break;
-    lineStart = lineEnd + 2;
-  }
+  });
   return out;
 }
 
@@ -435,15 +430,7 @@ void UpdateUses_Delphi(EngineServices& services, const std::string& unitPath, bo
   }
 
   // The old clause, kept as text and as comment lines.
-  std::string oldText, commentText;
-  for (std::size_t p = u + 1; p <= e; ++p) {
-    commentText += kCrLf;
-    commentText += "//** ";
-    commentText += lines[p];
-    oldText += kCrLf;
-    oldText += lines[p];
-    lines[p].clear();
-  }
+  const uses::OldClause old = uses::TakeOldClause(lines, u + 1, e + 1);
 
   // Head: the base list, or with FMX output off the old clause, less the
   // active obsolete units.
@@ -452,20 +439,16 @@ void UpdateUses_Delphi(EngineServices& services, const std::string& unitPath, bo
   std::string head;
   if (fmx) {
     const std::string candidate = StrTran(vcl ? kVclBaseList : kFmxBaseList, ";", "");
-    bool found = false;
+    const uses::BaseUnits base = uses::LessObsolete(candidate, obsolete);
     std::string filtered;
-    for (const auto& item : uses::SplitItems(candidate)) {
-      if (obsolete.Contains(item)) {
-        found = true;
-        continue;
-      }
+    for (const auto& item : base.kept) {
       named.Add(item);
       filtered += ",\r\n  " + item;
     }
     if (!filtered.empty()) filtered = "  " + rtl::Trim(filtered.substr(1));
-    head = found ? filtered + "," : candidate;
+    head = base.dropped ? filtered + "," : candidate;
   } else {
-    head = CutObsoleteUnits(oldText, obsolete);
+    head = CutObsoleteUnits(old.text, obsolete);
     for (const auto& name : ClauseUnitNames(head)) named.Add(name);
   }
 
@@ -507,7 +490,7 @@ void UpdateUses_Delphi(EngineServices& services, const std::string& unitPath, bo
   // The project's units close the clause after an empty line.
   std::string projectText;
   if (fmx) {
-    for (const auto& unit : ProjectUnits(services, commentText))
+    for (const auto& unit : ProjectUnits(services, old.comment))
       if (named.Add(unit)) projectText += "  " + unit + ",\r\n";
   }
   if (!projectText.empty()) {
@@ -521,17 +504,8 @@ void UpdateUses_Delphi(EngineServices& services, const std::string& unitPath, bo
     clause += ";";
   }
 
-  if (fmx) {
-    clause += "\r\n\r\n";
-    clause += kOriginalUsesLabel;
-    clause += "\r\n\r\n";
-    clause += commentText;
-  }
-
-  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(u), std::string());
-  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(u), std::string(kUsesBanner) + "\r\n\r\n");
-  lines[u + 3] = clause;
-  rtl::WriteLines(unitPath, lines);
+  if (fmx) uses::AppendOriginalClause(clause, old.comment);
+  uses::WriteRebuilt(unitPath, lines, u, u + 1, std::move(clause));
 }
 
 uses::ProbeTable uses::DelphiProbeTable() { return kDelphiProbeTable; }

@@ -1,3 +1,4 @@
+// What the uses-clause and include rebuilds share: items, names, probes, the rebuilt clause and the probe rows.
 #include "uses_machinery.h"
 
 #include "vexa/engine/run_services.h"
@@ -98,6 +99,45 @@ UnitNameSet ActiveObsoleteUnits(RuleTables& rules) {
     if (row.active && !row.unitName.empty()) units.Add(row.unitName);
   });
   return units;
+}
+
+OldClause TakeOldClause(rtl::StringList& lines, std::size_t first, std::size_t end) {
+  OldClause old;
+  for (std::size_t p = first; p < end; ++p) {
+    old.comment += kCrLf;
+    old.comment += "//** ";
+    old.comment += lines[p];
+    old.text += kCrLf;
+    old.text += lines[p];
+    lines[p].clear();
+  }
+  return old;
+}
+
+BaseUnits LessObsolete(std::string_view baseList, const UnitNameSet& obsolete) {
+  BaseUnits base;
+  for (auto& item : SplitItems(baseList)) {
+    if (obsolete.Contains(item))
+      base.dropped = true;
+    else
+      base.kept.push_back(std::move(item));
+  }
+  return base;
+}
+
+void AppendOriginalClause(std::string& text, std::string_view comment) {
+  text += "\r\n\r\n";
+  text += kOriginalUsesLabel;
+  text += "\r\n\r\n";
+  text += comment;
+}
+
+void WriteRebuilt(const std::string& unitPath, rtl::StringList& lines, std::size_t bannerAt, std::size_t first,
+                  std::string text) {
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(bannerAt), std::string());
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(bannerAt), std::string(kUsesBanner) + "\r\n\r\n");
+  lines[first + 2] = std::move(text);
+  rtl::WriteLines(unitPath, lines);
 }
 
 ProbeConditions::ProbeConditions(EngineServices& services, bool dataModule) {

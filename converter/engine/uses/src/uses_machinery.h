@@ -82,6 +82,50 @@ std::vector<std::string> CustomComponentUnits(EngineServices& services, const Un
   return pending;
 }
 
+// ---- The rebuilt clause or block ------------------------------------------
+
+// The old clause or block: its lines as text and as comment lines ("//** "
+// before each), a CR LF before every line of both.
+struct OldClause {
+  std::string text;
+  std::string comment;
+};
+// Takes the lines from `first` up to `end` (not included) out of `lines`,
+// leaving them empty.
+OldClause TakeOldClause(rtl::StringList& lines, std::size_t first, std::size_t end);
+
+// Visits the lines of an old clause or block, split at CR LF, as the
+// positions of their first character and of their end.
+template <typename Visit>
+void ForEachCrLfLine(std::string_view text, Visit visit) {
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = text.find(kCrLf, start);
+    if (end == std::string_view::npos) end = text.size();
+    visit(start, end);
+    if (end == text.size()) return;
+    start = end + 2;
+  }
+}
+
+// The units of a base list less the obsolete ones, in list order;
+// `dropped` tells whether one was left out.
+struct BaseUnits {
+  std::vector<std::string> kept;
+  bool dropped = false;
+};
+BaseUnits LessObsolete(std::string_view baseList, const UnitNameSet& obsolete);
+
+// What closes the new text with FMX output: the label and the old clause or
+// block as comment lines.
+void AppendOriginalClause(std::string& text, std::string_view comment);
+
+// Writes the unit with the banner and an empty line put in before line
+// `bannerAt` and the new text in place of line `first` (not before
+// `bannerAt`), both line numbers of `lines` as it is passed.
+void WriteRebuilt(const std::string& unitPath, rtl::StringList& lines, std::size_t bannerAt, std::size_t first,
+                  std::string text);
+
 // ---- Probe rows -----------------------------------------------------------
 
 // When a row may fire at all.

@@ -1,3 +1,4 @@
+// The C++ include rebuild: the block, the base list, custom and project headers, and the probe and target rows.
 #include <gtest/gtest.h>
 
 #include <algorithm>

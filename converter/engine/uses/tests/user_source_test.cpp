@@ -1,3 +1,4 @@
+// The user's source-line rules: the first matching rule per line, the file rewrite and its log line.
 #include "vexa/engine/user_source.h"
 
 #include <gtest/gtest.h>

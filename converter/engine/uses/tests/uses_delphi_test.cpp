@@ -1,3 +1,4 @@
+// The Delphi uses-clause rebuild: finding the clause, the base list, custom and project units, and the gates.
 #include <gtest/gtest.h>
 
 #include <algorithm>

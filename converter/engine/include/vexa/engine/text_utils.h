@@ -1,64 +1,7 @@
 // String operations and whole-file line edits with which every step of the
-// converter rewrites form texts, units, headers and project files.
-//
-// A file edit reads the whole file, applies its rule line by line and writes
-// the file back (CR LF after every line) only when the rule matched; a
-// missing file is no match and nothing is created. An existing file that
-// cannot be read or written raises vexa::rtl::FileError.
+// converter rewrites form texts, units, headers and project files: both
+// headers at once.
 #pragma once
 
-#include <string>
-#include <string_view>
-#include <vector>
-
-namespace vexa::engine {
-
-// Replace-all scan: occurrences left to right without overlap; the inserted
-// replacement is never searched again; an empty search text changes nothing.
-std::string StrTran(std::string_view sStringa, std::string_view sRicerca, std::string_view sSostituisci);
-// The same scan with both sides upper-cased (a-z) for the search.
-std::string StrTran_CASE_INSENS(std::string_view sStringa, std::string_view sRicerca,
-                                std::string_view sSostituisci);
-std::string StrTran_Call(std::string_view sStringa, std::string_view sRicerca, std::string_view sSostituisci);
-std::string Replace_All(std::string_view text, std::string_view search, std::string_view replacement);
-
-// The items of `text` split at `delimiter` the lenient way string lists read
-// delimited text: blanks and control characters separate items too, a part
-// in double quotes stays whole (a doubled double quote inside stands for
-// one), and an empty item arises between two adjacent delimiters and after a
-// final one.
-std::vector<std::string> SplitDelimitedNonStrict(std::string_view text, char delimiter);
-
-// Position (from 1) of the last exact occurrence of `sub` in `text`; 0 when none.
-std::size_t LastPos(std::string_view sub, std::string_view text);
-// The path with a trailing separator ("/" for an empty path).
-std::string Add_Backslash(std::string_view path);
-std::string Right_Str(std::string_view text, std::size_t n);
-std::string Pad_Left(std::string_view text, std::size_t width, char fill);
-std::string Value_If_Not_Blank(std::string_view text);
-
-// Whether a line of the file may hold `text` (ignoring case): false only for
-// a document of the current unit whose text certainly lacks it, so that a
-// line edit with nothing to find stops at once. The case-folded text of each
-// version of a document is made once.
-bool MayContain(const std::string& path, std::string_view text);
-
-// Line edits.
-void File_ReplaceLine(const std::string& path, std::string_view oldLine, std::string_view newLine);
-void File_CutValue(const std::string& path, std::string_view prefix, std::size_t count);
-void DeleteLinesByPrefix(const std::string& path, std::string_view prefix);
-void File_KeepImageBlock(const std::string& path);
-void File_ReplaceText(const std::string& path, std::string_view oldText, std::string_view newText);
-void File_ReplaceText_H(const std::string& path, std::string_view oldText, std::string_view newText);
-void File_ReplaceBetween(const std::string& path, std::string_view a, std::string_view b, std::string_view t);
-bool File_Contains(const std::string& path, std::string_view text);
-bool File_ContainsText(const std::string& path, std::string_view text);
-bool File_InsertAfterLine(const std::string& path, std::string_view lineX, std::string_view lineY);
-
-// Entries matching a mask ("folder/*.dfm"): `Count_Files` counts everything
-// that is not a folder, hidden files included; `Count_Files_Archive` only
-// ordinary files that are not hidden. 0 when nothing matches.
-int Count_Files(const std::string& pathMask);
-int Count_Files_Archive(const std::string& pathMask);
-
-}  // namespace vexa::engine
+#include "vexa/engine/file_edits.h"
+#include "vexa/engine/string_ops.h"
