@@ -12,7 +12,6 @@
 
 #include <QBuffer>
 #include <QImage>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>

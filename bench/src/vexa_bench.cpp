@@ -53,20 +53,23 @@ void WriteForm(const std::string& folder, int i) {
   std::string dfm;
   auto line = [&](const std::string& s) { dfm += s + "\r\n"; };
   line("object frmForm" + n + ": " + cls);
-  for (const char* p : {"  Left = 0", "  Top = 0", "  ClientHeight = 460", "  ClientWidth = 640",
-                        "  Color = clBtnFace", "  Font.Charset = DEFAULT_CHARSET", "  Font.Color = clWindowText",
-                        "  Font.Height = -11", "  Font.Name = 'Tahoma'", "  Font.Style = []",
-                        "  OldCreateOrder = False", "  Position = poScreenCenter", "  OnCreate = FormCreate",
-                        "  PixelsPerInch = 96", "  TextHeight = 13"})
+  for (const char* p :
+       {"  Left = 0", "  Top = 0", "  ClientHeight = 460", "  ClientWidth = 640", "  Color = clBtnFace",
+        "  Font.Charset = DEFAULT_CHARSET", "  Font.Color = clWindowText", "  Font.Height = -11",
+        "  Font.Name = 'Tahoma'", "  Font.Style = []", "  OldCreateOrder = False", "  Position = poScreenCenter",
+        "  OnCreate = FormCreate", "  PixelsPerInch = 96", "  TextHeight = 13"})
     line(p);
   line("  Caption = 'Form " + n + " '#8211' records'");
   if (i % 4 == 0) line("  Menu = mmMain");
   line("  object pnlTop: TPanel");
-  line("    Left = 0\r\n    Top = 0\r\n    Width = 640\r\n    Height = 41\r\n    Align = alTop\r\n"
-       "    BevelOuter = bvNone\r\n    ParentBackground = False\r\n    TabOrder = 0");
+  line(
+      "    Left = 0\r\n    Top = 0\r\n    Width = 640\r\n    Height = 41\r\n    Align = alTop\r\n"
+      "    BevelOuter = bvNone\r\n    ParentBackground = False\r\n    TabOrder = 0");
   line("    object lblTitle: TLabel");
-  line("      Left = 8\r\n      Top = 12\r\n      Width = 120\r\n      Height = 13\r\n"
-       "      Caption = 'Records of form " + n + "'\r\n      Font.Style = [fsBold]\r\n      ParentFont = False");
+  line(
+      "      Left = 8\r\n      Top = 12\r\n      Width = 120\r\n      Height = 13\r\n"
+      "      Caption = 'Records of form " +
+      n + "'\r\n      Font.Style = [fsBold]\r\n      ParentFont = False");
   line("    end");
   for (int b = 0; b < buttons; ++b) {
     line("    object btnAction" + std::to_string(b) + ": TButton");
@@ -77,8 +80,9 @@ void WriteForm(const std::string& folder, int i) {
   }
   line("  end");
   line("  object pgcMain: TPageControl");
-  line("    Left = 0\r\n    Top = 41\r\n    Width = 640\r\n    Height = 400\r\n    ActivePage = tsData\r\n"
-       "    Align = alClient\r\n    TabOrder = 1");
+  line(
+      "    Left = 0\r\n    Top = 41\r\n    Width = 640\r\n    Height = 400\r\n    ActivePage = tsData\r\n"
+      "    Align = alClient\r\n    TabOrder = 1");
   line("    object tsData: TTabSheet");
   line("      Caption = '&Data'");
   for (int e = 0; e < edits; ++e) {
@@ -93,25 +97,31 @@ void WriteForm(const std::string& folder, int i) {
     line("      end");
   }
   line("      object cbxKind: TComboBox");
-  line("        Left = 300\r\n        Top = 12\r\n        Width = 145\r\n        Height = 21\r\n"
-       "        Style = csDropDownList\r\n        TabOrder = 20");
+  line(
+      "        Left = 300\r\n        Top = 12\r\n        Width = 145\r\n        Height = 21\r\n"
+      "        Style = csDropDownList\r\n        TabOrder = 20");
   line("        Items.Strings = (\r\n          'First'\r\n          'Second'\r\n          'Third')");
   line("      end");
   line("      object grpOptions: TGroupBox");
-  line("        Left = 300\r\n        Top = 48\r\n        Width = 185\r\n        Height = 89\r\n"
-       "        Caption = ' Options '\r\n        TabOrder = 21");
+  line(
+      "        Left = 300\r\n        Top = 48\r\n        Width = 185\r\n        Height = 89\r\n"
+      "        Caption = ' Options '\r\n        TabOrder = 21");
   line("        object chkActive: TCheckBox");
-  line("          Left = 12\r\n          Top = 20\r\n          Width = 97\r\n          Height = 17\r\n"
-       "          Caption = 'Active'\r\n          Checked = True\r\n          State = cbChecked\r\n          TabOrder = 0");
+  line(
+      "          Left = 12\r\n          Top = 20\r\n          Width = 97\r\n          Height = 17\r\n"
+      "          Caption = 'Active'\r\n          Checked = True\r\n          State = cbChecked\r\n          TabOrder = "
+      "0");
   line("        end");
   line("        object rbtFast: TRadioButton");
-  line("          Left = 12\r\n          Top = 44\r\n          Width = 97\r\n          Height = 17\r\n"
-       "          Caption = 'Fast'\r\n          TabOrder = 1");
+  line(
+      "          Left = 12\r\n          Top = 44\r\n          Width = 97\r\n          Height = 17\r\n"
+      "          Caption = 'Fast'\r\n          TabOrder = 1");
   line("        end");
   line("      end");
   line("      object memNotes: TMemo");
-  line("        Left = 12\r\n        Top = 200\r\n        Width = 473\r\n        Height = 89\r\n"
-       "        ScrollBars = ssVertical\r\n        TabOrder = 22");
+  line(
+      "        Left = 12\r\n        Top = 200\r\n        Width = 473\r\n        Height = 89\r\n"
+      "        ScrollBars = ssVertical\r\n        TabOrder = 22");
   line("        Lines.Strings = (\r\n          'Notes of form " + n + "'\r\n          'second line')");
   line("      end");
   line("    end");
@@ -119,15 +129,19 @@ void WriteForm(const std::string& folder, int i) {
   line("      Caption = '&Grid'\r\n      ImageIndex = 1");
   if (i % 2 == 0) {
     line("      object grdData: TStringGrid");
-    line("        Left = 0\r\n        Top = 0\r\n        Width = 632\r\n        Height = 372\r\n        Align = alClient\r\n"
-         "        ColCount = 4\r\n        DefaultRowHeight = 18\r\n        RowCount = 10\r\n"
-         "        Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect]\r\n"
-         "        TabOrder = 0");
+    line(
+        "        Left = 0\r\n        Top = 0\r\n        Width = 632\r\n        Height = 372\r\n        Align = "
+        "alClient\r\n"
+        "        ColCount = 4\r\n        DefaultRowHeight = 18\r\n        RowCount = 10\r\n"
+        "        Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect]\r\n"
+        "        TabOrder = 0");
     line("      end");
   } else {
     line("      object lstItems: TListBox");
-    line("        Left = 0\r\n        Top = 0\r\n        Width = 632\r\n        Height = 372\r\n        Align = alClient\r\n"
-         "        ItemHeight = 13\r\n        TabOrder = 0");
+    line(
+        "        Left = 0\r\n        Top = 0\r\n        Width = 632\r\n        Height = 372\r\n        Align = "
+        "alClient\r\n"
+        "        ItemHeight = 13\r\n        TabOrder = 0");
     line("        Items.Strings = (\r\n          'one'\r\n          'two')");
     line("      end");
   }
@@ -135,7 +149,9 @@ void WriteForm(const std::string& folder, int i) {
   line("  end");
   line("  object sbMain: TStatusBar");
   line("    Left = 0\r\n    Top = 441\r\n    Width = 640\r\n    Height = 19");
-  line("    Panels = <\r\n      item\r\n        Width = 200\r\n      end\r\n      item\r\n        Width = 50\r\n      end>");
+  line(
+      "    Panels = <\r\n      item\r\n        Width = 200\r\n      end\r\n      item\r\n        Width = 50\r\n      "
+      "end>");
   line("  end");
   if (i % 4 == 0) {
     line("  object mmMain: TMainMenu");
@@ -175,7 +191,8 @@ void WriteForm(const std::string& folder, int i) {
     src("    lblField" + std::to_string(e) + ": TLabel;");
     src("    edtField" + std::to_string(e) + ": TEdit;");
   }
-  src("    cbxKind: TComboBox;\r\n    grpOptions: TGroupBox;\r\n    chkActive: TCheckBox;\r\n    rbtFast: TRadioButton;");
+  src("    cbxKind: TComboBox;\r\n    grpOptions: TGroupBox;\r\n    chkActive: TCheckBox;\r\n    rbtFast: "
+      "TRadioButton;");
   src("    memNotes: TMemo;\r\n    tsGrid: TTabSheet;");
   src(i % 2 == 0 ? "    grdData: TStringGrid;" : "    lstItems: TListBox;");
   src("    sbMain: TStatusBar;");
@@ -217,10 +234,11 @@ void WriteForm(const std::string& folder, int i) {
 
 void WriteProject(const std::string& folder, int forms) {
   for (int i = 1; i <= forms; ++i) WriteForm(folder, i);
-  vexa::testing::WriteFile(folder + "Helpers.pas",
-                           "unit Helpers;\r\n\r\ninterface\r\n\r\nuses System.SysUtils, Vcl.Dialogs;\r\n\r\n"
-                           "procedure Notify(const AText: string);\r\n\r\nimplementation\r\n\r\n"
-                           "procedure Notify(const AText: string);\r\nbegin\r\n  ShowMessage(AText);\r\nend;\r\n\r\nend.\r\n");
+  vexa::testing::WriteFile(
+      folder + "Helpers.pas",
+      "unit Helpers;\r\n\r\ninterface\r\n\r\nuses System.SysUtils, Vcl.Dialogs;\r\n\r\n"
+      "procedure Notify(const AText: string);\r\n\r\nimplementation\r\n\r\n"
+      "procedure Notify(const AText: string);\r\nbegin\r\n  ShowMessage(AText);\r\nend;\r\n\r\nend.\r\n");
   std::string dpr = "program BenchApp;\r\n\r\nuses\r\n  Vcl.Forms,\r\n  Helpers in 'Helpers.pas',\r\n";
   for (int i = 1; i <= forms; ++i)
     dpr += "  Form" + Pad3(i) + " in 'Form" + Pad3(i) + ".pas' {frmForm" + Pad3(i) + "}" + (i == forms ? ";" : ",") +
@@ -255,9 +273,10 @@ int main(int argc, char** argv) {
   const std::string source = *dir / "project/";
   const std::string destination = *dir / "project-fmx/";
   WriteProject(source, forms);
-  vexa::testing::WriteFile(*dir / "batch.ini", "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\n[Vexa_Path]\r\n"
-                                               "Source_Path_001=" + source + "\r\nDestination_Path_001=" +
-                                               destination + "\r\n");
+  vexa::testing::WriteFile(*dir / "batch.ini",
+                           "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\n[Vexa_Path]\r\n"
+                           "Source_Path_001=" +
+                               source + "\r\nDestination_Path_001=" + destination + "\r\n");
   // A private settings folder and rule database; the embedded service.
   ::setenv("XDG_CONFIG_HOME", (*dir / "cfg").c_str(), 1);
   ::setenv("VEXA_DB_DIR", (*dir / "db").c_str(), 1);

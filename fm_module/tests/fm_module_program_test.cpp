@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -19,8 +18,8 @@
 #include "vexa/graphics/picture_codec.h"
 #include "vexa/graphics/testing/picture_builders.h"
 #include "vexa/rtl/textfile.h"
-#include "vexa/testing/temp_dir.h"
 #include "vexa/testing/golden.h"
+#include "vexa/testing/temp_dir.h"
 
 namespace vexa::fm_module {
 namespace {
@@ -270,8 +269,8 @@ TEST_F(FmModuleProgram, AnAnswerThatCannotBeWrittenEndsWithAnErrorAndNoFile) {
 // system plugin: one that asked for a platform would fail here.
 TEST_F(FmModuleProgram, NeedsNoDisplay) {
   WriteFile(dir / "vexa_image.png", Encoded(Picture(13), "JPEG"));
-  const testing::ModuleRun run = testing::RunModule(kProgram, {"/convert"}, dir.path(),
-                                                    {"QT_QPA_PLATFORM=xcb", "DISPLAY=", "WAYLAND_DISPLAY="});
+  const testing::ModuleRun run =
+      testing::RunModule(kProgram, {"/convert"}, dir.path(), {"QT_QPA_PLATFORM=xcb", "DISPLAY=", "WAYLAND_DISPLAY="});
   ExpectAnswered(run);
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(Normalize(Answer()).images.size(), 1u);

@@ -3,6 +3,7 @@
 #include <tchar.h>
 #endif
 
-#include <System.hpp>
-#include <FMX.Types.hpp>
 #include <fmx.h>
+
+#include <FMX.Types.hpp>
+#include <System.hpp>

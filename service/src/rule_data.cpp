@@ -152,9 +152,11 @@ class Parser {
       return;
     }
     const std::string name = Lower(Trim(std::string_view(line).substr(1, line.size() - 2)));
-    static const std::map<std::string, Section> kSections = {
-        {"update", Section::Update}, {"twitter", Section::Twitter},          {"sets", Section::Sets},
-        {"conversion-clear", Section::Clear}, {"conversion-position", Section::Position}};
+    static const std::map<std::string, Section> kSections = {{"update", Section::Update},
+                                                             {"twitter", Section::Twitter},
+                                                             {"sets", Section::Sets},
+                                                             {"conversion-clear", Section::Clear},
+                                                             {"conversion-position", Section::Position}};
     auto it = kSections.find(name);
     if (it == kSections.end()) {
       Problem(n, "unknown section " + line);
@@ -214,8 +216,8 @@ class Parser {
         }
         out.insert(out.end(), it->second.begin(), it->second.end());
       } else if (!IsValidPropertyEntry(item)) {
-        Problem(n, "\"" + item + "\" is not a property name of at most " + std::to_string(kMaxNameLength) +
-                       " characters");
+        Problem(n,
+                "\"" + item + "\" is not a property name of at most " + std::to_string(kMaxNameLength) + " characters");
         ok = false;
       } else {
         out.push_back(item);
@@ -373,15 +375,33 @@ bool IsValidReplyText(std::string_view text) {
 }
 
 bool IsNonVisualClass(std::string_view className) {
-  static const std::set<std::string> kNames = {
-      "tactionmanager", "tapplicationevents", "tballoonhint", "tbindingslist", "tbindscopedb", "tbindsourcedb",
-      "tclientdataset", "tcustomizedlg", "tdatamodule", "tfdmemtable", "tjumplist", "tmenuitem",
-      "tpngimagecollection", "tstylebook", "ttaskbar", "ttrayicon", "txpmanifest", "tcxstyle", "tbsskindata",
-      "tbscompressedstoredskin", "tdataset", "tsession", "tdatabase"};
+  static const std::set<std::string> kNames = {"tactionmanager",
+                                               "tapplicationevents",
+                                               "tballoonhint",
+                                               "tbindingslist",
+                                               "tbindscopedb",
+                                               "tbindsourcedb",
+                                               "tclientdataset",
+                                               "tcustomizedlg",
+                                               "tdatamodule",
+                                               "tfdmemtable",
+                                               "tjumplist",
+                                               "tmenuitem",
+                                               "tpngimagecollection",
+                                               "tstylebook",
+                                               "ttaskbar",
+                                               "ttrayicon",
+                                               "txpmanifest",
+                                               "tcxstyle",
+                                               "tbsskindata",
+                                               "tbscompressedstoredskin",
+                                               "tdataset",
+                                               "tsession",
+                                               "tdatabase"};
   static const std::array<std::string_view, 19> kSuffixes = {
-      "Dialog",     "Menu",     "ImageList", "ActionList", "DataSource", "Timer",       "Query",
-      "Table",      "Connection", "StoredProc", "Styler",  "Repository", "Controller", "Manifest",
-      "Events",     "Provider", "Transaction", "Field",    "Dlg"};
+      "Dialog", "Menu",       "ImageList",   "ActionList", "DataSource", "Timer",      "Query",
+      "Table",  "Connection", "StoredProc",  "Styler",     "Repository", "Controller", "Manifest",
+      "Events", "Provider",   "Transaction", "Field",      "Dlg"};
   if (kNames.count(Lower(className))) return true;
   for (std::string_view s : kSuffixes)
     if (EndsWithIgnoreCase(className, s)) return true;
@@ -406,16 +426,15 @@ std::string RenderReplyIni(const RuleData& data, const ReplyOverrides& overrides
   for (const ClearRule& r : data.clear) {
     ++i;
     out << "Class_" << i << "=" << r.className << eol << "Property_" << i << "=" << r.propertyName << eol
-        << "IdeXE2Out_" << i << "=" << Bit(r.flags.xe2) << eol << "IdeXE3Out_" << i << "=" << Bit(r.flags.xe3)
-        << eol << "IdeXE4Out_" << i << "=" << Bit(r.flags.xe4) << eol;
+        << "IdeXE2Out_" << i << "=" << Bit(r.flags.xe2) << eol << "IdeXE3Out_" << i << "=" << Bit(r.flags.xe3) << eol
+        << "IdeXE4Out_" << i << "=" << Bit(r.flags.xe4) << eol;
   }
   out << "[Conversion-Position]" << eol;
   i = 0;
   for (const PositionRule& r : data.positions) {
     ++i;
     out << "Class_" << i << "=" << r.className << eol << "IdeXE2Out_" << i << "=" << Bit(r.flags.xe2) << eol
-        << "IdeXE3Out_" << i << "=" << Bit(r.flags.xe3) << eol << "IdeXE4Out_" << i << "=" << Bit(r.flags.xe4)
-        << eol;
+        << "IdeXE3Out_" << i << "=" << Bit(r.flags.xe3) << eol << "IdeXE4Out_" << i << "=" << Bit(r.flags.xe4) << eol;
   }
   return out.str();
 }

@@ -197,8 +197,8 @@ int main(int argc, char** argv) {
 
   RequestLog log;
   if (!opt.requestLog.empty() && !log.Open(opt.requestLog)) {
-    std::cerr << "vexa-rules-service: cannot open the request log " << opt.requestLog << ": "
-              << std::strerror(errno) << "\n";
+    std::cerr << "vexa-rules-service: cannot open the request log " << opt.requestLog << ": " << std::strerror(errno)
+              << "\n";
     return 2;
   }
 

@@ -65,6 +65,7 @@ TEST(GuardedServer, AnswersRequestsInEveryFormTheyCome) {
     std::vector<std::string> replies;  // each must show, in this order
   };
   const std::string head = "POST /echo HTTP/1.1\r\nHost: t\r\nContent-Length: 5\r\n\r\n";
+  // clang-format off
   const Case cases[] = {
       {"plain", {Get("/hello")}, {"HTTP/1.1 200 OK", "hello"}},
       {"head and body apart", {head, "abcde"}, {"HTTP/1.1 200 OK", "echo:abcde"}},
@@ -79,6 +80,7 @@ TEST(GuardedServer, AnswersRequestsInEveryFormTheyCome) {
       {"not a request", {"HELLO there\r\n\r\n"}, {"HTTP/1.1 400"}},
       {"unknown page", {Get("/missing")}, {"HTTP/1.1 404"}},
   };
+  // clang-format on
   RunningServer running(Short());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -114,12 +116,14 @@ TEST(GuardedServer, ClosesIdleAndSlowConnections) {
     const char* name;
     std::string trickle;  // sent a byte at a time; empty: nothing is ever sent
   };
+  // clang-format off
   const Case cases[] = {
       {"idle", ""},
       {"head trickles", Get("/hello", "X-Padding: " + std::string(200, 'p') + "\r\n")},
       {"body trickles", "POST /echo HTTP/1.1\r\nHost: t\r\nContent-Length: 300\r\n\r\n" + std::string(300, 'b')},
       {"idle after an answer", "-"},
   };
+  // clang-format on
   RunningServer running(Short());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -46,8 +46,8 @@ TEST(ParseRuleData, ExpandsSetsInOrderAndKeepsFlags) {
 }
 
 TEST(RenderReply, NumbersTheRowsFromOneInTheReplyLayout) {
-  RuleData d = ParseRuleData(
-      "[Conversion-Clear]\nTEdit: Ctl3D\nTButton 101: Action\n[Conversion-Position]\nTMemo 010\n");
+  RuleData d =
+      ParseRuleData("[Conversion-Clear]\nTEdit: Ctl3D\nTButton 101: Action\n[Conversion-Position]\nTMemo 010\n");
   EXPECT_EQ(RenderReply(d),
             "<HTML><BODY>\r\n"
             "[Update]\r\nValue=A\r\nLink=\r\nMsg=\r\n"
@@ -80,6 +80,7 @@ const std::string kTables = "[Conversion-Clear]\nTEdit: Ctl3D\n[Conversion-Posit
 
 TEST(ParseRuleData, ReportsEveryKindOfBadData) {
   const std::string longName(51, 'A');
+  // clang-format off
   const BadCase cases[] = {
       {"no clear rows", "[Conversion-Position]\nTEdit\n", "[Conversion-Clear] has no rows"},
       {"no position rows", "[Conversion-Clear]\nTEdit: Ctl3D\n", "[Conversion-Position] has no rows"},
@@ -126,6 +127,7 @@ TEST(ParseRuleData, ReportsEveryKindOfBadData) {
       {"broken UTF-8", "[Twitter]\nRow1 = caf\xE9\n" + kTables, "UTF-8"},
       {"text too long", "[Twitter]\nRow1 = " + std::string(kMaxTextLength + 1, 'x') + "\n" + kTables, "UTF-8"},
   };
+  // clang-format on
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.name);
     try {
@@ -173,14 +175,14 @@ TEST(LoadRuleDataFile, AMissingFileIsAnError) {
 TEST(RuleNames, PropertyEntriesAndNonVisualClasses) {
   for (const char* ok : {"Ctl3D", "Font.Color", "Constraints.*", "Font*", "_x.y_2", "Touch.TabletOptions"})
     EXPECT_TRUE(IsValidPropertyEntry(ok)) << ok;
-  for (const char* bad : {"", "*", ".*", "Font.", ".Color", "Font..Color", "Fo*nt", "Font.Color*x", "A B", "A=B",
-                          "A-B", "9Lives"})
+  for (const char* bad :
+       {"", "*", ".*", "Font.", ".Color", "Font..Color", "Fo*nt", "Font.Color*x", "A B", "A=B", "A-B", "9Lives"})
     EXPECT_FALSE(IsValidPropertyEntry(bad)) << bad;
 
-  for (const char* nv : {"TTimer", "TDataSource", "TMainMenu", "TPopupMenu", "TMenuItem", "TImageList",
-                         "TPNGImageList", "TActionList", "TOpenDialog", "TcxGridPopupMenu", "TADOQuery", "TFDTable",
-                         "TAdvPanelStyler", "TApplicationEvents", "TXPManifest", "TTrayIcon", "TClientDataSet",
-                         "TcxStyleRepository", "TMyConnectDialog", "TIntegerField"})
+  for (const char* nv : {"TTimer",     "TDataSource",    "TMainMenu",          "TPopupMenu",         "TMenuItem",
+                         "TImageList", "TPNGImageList",  "TActionList",        "TOpenDialog",        "TcxGridPopupMenu",
+                         "TADOQuery",  "TFDTable",       "TAdvPanelStyler",    "TApplicationEvents", "TXPManifest",
+                         "TTrayIcon",  "TClientDataSet", "TcxStyleRepository", "TMyConnectDialog",   "TIntegerField"})
     EXPECT_TRUE(IsNonVisualClass(nv)) << nv;
   for (const char* v : {"TButton", "TEdit", "TLabel", "TStringGrid", "TDBGrid", "TPanel", "TListView",
                         "TDBLookupComboBox", "TAdvGlowMenuButton", "TTabControl", "TToolBar", "TStatusBar"})

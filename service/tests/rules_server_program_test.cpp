@@ -1,7 +1,7 @@
 // The server program started as a separate process on a free port of
 // 127.0.0.1, asked over HTTP, and stopped with SIGTERM.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -78,8 +78,10 @@ class ServerProcess {
     if (!exited_) {
       if (terminate) kill(pid_, SIGTERM);
       for (int i = 0; i < 200 && !exited_; ++i) {
-        if (waitpid(pid_, &exitStatus_, WNOHANG) == pid_) exited_ = true;
-        else std::this_thread::sleep_for(50ms);
+        if (waitpid(pid_, &exitStatus_, WNOHANG) == pid_)
+          exited_ = true;
+        else
+          std::this_thread::sleep_for(50ms);
       }
     }
     if (!exited_ || !WIFEXITED(exitStatus_)) return -1;
@@ -112,8 +114,8 @@ TEST(RulesServerProgram, ServesTheRuleDataAndTheLocatorOnAFreePort) {
   const std::string base = "http://127.0.0.1:" + std::to_string(port);
 
   net::NetworkHttpTransport http;
-  auto reply = http.Post(base + "/firemon/vexa_update104.asp", "Version=2&Build=650&IDE_OUT=",
-                         "application/x-www-form-urlencoded", Quick());
+  auto reply = http.Post(base + "/firemon/vexa_update104.asp",
+                         "Version=2&Build=650&IDE_OUT=", "application/x-www-form-urlencoded", Quick());
   ASSERT_TRUE(reply) << http.LastError();
   EXPECT_EQ(reply->status, 200);
   EXPECT_EQ(reply->body, RenderReply(LoadRuleDataFile(kDataFile)));
@@ -129,8 +131,7 @@ TEST(RulesServerProgram, ServesTheRuleDataAndTheLocatorOnAFreePort) {
 
   EXPECT_EQ(server.Stop(), 0);
   EXPECT_EQ(server.Stdout(), std::to_string(port) + "\n");
-  EXPECT_NE(server.Stderr().find("POST /firemon/vexa_update104.asp Version=2&Build=650&IDE_OUT="),
-            std::string::npos);
+  EXPECT_NE(server.Stderr().find("POST /firemon/vexa_update104.asp Version=2&Build=650&IDE_OUT="), std::string::npos);
 }
 
 TEST(RulesServerProgram, AnswersTheStatusAndMessageItIsGiven) {
@@ -154,9 +155,9 @@ TEST(RulesServerProgram, AnswersTheStatusAndMessageItIsGiven) {
 
 TEST(RulesServerProgram, WritesARequestLog) {
   testing::TempDir dir;
-  ServerProcess server({"--port", "0", "--port-file", dir / "port.txt", "--data", kDataFile, "--request-log",
-                        dir / "requests.log"},
-                       dir);
+  ServerProcess server(
+      {"--port", "0", "--port-file", dir / "port.txt", "--data", kDataFile, "--request-log", dir / "requests.log"},
+      dir);
   const int port = server.WaitForPort();
   ASSERT_GT(port, 0) << server.Stderr();
   const std::string base = "http://127.0.0.1:" + std::to_string(port);
@@ -204,8 +205,8 @@ TEST(RulesServerProgram, KeepsAnsweringWhileConnectionsAreHeld) {
   net::HttpRequestSettings bound;
   bound.connectTimeout = bound.responseTimeout = bound.totalTimeout = 2000ms;
   const std::string base = "http://127.0.0.1:" + std::to_string(port);
-  auto reply = http.Post(base + "/firemon/vexa_update104.asp", "Version=2&Build=650&IDE_OUT=",
-                         "application/x-www-form-urlencoded", bound);
+  auto reply = http.Post(base + "/firemon/vexa_update104.asp",
+                         "Version=2&Build=650&IDE_OUT=", "application/x-www-form-urlencoded", bound);
   auto locator = http.Get(base + "/vexa3.txt", bound);
   holding = false;
   trickler.join();

@@ -94,6 +94,7 @@ struct StandardControl {
   const char* afterMap;
   bool visual;
 };
+// clang-format off
 const StandardControl kStandardControls[] = {
     {"TLabel", "TLabel", true},           {"TEdit", "TEdit", true},
     {"TMemo", "TMemo", true},             {"TButton", "TButton", true},
@@ -135,10 +136,10 @@ const StandardControl kStandardControls[] = {
     {"TMenuItem", "TMenuItem", false},    {"TImageList", "TImageList", false},
     {"TOpenDialog", "TOpenDialog", false}, {"TSaveDialog", "TSaveDialog", false},
 };
+// clang-format on
 
 // Classes whose positions the built-in class map converts itself.
-const std::set<std::string> kPositionedByTheMap = {"TListBox", "TRadioButton", "TStaticText", "TBevel",
-                                                   "TLabelEffect"};
+const std::set<std::string> kPositionedByTheMap = {"TListBox", "TRadioButton", "TStaticText", "TBevel", "TLabelEffect"};
 
 TEST_F(ShippedRuleData, CoversEveryStandardControl) {
   for (const StandardControl& c : kStandardControls) {
@@ -155,28 +156,28 @@ TEST_F(ShippedRuleData, CoversEveryStandardControl) {
 TEST_F(ShippedRuleData, CoversEveryClassTheClassMapProduces) {
   // TMyConnectDialogFmx is left out on purpose: its VCL counterpart publishes
   // the same properties.
-  const char* produced[] = {"TTabItem",    "TTabControl",     "TPanel",       "TButton",      "TBindNavigator",
-                            "TLabel",      "TSplitter",       "TPopupMenu",   "TEdit",        "TCheckBox",
-                            "TGroupBox",   "TMemo",           "TComboBox",    "TTreeView",    "TRadioButton",
-                            "TListBox",    "TProgressBar",    "TImageList",   "TImage",       "TCalendar",
-                            "TCalendarEdit", "TDateEdit",     "TTimeEdit",    "TStringGrid",  "TGrid",
-                            "TTMSFMXGrid", "TTMSFMXLiveGrid", "TwwDataGrid",  "TMainMenu",    "TChart",
-                            "TSpinBox",    "TOpenDialog",     "TSaveDialog",  "TScrollBox",   "TStatusBar",
-                            "TSpeedButton", "TImageButton",   "TImageSpeedButton", "TMenuItem"};
+  const char* produced[] = {
+      "TTabItem",     "TTabControl",       "TPanel",          "TButton",     "TBindNavigator", "TLabel",
+      "TSplitter",    "TPopupMenu",        "TEdit",           "TCheckBox",   "TGroupBox",      "TMemo",
+      "TComboBox",    "TTreeView",         "TRadioButton",    "TListBox",    "TProgressBar",   "TImageList",
+      "TImage",       "TCalendar",         "TCalendarEdit",   "TDateEdit",   "TTimeEdit",      "TStringGrid",
+      "TGrid",        "TTMSFMXGrid",       "TTMSFMXLiveGrid", "TwwDataGrid", "TMainMenu",      "TChart",
+      "TSpinBox",     "TOpenDialog",       "TSaveDialog",     "TScrollBox",  "TStatusBar",     "TSpeedButton",
+      "TImageButton", "TImageSpeedButton", "TMenuItem"};
   for (const char* cls : produced) EXPECT_TRUE(HasClearRows(cls)) << cls;
 }
 
 TEST_F(ShippedRuleData, ClearsTheVclOnlyPropertiesOfEveryControl) {
-  const char* core[] = {"Ctl3D",  "ParentCtl3D", "BevelInner", "BevelOuter", "BevelKind",  "ImeMode",
-                        "ImeName", "DragCursor", "DragKind",   "ParentFont", "Font.Color", "Font.Name",
-                        "Font.Height", "Font.Charset", "StyleElements", "ParentBackground", "DoubleBuffered"};
-  const char* controls[] = {"TTabItem",   "TTabControl", "TPanel",     "TButton",       "TLabel",
-                            "TSplitter",  "TEdit",       "TCheckBox",  "TGroupBox",     "TMemo",
-                            "TComboBox",  "TTreeView",   "TRadioButton", "TListBox",    "TProgressBar",
-                            "TCalendar",  "TCalendarEdit", "TDateEdit", "TTimeEdit",    "TStringGrid",
-                            "TGrid",      "TSpinBox",    "TScrollBox", "TStatusBar",    "TSpeedButton",
-                            "TImageButton", "TImageSpeedButton", "TTrackBar", "TScrollBar", "TListView",
-                            "TToolBar"};
+  const char* core[] = {
+      "Ctl3D",       "ParentCtl3D",  "BevelInner",    "BevelOuter",       "BevelKind",     "ImeMode",
+      "ImeName",     "DragCursor",   "DragKind",      "ParentFont",       "Font.Color",    "Font.Name",
+      "Font.Height", "Font.Charset", "StyleElements", "ParentBackground", "DoubleBuffered"};
+  const char* controls[] = {
+      "TTabItem",     "TTabControl", "TPanel",        "TButton",      "TLabel",       "TSplitter",         "TEdit",
+      "TCheckBox",    "TGroupBox",   "TMemo",         "TComboBox",    "TTreeView",    "TRadioButton",      "TListBox",
+      "TProgressBar", "TCalendar",   "TCalendarEdit", "TDateEdit",    "TTimeEdit",    "TStringGrid",       "TGrid",
+      "TSpinBox",     "TScrollBox",  "TStatusBar",    "TSpeedButton", "TImageButton", "TImageSpeedButton", "TTrackBar",
+      "TScrollBar",   "TListView",   "TToolBar"};
   for (const char* cls : controls) {
     const std::set<std::string> cleared = ClearedFromXE4(cls);
     for (const char* p : core) EXPECT_TRUE(cleared.count(Lower(p))) << cls << " keeps " << p;
@@ -192,6 +193,7 @@ TEST_F(ShippedRuleData, ClearsTheVclOnlyPropertiesOfEveryControl) {
 // survive it: the navigators' and date edits' values, the font, style and
 // binding lines of labels, panels, buttons and edits.
 TEST_F(ShippedRuleData, KeepsWhatTheConverterWrites) {
+  // clang-format off
   const std::pair<const char*, const char*> written[] = {
       {"TBindNavigator", "DataSource"}, {"TBindNavigator", "BindScope"}, {"TDateEdit", "Date"},
       {"TTimeEdit", "Time"},            {"TLabel", "FontColor"},         {"TLabel", "StyledSettings"},
@@ -200,6 +202,7 @@ TEST_F(ShippedRuleData, KeepsWhatTheConverterWrites) {
       {"TButton", "StyledSettings"},    {"TButton", "Font.Size"},        {"TButton", "Font.Family"},
       {"TPanel", "StyleLookup"},        {"TEdit", "Text"},               {"TComboBox", "Items.Strings"},
   };
+  // clang-format on
   for (const auto& [cls, property] : written) {
     for (const ClearRule& r : data_->clear) {
       if (Lower(r.className) != Lower(cls)) continue;

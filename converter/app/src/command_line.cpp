@@ -8,9 +8,7 @@
 
 namespace vexa::app {
 
-bool IsConfigArgument(std::string_view argument) {
-  return rtl::UpperAscii(argument.substr(0, 8)) == "/CONFIG:";
-}
+bool IsConfigArgument(std::string_view argument) { return rtl::UpperAscii(argument.substr(0, 8)) == "/CONFIG:"; }
 
 std::string ArgumentFolder(std::string_view argument) {
   std::string path = rtl::NormalizePath(argument);
@@ -32,8 +30,7 @@ std::optional<CommandLineFolders> FoldersFromCommandLine(const std::vector<std::
   if (IsConfigArgument(arguments[0])) return std::nullopt;  // the batch reads it
   CommandLineFolders folders;
   folders.source = ArgumentFolder(arguments[0]);
-  folders.destination =
-      arguments.size() == 1 ? folders.source + "FireMonkey" : ArgumentFolder(arguments[1]);
+  folders.destination = arguments.size() == 1 ? folders.source + "FireMonkey" : ArgumentFolder(arguments[1]);
   return folders;
 }
 

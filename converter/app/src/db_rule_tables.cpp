@@ -9,8 +9,10 @@ namespace vexa::app {
 void DbRuleTables::WalkCustomProperties(const std::function<void(const engine::CustomPropertyRow&)>& visit) {
   if (!Ready()) return;
   for (const db::CustomPropertyRow& r : db_->CustomPropertyRows())
-    visit(engine::CustomPropertyRow{
-        .active = r.active, .vclComponent = r.vclComponent, .vclProperty = r.vclProperty, .fmxProperty = r.fmxProperty});
+    visit(engine::CustomPropertyRow{.active = r.active,
+                                    .vclComponent = r.vclComponent,
+                                    .vclProperty = r.vclProperty,
+                                    .fmxProperty = r.fmxProperty});
 }
 
 void DbRuleTables::WalkCustomComponents(const std::function<void(const engine::CustomComponentRow&)>& visit) {

@@ -112,9 +112,9 @@ void TfrmVexaMain::cbOnlyCustomConvClick() {
 
 void TfrmVexaMain::cbAbilReport_QR_To_FRClick() {
   if (!controls_.Checked("cbAbilReport_QR_To_FR")) return;
-  for (auto box : {"cbOnlyCustomConv", "cbConvert_FireMonkey", "cbConvert_VCL2VCL", "cbConvert_DPF_IOS",
-                   "cbConvert_DPF_ANDROID", "cbConvert_TMS_iCL_IOS", "cbConvert_TMS_mCL_MAC", "cbDatabaseConv",
-                   "cbStyle_IPAD"})
+  for (auto box :
+       {"cbOnlyCustomConv", "cbConvert_FireMonkey", "cbConvert_VCL2VCL", "cbConvert_DPF_IOS", "cbConvert_DPF_ANDROID",
+        "cbConvert_TMS_iCL_IOS", "cbConvert_TMS_mCL_MAC", "cbDatabaseConv", "cbStyle_IPAD"})
     Uncheck(box);
 }
 

@@ -8,10 +8,10 @@
 #include "vexa/app/convert_command.h"
 #include "vexa/app/exchange_file.h"
 #include "vexa/app/program.h"
-#include "vexa/app/settings.h"
 #include "vexa/app/service_exchange.h"
 #include "vexa/app/service_http.h"
 #include "vexa/app/service_transport.h"
+#include "vexa/app/settings.h"
 #include "vexa/app/tools_menu.h"
 #include "vexa/db/rule_database.h"
 #include "vexa/engine/run_services.h"
@@ -90,7 +90,8 @@ ServiceConfig ServiceConfiguration(TfrmVexaMain& window) {
   settings.programFolder = window.K_GLOBAL_EXENAME.empty() ? rtl::ProgramFolder() : window.K_GLOBAL_EXENAME;
   settings.environmentUrl = EnvironmentServiceUrl();
   const std::string file = window.SettingsFile();
-  if (!file.empty()) settings.settingUrl = engine::Ini_Read(window.Messages(), file, kServiceSection, kServiceAddressKey);
+  if (!file.empty())
+    settings.settingUrl = engine::Ini_Read(window.Messages(), file, kServiceSection, kServiceAddressKey);
   ServiceConfig config = ResolveServiceConfig(settings);
   if (!config.problem.empty()) std::cerr << config.problem << std::endl;
   return config;
@@ -132,21 +133,18 @@ void InstallServiceExchange(TfrmVexaMain& window) {
     const std::string file = window.SettingsFile();
     const std::string downloadPage =
         file.empty() ? std::string() : engine::Ini_Read(window.Messages(), file, kServiceSection, kDownloadPageKey);
-    ServiceExchangeHost host{window.Controls(),
-                             window.Messages(),
-                             window.Pump(),
-                             window.Clock(),
-                             *transport,
-                             tables,
-                             address,
-                             window.Context().K_VEXA_IDE_OUTPUT};
+    ServiceExchangeHost host{window.Controls(), window.Messages(),
+                             window.Pump(),     window.Clock(),
+                             *transport,        tables,
+                             address,           window.Context().K_VEXA_IDE_OUTPUT};
     host.stopProgram = [&window] { window.Stop_Program(); };
     host.terminate = [&window] { window.TerminateProgram(); };
     host.runConfigBatch = [&window] { window.Run_ConfigBatch(); };
     host.setBusyCursor = [&window](bool busy) { window.Desktop().SetBusyCursor(busy); };
     host.openDownloadPage = [&window, downloadPage] {
-      Open_DownloadPage(downloadPage, [&window](const std::string& url) { window.Desktop().OpenUrl(url); },
-                        window.Pump(), [&window](bool busy) { window.Desktop().SetBusyCursor(busy); });
+      Open_DownloadPage(
+          downloadPage, [&window](const std::string& url) { window.Desktop().OpenUrl(url); }, window.Pump(),
+          [&window](bool busy) { window.Desktop().SetBusyCursor(busy); });
     };
     Load_ServerData(host);
   };

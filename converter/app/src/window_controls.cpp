@@ -39,7 +39,7 @@ ControlEntry Memo(const char* name, const char* caption, const char* where) {
 }
 
 ControlEntry Radio(std::string_view name, std::string_view caption, const char* where, std::string_view group,
-                  bool checked) {
+                   bool checked) {
   return {.name = std::string(name),
           .kind = ControlKind::RadioButton,
           .caption = std::string(caption),
@@ -79,9 +79,11 @@ std::vector<ControlEntry> BuildControls() {
     chart.visible = false;
     c.push_back(chart);
   }
-  c.push_back({.name = std::string(kChartVclBar), .kind = ControlKind::ProgressBar, .caption = "VCL",
-               .where = "Convert"});
-  c.push_back({.name = std::string(kChartFireMonkeyBar), .kind = ControlKind::ProgressBar, .caption = "FireMonkey",
+  c.push_back(
+      {.name = std::string(kChartVclBar), .kind = ControlKind::ProgressBar, .caption = "VCL", .where = "Convert"});
+  c.push_back({.name = std::string(kChartFireMonkeyBar),
+               .kind = ControlKind::ProgressBar,
+               .caption = "FireMonkey",
                .where = "Convert"});
   {
     // No news until the service sends some.
@@ -99,10 +101,16 @@ std::vector<ControlEntry> BuildControls() {
 
   // Custom Conversion page.
   c.push_back(Box("cbCustomConversion_Attiva", "Active", "Custom Conversion", false));
-  c.push_back({.name = "AdvGlowButton_IMP_C", .kind = ControlKind::Button, .caption = "Import",
-               .where = "Custom Conversion", .hint = "Import Vexa file"});
-  c.push_back({.name = "AdvGlowButton3_EXP", .kind = ControlKind::Button, .caption = "Export",
-               .where = "Custom Conversion", .hint = "Export all records to new Vexa file"});
+  c.push_back({.name = "AdvGlowButton_IMP_C",
+               .kind = ControlKind::Button,
+               .caption = "Import",
+               .where = "Custom Conversion",
+               .hint = "Import Vexa file"});
+  c.push_back({.name = "AdvGlowButton3_EXP",
+               .kind = ControlKind::Button,
+               .caption = "Export",
+               .where = "Custom Conversion",
+               .hint = "Export all records to new Vexa file"});
   c.push_back(Button("Azzeratutteletabelle1", "Clear all tables and property", "Custom Conversion"));
   c.push_back(Edit("ediDPR_USES", "New line on Uses section", kProjectOptions));
   c.push_back(Edit("ediDPR_AFTERINITIALIZE", "New Line after: Application.Initialize;", kProjectOptions));
@@ -128,10 +136,10 @@ std::vector<ControlEntry> BuildControls() {
   c.push_back(Box("cbOnlyCustomConv_3Party_anche",
                   "Add support for third-party components ( like \"VCL To Native VCL\" )", kGeneral, true));
   c.push_back(Box("cbAbilReport_QR_To_FR", "Report QuickReport To Fast Report", kGeneral, false));
-  c.push_back(Box("cbStyle_IPAD", "Convert Dephi VCL application to XE5>Berlin Tablet iPad/Android (FMX) ", kGeneral,
+  c.push_back(
+      Box("cbStyle_IPAD", "Convert Dephi VCL application to XE5>Berlin Tablet iPad/Android (FMX) ", kGeneral, false));
+  c.push_back(Box("cbConvert_DPF_IOS", "Use D.P.F iOS V v8.5.2 Native Components ( No mix FMX-DPF support ) ", kGeneral,
                   false));
-  c.push_back(Box("cbConvert_DPF_IOS", "Use D.P.F iOS V v8.5.2 Native Components ( No mix FMX-DPF support ) ",
-                  kGeneral, false));
   c.push_back(Box("cbConvert_DPF_ANDROID", "Use D.P.F ANDROID", kGeneral, false));
   c.push_back(Box("cbConvert_TMS_iCL_IOS", "Use TMS iCL iOS V. 1.6.0 Native Components ( Mix FMX-iCL support ) ",
                   kGeneral, false));
@@ -173,21 +181,21 @@ std::vector<ControlEntry> BuildControls() {
     c.push_back(b);
   }
   {
-    ControlEntry b = Box("cbComment_Remark", "Comments your Functions and Procedures - Delphi Only", kOptionsTab, false);
+    ControlEntry b =
+        Box("cbComment_Remark", "Comments your Functions and Procedures - Delphi Only", kOptionsTab, false);
     b.hint = "Comments all your Functions and Procedures for a more easy conversion - Delphi Only";
     c.push_back(b);
   }
-  c.push_back(Box("cbConvert_TImage", "Convert TImage ( Image format is different - slow operation)", kOptionsTab,
-                  true));
-  c.push_back(Box("cbLiveBindings",
-                  "LiveBindings Basic ( Connect simple visual component like TDBEdit to Database )", kOptionsTab,
-                  true));
+  c.push_back(
+      Box("cbConvert_TImage", "Convert TImage ( Image format is different - slow operation)", kOptionsTab, true));
+  c.push_back(Box("cbLiveBindings", "LiveBindings Basic ( Connect simple visual component like TDBEdit to Database )",
+                  kOptionsTab, true));
   c.push_back(Box("cbStyleBook", "StyleBook ( Font and Color in TLabel, TPanel...)", kOptionsTab, true));
   c.push_back(Box("cbUpdateSourceCode", "Update source code not compatible with FireMonkey  - Delphi and C++",
                   kOptionsTab, true));
   {
     ControlEntry b = Box("cbUseVexaPackComponents",
-                        "Active Vexa Pack components ( TImageButton, TImageSpeedButton ...)", kOptionsTab, false);
+                         "Active Vexa Pack components ( TImageButton, TImageSpeedButton ...)", kOptionsTab, false);
     b.hint = "you must install the \"Vexa Pack\" package to use this option";
     c.push_back(b);
   }
@@ -248,11 +256,16 @@ const std::vector<std::string>& OptionTabs() {
 
 const std::vector<TargetRadio>& TargetRadios() {
   static const std::vector<TargetRadio> radios = {
-      {"rb_Convert_To_XE2", "XE2", "XE2", false},       {"rb_Convert_To_XE3", "XE3", "XE3", false},
-      {"rb_Convert_To_XE4", "XE4", "XE4", false},       {"rb_Convert_To_XE5", "XE5", "XE5", false},
-      {"rb_Convert_To_XE6", "XE6", "XE6", false},       {"rb_Convert_To_XE7", "XE7", "XE7", false},
-      {"rb_Convert_To_XE8", "XE8", "XE8", false},       {"rb_Convert_To_XE9", "DX10", "DX10", false},
-      {"rb_Convert_To_XE10", "BERLIN", "DX11", true},   {"rb_Convert_To_XE11", "TOKYO", "DX11", true},
+      {"rb_Convert_To_XE2", "XE2", "XE2", false},
+      {"rb_Convert_To_XE3", "XE3", "XE3", false},
+      {"rb_Convert_To_XE4", "XE4", "XE4", false},
+      {"rb_Convert_To_XE5", "XE5", "XE5", false},
+      {"rb_Convert_To_XE6", "XE6", "XE6", false},
+      {"rb_Convert_To_XE7", "XE7", "XE7", false},
+      {"rb_Convert_To_XE8", "XE8", "XE8", false},
+      {"rb_Convert_To_XE9", "DX10", "DX10", false},
+      {"rb_Convert_To_XE10", "BERLIN", "DX11", true},
+      {"rb_Convert_To_XE11", "TOKYO", "DX11", true},
       {"rb_Convert_To_XE103_RIO", "RIO / 12.x", "DX103", true},
   };
   return radios;
@@ -266,9 +279,10 @@ std::optional<std::string> CheckedTargetCode(const ui::OptionControls& controls)
 
 const std::vector<std::string>& ProjectOptionEdits() {
   static const std::vector<std::string> edits = {
-      "ediDPR_USES",       "ediDPR_AFTERINITIALIZE", "ediDPR_AFTERRUN",     "ediDPR_NewClassTForm",
-      "ediDPR_DProjOptionItem", "ediDPR_DProjOptionItemGroup", "ediDPR_USES_FOUND", "ediDPR_USES_REPLACE",
-      "ediAddFiles_Project", "ediAddFiles_Unit"};
+      "ediDPR_USES",          "ediDPR_AFTERINITIALIZE", "ediDPR_AFTERRUN",
+      "ediDPR_NewClassTForm", "ediDPR_DProjOptionItem", "ediDPR_DProjOptionItemGroup",
+      "ediDPR_USES_FOUND",    "ediDPR_USES_REPLACE",    "ediAddFiles_Project",
+      "ediAddFiles_Unit"};
   return edits;
 }
 

@@ -21,7 +21,8 @@ struct Window {
   ui::RecordingMessageService messages;
   ui::NullEventPump pump;
   RecordingDesktopServices desktop;
-  TfrmVexaMain w{WindowEnvironment{.messages = messages, .pump = pump, .desktop = desktop, .programFolder = "/opt/vexa/"}};
+  TfrmVexaMain w{
+      WindowEnvironment{.messages = messages, .pump = pump, .desktop = desktop, .programFolder = "/opt/vexa/"}};
   ui::OptionControls& c = w.Controls();
 };
 
@@ -53,6 +54,7 @@ TEST(StartStates, ControlsAsTheUserMeetsThem) {
     const char* caption;
     bool checked, enabled, visible;
   };
+  // clang-format off
   const Row rows[] = {
       {"cbConvert_FireMonkey", "VCL to FireMonkey ( more of 200 components )", true, true, true},
       {"cbConvert_VCL2VCL", "VCL To Native VCL", false, true, true},
@@ -83,6 +85,7 @@ TEST(StartStates, ControlsAsTheUserMeetsThem) {
       {"Chart1", "", false, true, false},
       {"BitBtn2", "Elabora File", false, false, false},
   };
+  // clang-format on
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     EXPECT_EQ(win.c.Caption(r.name), r.caption);
@@ -131,8 +134,8 @@ TEST(StartStates, TheTableHoldsEveryControlTheEngineReads) {
 struct ClickCase {
   const char* name;
   std::vector<std::pair<std::string, bool>> clicks;  // control, state set
-  Set checked;                                        // boxes checked afterwards (that were not)
-  Set unchecked;                                      // boxes unchecked by it
+  Set checked;                                       // boxes checked afterwards (that were not)
+  Set unchecked;                                     // boxes unchecked by it
 };
 
 void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
@@ -154,6 +157,7 @@ TEST_P(OneClick, FromTheStartStates) {
 
 // The net effect of one click from the start states, and the edge cases
 // that need more than one.
+// clang-format off
 const ClickCase kClickCases[] = {
     {"CheckVclToVcl", {{"cbConvert_VCL2VCL", true}}, {"cbConvert_VCL2VCL"}, {"cbConvert_FireMonkey"}},
     {"VclToVclAndBack", {{"cbConvert_VCL2VCL", true}, {"cbConvert_FireMonkey", true}}, {}, {}},
@@ -204,6 +208,7 @@ const ClickCase kClickCases[] = {
      {"rb_Convert_To_XE103_RIO"}},
     {"ReportThenFireMonkey", {{"cbAbilReport_QR_To_FR", true}, {"cbConvert_FireMonkey", true}}, {}, {}},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Interlocks, OneClick, ::testing::ValuesIn(kClickCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -249,11 +254,13 @@ TEST(Targets, Windows8BoxFollowsTheTargetAndTGridIsStruckForXe2) {
     bool metroEnabled;
     const char* gridFont;
   };
+  // clang-format off
   const Row rows[] = {
       {"rb_Convert_To_XE2", false, "StrikeOut"}, {"rb_Convert_To_XE3", true, ""},  {"rb_Convert_To_XE5", true, ""},
       {"rb_Convert_To_XE8", true, ""},           {"rb_Convert_To_XE9", false, ""}, {"rb_Convert_To_XE10", false, ""},
       {"rb_Convert_To_XE11", false, ""},         {"rb_Convert_To_XE4", true, ""},  {"rb_Convert_To_XE103_RIO", false, ""},
   };
+  // clang-format on
   bool metroChecked = false;
   for (const Row& r : rows) {
     SCOPED_TRACE(r.radio);
@@ -269,6 +276,7 @@ TEST(Targets, Windows8BoxFollowsTheTargetAndTGridIsStruckForXe2) {
 
 TEST(Targets, EveryRadioGivesItsTargetCode) {
   Window win;
+  // clang-format off
   const std::pair<const char*, const char*> codes[] = {
       {"rb_Convert_To_XE2", "XE2"},   {"rb_Convert_To_XE7", "XE7"},   {"rb_Convert_To_XE9", "DX10"},
       {"rb_Convert_To_XE10", "DX11"}, {"rb_Convert_To_XE11", "DX11"}, {"rb_Convert_To_XE103_RIO", "DX103"}};
@@ -276,16 +284,16 @@ TEST(Targets, EveryRadioGivesItsTargetCode) {
     win.c.SetChecked(radio, true);
     EXPECT_EQ(CheckedTargetCode(win.c), code) << radio;
   }
+  // clang-format on
 }
 
 // ------------------------------------------------------------ every state
 
 // The boxes whose state the handlers read, and the radios; the other boxes
 // the handlers only set, so they cannot change what a click does.
-const char* const kModeBoxes[] = {"cbConvert_FireMonkey",  "cbConvert_VCL2VCL",     "cbOnlyCustomConv",
-                                  "cbAbilReport_QR_To_FR", "cbStyle_IPAD",          "cbConvert_DPF_IOS",
-                                  "cbConvert_DPF_ANDROID", "cbConvert_TMS_iCL_IOS", "cbConvert_TMS_mCL_MAC",
-                                  "cbMetroStyle"};
+const char* const kModeBoxes[] = {
+    "cbConvert_FireMonkey", "cbConvert_VCL2VCL",     "cbOnlyCustomConv",      "cbAbilReport_QR_To_FR", "cbStyle_IPAD",
+    "cbConvert_DPF_IOS",    "cbConvert_DPF_ANDROID", "cbConvert_TMS_iCL_IOS", "cbConvert_TMS_mCL_MAC", "cbMetroStyle"};
 
 std::string StateKey(const ui::OptionControls& c) {
   std::string key;
@@ -329,8 +337,8 @@ TEST(Interlocks, EveryReachableStateKeepsTheInvariants) {
       ASSERT_EQ(targets, 1);
       ASSERT_FALSE(c.Checked("cbConvert_DPF_IOS") && c.Checked("cbConvert_DPF_ANDROID"));
       const std::string code = CheckedTargetCode(c).value();
-      const bool xe3ToXe8 = code == "XE3" || code == "XE4" || code == "XE5" || code == "XE6" || code == "XE7" ||
-                            code == "XE8";
+      const bool xe3ToXe8 =
+          code == "XE3" || code == "XE4" || code == "XE5" || code == "XE6" || code == "XE7" || code == "XE8";
       ASSERT_EQ(c.Enabled("cbMetroStyle"), xe3ToXe8);
       ASSERT_TRUE(c.Enabled("cbMetroStyle") || !c.Checked("cbMetroStyle"));
       ASSERT_EQ(c.Tag("cbConvert_FireMonkey"), 0);

@@ -57,6 +57,7 @@ struct KeyRow {
   const char* shown;   // in the edit after start-up
 };
 
+// clang-format off
 const KeyRow kKeys[] = {
     {"Main", "LastSourceDir", "ediDir_Partenza", "\\work\\Proj", "/work/Proj/"},
     {"Main", "LastDestinationDir", "ediDestDir", "/work/Out/", "/work/Out/"},
@@ -72,6 +73,7 @@ const KeyRow kKeys[] = {
     {"Custom_Conversion_Add_Prj_File", "Project_File", "ediAddFiles_Project", "Prj.txt", "Prj.txt"},
     {"Custom_Conversion_Add_Unit_File", "Unit_File", "ediAddFiles_Unit", "Unit.pas", "Unit.pas"},
 };
+// clang-format on
 
 void SeedSettings(const std::string& path) {
   rtl::IniFile ini(path);
@@ -162,12 +164,14 @@ TEST_F(Startup, LocatorAnswerMovesTheServiceAddress) {
     const char* address;
     const char* label;
   };
+  // clang-format off
   const Row rows[] = {
       {"  https://rules.example/firemon/ ", "https://rules.example/firemon/", "Blog and info"},
       {"", "https://vexa.example/firemon/", "Blog and Info"},
       {"<html>moved</html>", "https://vexa.example/firemon/", "Blog and Info"},  // not an address: ignored
       {"http://a b/", "https://vexa.example/firemon/", "Blog and Info"},
   };
+  // clang-format on
   for (const Row& r : rows) {
     SCOPED_TRACE(r.answer);
     auto w = NewWindow();
@@ -247,11 +251,13 @@ TEST(CommandLine, FormsOfTheArguments) {
 
 TEST_F(Startup, CommandLineReplacesTheSettingsUnlessItIsABatch) {
   SeedSettings(IniPath());
+  // clang-format off
   const std::pair<std::vector<std::string>, std::pair<const char*, const char*>> rows[] = {
       {{"/p/Proj.cbproj", "/out"}, {"/p/", "/out/"}},
       {{"/CONFIG:/b.ini", "/out"}, {"/work/Proj/", "/work/Out/"}},
       {{"/a", "/b", "/c"}, {"/work/Proj/", "/work/Out/"}},
   };
+  // clang-format on
   for (const auto& [args, folders] : rows) {
     auto w = NewWindow(args);
     w->FormCreate();
@@ -402,10 +408,13 @@ TEST_F(Startup, TheEngineReadsTheRuleTablesOfTheDatabase) {
     }
     t.Post();
   };
-  add(d.Components(), {{"NAME_VCL_COMPONENT", "TJvEdit"}, {"NAME_FIREMONKEY_COMPONENT", "TEdit"},
-                       {"NAME_FIREMONKEY_COMPONENT_UNIT", "FMX.Edit"}, {"VISUAL", true}, {"ACTIVE", false}});
-  add(d.Properties(), {{"NAME_VCL_COMPONENT", "TJvEdit"}, {"NAME_VCL_PROPERTY", "Caption"},
-                       {"NAME_FIREMONKEY_PROPERTY", "Text"}});
+  add(d.Components(), {{"NAME_VCL_COMPONENT", "TJvEdit"},
+                       {"NAME_FIREMONKEY_COMPONENT", "TEdit"},
+                       {"NAME_FIREMONKEY_COMPONENT_UNIT", "FMX.Edit"},
+                       {"VISUAL", true},
+                       {"ACTIVE", false}});
+  add(d.Properties(),
+      {{"NAME_VCL_COMPONENT", "TJvEdit"}, {"NAME_VCL_PROPERTY", "Caption"}, {"NAME_FIREMONKEY_PROPERTY", "Text"}});
   add(d.OldUses(), {{"NAME_UNIT", "JvEdit"}});
   add(d.UserSource(), {{"ORIGINAL_SOURCE_LINE", "a"}, {"DESTINATION_SOURCE_LINE", "b"}, {"PARTIAL", true}});
 
@@ -441,8 +450,8 @@ TEST_F(Startup, ClearAllEmptiesTheRuleTablesAndProjectOptionsOnlyWhenConfirmed) 
   auto w = NewWindow();
   w->FormCreate();
   db::RuleDatabase& d = *w->Database();
-  for (db::TableId id : {db::TableId::Components, db::TableId::Property, db::TableId::OldUses,
-                         db::TableId::UserSource, db::TableId::ClearPro}) {
+  for (db::TableId id : {db::TableId::Components, db::TableId::Property, db::TableId::OldUses, db::TableId::UserSource,
+                         db::TableId::ClearPro}) {
     d.GetTable(id).Append();
     d.GetTable(id).Post();
   }

@@ -1,5 +1,7 @@
 // The IDE's Tools-menu entries: what a start writes into the registry store
 // in each situation a user meets, and a store that fails during start-up.
+#include "vexa/app/tools_menu.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include <utility>
 
 #include "temp_window.h"
-#include "vexa/app/tools_menu.h"
 #include "vexa/registry/file_registry_store.h"
 #include "vexa/registry/memory_registry_store.h"
 
@@ -66,6 +67,7 @@ TEST(ToolsMenu, EachStartWritesOnlyWhatDiffers) {
     std::vector<Write> writes;
     int boxes;
   };
+  // clang-format off
   const Row rows[] = {
       {"first start (no IDE ever ran)", [](MemoryRegistryStore&) {}, "/opt/vexa/Vexa", "/opt/vexa/",
        EveryEntry(
@@ -88,6 +90,7 @@ TEST(ToolsMenu, EachStartWritesOnlyWhatDiffers) {
        "/opt/vexa/Vexa", "/opt/vexa/",
        {{kKeys[0], "Title", kTitles[0]}, {kKeys[2], "Title", kTitles[2]}, {kKeys[6], "Params", "$PROJECT"}}, 0},
   };
+  // clang-format on
   for (const Row& r : rows) {
     SCOPED_TRACE(r.situation);
     MemoryRegistryStore store;

@@ -1,6 +1,6 @@
 // Runs the built program as a user would: Vexa headless through its start-up.
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -43,11 +43,11 @@ std::string Program(const char* name) { return "'" + std::string(VEXA_BIN_DIR) +
 
 // Vexa with no display, its settings and database in the temporary folder.
 int RunVexaHeadless(const TempDir& dir, const std::string& arguments, const std::string& environment = "") {
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u VEXA_SERVICE_URL "
-                              "-u VEXA_LOCATOR_URL " +
-                              environment + "XDG_CONFIG_HOME='" + dir / "cfg" + "' VEXA_DB_DIR='" + dir / "db" +
-                              "' " + Program("Vexa") + " " +
-                              arguments + " > '" + dir / "output.txt" + "' 2>&1 < /dev/null";
+  const std::string command =
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u VEXA_SERVICE_URL "
+      "-u VEXA_LOCATOR_URL " +
+      environment + "XDG_CONFIG_HOME='" + dir / "cfg" + "' VEXA_DB_DIR='" + dir / "db" + "' " + Program("Vexa") + " " +
+      arguments + " > '" + dir / "output.txt" + "' 2>&1 < /dev/null";
   return ExitCode(std::system(command.c_str()));
 }
 
@@ -65,8 +65,7 @@ TEST(VexaProgram, HeadlessStartUpEndsWithExitCodeZero) {
   // A second start reads them back and, with a batch argument, keeps them
   // (the batch file is missing, which is reported: exit code 1).
   ASSERT_EQ(RunVexaHeadless(dir, "'/CONFIG:" + dir / "batch.ini" + "'"), 1) << ReadFile(dir / "output.txt");
-  EXPECT_EQ(vexa::rtl::IniFile(dir / "cfg/VexaConverter/Vexa.Ini").ReadString("Main", "LastSourceDir"),
-            dir / "proj/");
+  EXPECT_EQ(vexa::rtl::IniFile(dir / "cfg/VexaConverter/Vexa.Ini").ReadString("Main", "LastSourceDir"), dir / "proj/");
 }
 
 TEST(VexaProgram, EntersItselfInTheIdeToolsMenuAndSaysSoOnce) {
@@ -231,17 +230,16 @@ TEST(VexaProgram, StartUpGoesOnWhenAnAnswerTrickles) {
   // Both start-ups run at once, to keep the test short.
   TempDir a, b;
   const std::string locatorUrl = locator.Url("/vexa3.txt");
-  auto locatorRun = std::async(std::launch::async, [&] {
-    return RunVexaHeadless(a, "/proj", "VEXA_LOCATOR_URL='" + locatorUrl + "' ");
-  });
+  auto locatorRun = std::async(std::launch::async,
+                               [&] { return RunVexaHeadless(a, "/proj", "VEXA_LOCATOR_URL='" + locatorUrl + "' "); });
   auto serviceRun = std::async(std::launch::async, [&] {
     return RunVexaHeadless(b, "/proj", "VEXA_SERVICE_URL='" + service.Url("/firemon/") + "' ");
   });
 
   EXPECT_EQ(locatorRun.get(), 0) << ReadFile(a / "output.txt");
-  EXPECT_NE(ReadFile(a / "output.txt")
-                .find("Vexa: locator page " + locatorUrl + " not used: no complete reply within 3 s"),
-            std::string::npos)
+  EXPECT_NE(
+      ReadFile(a / "output.txt").find("Vexa: locator page " + locatorUrl + " not used: no complete reply within 3 s"),
+      std::string::npos)
       << ReadFile(a / "output.txt");
   EXPECT_EQ(locator.WholeReplies(), 0);
 

@@ -23,7 +23,8 @@ struct Window {
   ui::RecordingMessageService messages;
   ui::NullEventPump pump;
   RecordingDesktopServices desktop;
-  TfrmVexaMain w{WindowEnvironment{.messages = messages, .pump = pump, .desktop = desktop, .programFolder = "/opt/vexa/"}};
+  TfrmVexaMain w{
+      WindowEnvironment{.messages = messages, .pump = pump, .desktop = desktop, .programFolder = "/opt/vexa/"}};
   ui::OptionControls& c = w.Controls();
 };
 
@@ -33,15 +34,17 @@ TEST(FolderPickers, StartInTheEditsFolderAndTakeTheChoice) {
     const char* edit;
     const char* text;
     std::optional<std::string> answer;
-    const char* start;     // where the dialog starts
-    const char* afterward; // the edit's text afterwards
+    const char* start;      // where the dialog starts
+    const char* afterward;  // the edit's text afterwards
   };
+  // clang-format off
   const Row rows[] = {
       {"SpeedButton1", "ediDir_Partenza", "", "/home/u/proj", "", "/home/u/proj"},
       {"SpeedButton1", "ediDir_Partenza", "/home/u/a/b/", std::nullopt, "/home/u/a/b/", "/home/u/a/b/"},
       {"AdvGlowButton1", "ediDestDir", "/home/u/out", "/srv/x/", "/home/u/", "/srv/x/"},
       {"AdvGlowButton1", "ediDestDir", "\\home\\u\\out\\sub", "/y", "/home/u/out/", "/y"},
   };
+  // clang-format on
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.button) + " " + r.text);
     Window win;
@@ -63,10 +66,18 @@ TEST(Openers, FoldersLinksAndTheLogGoThroughTheDesktop) {
   win.c.Click("Label26");
   win.c.Click("AdvGlowButton2");
   const std::vector<Call> expected = {
-      {"BusyCursor", ""},   {"OpenFolder", "/p/src; rm -rf ~/"}, {"NormalCursor", ""},
-      {"BusyCursor", ""},   {"OpenFolder", "/p/out"},            {"NormalCursor", ""},
-      {"BusyCursor", ""},   {"OpenUrl", win.w.links.webSite},    {"NormalCursor", ""},
-      {"BusyCursor", ""},   {"OpenUrl", win.w.links.questionsPage}, {"NormalCursor", ""},
+      {"BusyCursor", ""},
+      {"OpenFolder", "/p/src; rm -rf ~/"},
+      {"NormalCursor", ""},
+      {"BusyCursor", ""},
+      {"OpenFolder", "/p/out"},
+      {"NormalCursor", ""},
+      {"BusyCursor", ""},
+      {"OpenUrl", win.w.links.webSite},
+      {"NormalCursor", ""},
+      {"BusyCursor", ""},
+      {"OpenUrl", win.w.links.questionsPage},
+      {"NormalCursor", ""},
       {"OpenDocument", "/p/out/VEXA_log.txt"},
   };
   EXPECT_EQ(win.desktop.calls, expected);

@@ -108,8 +108,7 @@ void DeleteLinesByPrefix(const std::string& path, std::string_view prefix) {
 }
 
 void File_KeepImageBlock(const std::string& path) {
-  static const char* const kPictureStarts[] = {"PICTURE.DATA = {", "GLYPH.DATA = {", "BITMAP = {",
-                                               "PNGIMAGE.DATA = {"};
+  static const char* const kPictureStarts[] = {"PICTURE.DATA = {", "GLYPH.DATA = {", "BITMAP = {", "PNGIMAGE.DATA = {"};
   EditLines(path, [&](const StringList& in, StringList& out) {
     std::size_t next = 0;
     std::string pending;

@@ -23,7 +23,8 @@ StreamedForm Convert_BinaryDfm(EngineServices& services, const std::string& form
 }
 
 bool IsUtf16Text(std::string_view bytes) {
-  return bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+  return bytes.size() >= 2 &&
+         ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
 }
 
 std::optional<std::string> TextFileProblem(const std::string& file) {

@@ -11,9 +11,9 @@
 #include "vexa/engine/class_renames.h"
 #include "vexa/engine/form_editors.h"
 #include "vexa/engine/form_value_editors.h"
-#include "vexa/engine/native_target_maps.h"
 #include "vexa/engine/labeled_edit.h"
 #include "vexa/engine/live_bindings.h"
+#include "vexa/engine/native_target_maps.h"
 #include "vexa/engine/not_supported_scan.h"
 #include "vexa/engine/object_removals.h"
 #include "vexa/engine/routine_comments.h"
@@ -56,8 +56,7 @@ void PipelineSteps::UpdateIncludes_Cpp(const std::string& unit, bool dataModule,
 void PipelineSteps::Src_UpdateSourceFile(const std::string& language, const std::string& unit) {
   engine::Src_UpdateSourceFile(services_, language, unit);
 }
-void PipelineSteps::Src_RenameClass(const std::string& unit, const std::string& oldClass,
-                                    const std::string& newClass) {
+void PipelineSteps::Src_RenameClass(const std::string& unit, const std::string& oldClass, const std::string& newClass) {
   engine::Src_RenameClass(unit, oldClass, newClass);
 }
 void PipelineSteps::Src_CommentRoutines(const std::string& unit) { engine::Src_CommentRoutines(services_, unit); }
@@ -70,8 +69,7 @@ void PipelineSteps::CreateStyleBook(const std::string& form, const std::string& 
   engine::CreateStyleBook(services_, form, unit, language);
 }
 
-void PipelineSteps::FM_ReplaceClass(const std::string& form, const std::string& oldClass,
-                                    const std::string& newClass) {
+void PipelineSteps::FM_ReplaceClass(const std::string& form, const std::string& oldClass, const std::string& newClass) {
   engine::FM_ReplaceClass(form, oldClass, newClass);
 }
 void PipelineSteps::FM_RenameProperty(const std::string& form, const std::string& className,
@@ -82,8 +80,7 @@ void PipelineSteps::FM_RenameFormProperty(const std::string& form, const std::st
                                           const std::string& newProperty) {
   engine::FM_RenameFormProperty(form, oldProperty, newProperty);
 }
-void PipelineSteps::FM_AddPropertyLine(const std::string& form, const std::string& className,
-                                       const std::string& line) {
+void PipelineSteps::FM_AddPropertyLine(const std::string& form, const std::string& className, const std::string& line) {
   engine::FM_AddPropertyLine(form, className, line);
 }
 void PipelineSteps::FM_ConvertPosition(const std::string& form, const std::string& className) {

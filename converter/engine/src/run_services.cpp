@@ -34,8 +34,8 @@ std::string Ini_Read(ui::MessageService& messages, const std::string& path, std:
   }
 }
 
-void Ini_Write(ui::MessageService& messages, const std::string& path, std::string_view section,
-               std::string_view key, std::string_view value) {
+void Ini_Write(ui::MessageService& messages, const std::string& path, std::string_view section, std::string_view key,
+               std::string_view value) {
   try {
     rtl::IniFile ini(path);
     ini.WriteString(section, key, value);

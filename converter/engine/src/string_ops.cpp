@@ -10,8 +10,7 @@ using rtl::Trim;
 
 namespace {
 
-std::string ReplaceScan(std::string_view text, std::string_view search, std::string_view repl,
-                        bool ignoreCase) {
+std::string ReplaceScan(std::string_view text, std::string_view search, std::string_view repl, bool ignoreCase) {
   std::string result(text);
   if (search.empty()) return result;
   std::size_t start = 0;
@@ -94,8 +93,6 @@ std::string Pad_Left(std::string_view text, std::size_t width, char fill) {
   return std::string(text.substr(0, width));
 }
 
-std::string Value_If_Not_Blank(std::string_view text) {
-  return Trim(text).empty() ? std::string() : std::string(text);
-}
+std::string Value_If_Not_Blank(std::string_view text) { return Trim(text).empty() ? std::string() : std::string(text); }
 
 }  // namespace vexa::engine

@@ -3,8 +3,8 @@
 
 #include "vexa/engine/form_files.h"
 #include "vexa/engine/templates.h"
-#include "vexa/rtl/documents.h"
 #include "vexa/engine/text_utils.h"
+#include "vexa/rtl/documents.h"
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/text.h"
 
@@ -19,9 +19,9 @@ using rtl::UpperAscii;
 namespace {
 
 struct UnitLanguage {
-  std::string language;   // "D", "C" or empty
-  std::string extension;  // ".pas", ".h", ".cpp" or empty
-  std::string sourceUnit; // the unit file found beside the input (its real name)
+  std::string language;    // "D", "C" or empty
+  std::string extension;   // ".pas", ".h", ".cpp" or empty
+  std::string sourceUnit;  // the unit file found beside the input (its real name)
 };
 
 UnitLanguage DecideLanguage(const std::string& input, bool sourceOnly) {
@@ -317,8 +317,7 @@ void UnitConverter::ConvertUnit(const std::string& input, bool sourceOnly, rtl::
       steps_.Src_UpdateSourceFile(language, unit);
       static const char* const kDelphi[] = {"Action := caFree;", "Action:= caFree;", "Action :=caFree;",
                                             "Action:=caFree;"};
-      static const char* const kCpp[] = {"Action = caFree;", "Action= caFree;", "Action =caFree;",
-                                         "Action=caFree;"};
+      static const char* const kCpp[] = {"Action = caFree;", "Action= caFree;", "Action =caFree;", "Action=caFree;"};
       if (language == "D" || language == "C")
         for (const char* line : language == "D" ? kDelphi : kCpp)
           File_ReplaceLine(unit, line, ctx.K_GLOBAL_REM_VEXA + line);

@@ -26,7 +26,8 @@ using vexa::testing::WriteFile;
 // the shared corpus is there, its forms.
 std::vector<std::string> SourceForms() {
   std::vector<std::string> forms;
-  for (const std::string& folder : {std::string(VEXA_SOURCE_DIR) + "/examples", vexa::testing::SharedPath("corpus/heidisql")}) {
+  for (const std::string& folder :
+       {std::string(VEXA_SOURCE_DIR) + "/examples", vexa::testing::SharedPath("corpus/heidisql")}) {
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(folder, ec))
       if (rtl::EqualsIgnoreCase(e.path().extension().string(), ".dfm")) forms.push_back(e.path().string());
@@ -56,8 +57,16 @@ std::string Mutate(const std::string& text, std::mt19937& random) {
       }
       break;
     case 4: {  // a line of the notation where it does not belong
-      static const char* const kPieces[] = {"end", "  object X: TButton", "  item", "  end>", "  Caption = 'open",
-                                            "  Glyph.Data = {", "  Items.Strings = (", "inherited", "}", ")"};
+      static const char* const kPieces[] = {"end",
+                                            "  object X: TButton",
+                                            "  item",
+                                            "  end>",
+                                            "  Caption = 'open",
+                                            "  Glyph.Data = {",
+                                            "  Items.Strings = (",
+                                            "inherited",
+                                            "}",
+                                            ")"};
       lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(pick(lines.size() + 1)), kPieces[pick(10)]);
       break;
     }
@@ -94,10 +103,13 @@ TEST(PipelineMutation, DamagedFormsConvertOrAreReported) {
     fake.context.K_VEXA_IDE_OUTPUT_FMX = true;
     fake.rules.clearProperties = {{1, true, "TButton", "Ctl3D", true, true, true},
                                   {2, true, "TPanel", "BevelOuter", true, true, true}};
-    fake.rules.positions = {{1, true, "TButton", true, true, true}, {2, true, "TLabel", true, true, true},
-                            {3, true, "TPanel", true, true, true}, {4, true, "TEdit", true, true, true}};
-    const std::string unit = "unit Form1;\r\ninterface\r\nuses Vcl.Forms, Vcl.StdCtrls;\r\ntype\r\n"
-                             "  TForm1 = class(TForm)\r\n  end;\r\nimplementation\r\n{$R *.dfm}\r\nend.\r\n";
+    fake.rules.positions = {{1, true, "TButton", true, true, true},
+                            {2, true, "TLabel", true, true, true},
+                            {3, true, "TPanel", true, true, true},
+                            {4, true, "TEdit", true, true, true}};
+    const std::string unit =
+        "unit Form1;\r\ninterface\r\nuses Vcl.Forms, Vcl.StdCtrls;\r\ntype\r\n"
+        "  TForm1 = class(TForm)\r\n  end;\r\nimplementation\r\n{$R *.dfm}\r\nend.\r\n";
     WriteFile(dir / "src/Form1.dfm", mutated);
     WriteFile(dir / "src/Form1.pas", unit);
 
@@ -120,8 +132,8 @@ TEST(PipelineMutation, DamagedFormsConvertOrAreReported) {
     const std::string output = dir / "dst/Form1.fmx";
     ASSERT_TRUE(std::filesystem::exists(output));
     std::string error;
-    EXPECT_TRUE(streaming::IsWellFormedObjectText(ReadFile(output), &error))
-        << error << "\n--- input:\n" << mutated.substr(0, 2000);
+    EXPECT_TRUE(streaming::IsWellFormedObjectText(ReadFile(output), &error)) << error << "\n--- input:\n"
+                                                                             << mutated.substr(0, 2000);
   }
   // The damage is real: many cases are refused, many still convert.
   EXPECT_GT(reported, kCases / 10);

@@ -55,7 +55,10 @@ TEST(RunClock, ElapsedSecondsWithTwoDecimalsAcrossAWrap) {
 }
 
 TEST(Pausa, WaitsUnitsOf864MillisecondsHandlingMessages) {
-  struct Case { int units; std::chrono::milliseconds atLeast; };
+  struct Case {
+    int units;
+    std::chrono::milliseconds atLeast;
+  };
   for (const Case& c : {Case{2, 1728ms}, Case{3, 2592ms}, Case{0, 0ms}}) {
     rtl::ManualClock clock;
     ui::NullEventPump pump;
@@ -90,13 +93,18 @@ TEST(UserDataFolder, CreatedUnderTheConfigFolder) {
 }
 
 TEST(TargetTests, ExactCodesOnly) {
-  struct Case { const char* code; bool xe6, xe8, dx10, dx11; };
+  struct Case {
+    const char* code;
+    bool xe6, xe8, dx10, dx11;
+  };
+  // clang-format off
   const Case cases[] = {
       {"XE2", false, false, false, false}, {"XE5", false, false, false, false}, {"XE6", true, false, false, false},
       {"XE7", true, false, false, false},  {"XE8", true, true, false, false},   {"DX10", true, true, true, false},
       {"DX11", true, true, true, true},    {"DX103", true, true, true, true},   {"", false, false, false, false},
       {"xe6", false, false, false, false}, {"DX12", false, false, false, false},
   };
+  // clang-format on
   for (const auto& c : cases) {
     EXPECT_EQ(Ide_IsXE6OrLater(c.code), c.xe6) << c.code;
     EXPECT_EQ(Ide_IsXE8OrLater(c.code), c.xe8) << c.code;

@@ -15,7 +15,14 @@ using vexa::testing::TempDir;
 using vexa::testing::WriteFile;
 
 TEST(StringOps, ReplaceAllScan) {
-  struct Case { const char* text; const char* search; const char* repl; bool ci; const char* expected; };
+  struct Case {
+    const char* text;
+    const char* search;
+    const char* repl;
+    bool ci;
+    const char* expected;
+  };
+  // clang-format off
   const Case cases[] = {
       {"aaa", "aa", "x", false, "xa"},
       {"a.b", ".", "..", false, "a..b"},  // the replacement is not searched again
@@ -25,6 +32,7 @@ TEST(StringOps, ReplaceAllScan) {
       {"\xe9T", "\xc9t", "x", true, "\xe9T"},  // only a-z are folded
       {"", "a", "b", false, ""},
   };
+  // clang-format on
   for (const auto& c : cases) {
     std::string got = c.ci ? StrTran_CASE_INSENS(c.text, c.search, c.repl) : StrTran(c.text, c.search, c.repl);
     EXPECT_EQ(got, c.expected) << c.text << " / " << c.search;
@@ -58,6 +66,7 @@ TEST(StringOps, SplitDelimitedNonStrict) {
     const char* text;
     std::vector<std::string> items;
   };
+  // clang-format off
   const Case cases[] = {
       {"NAME", {"NAME"}},
       {"NAME;CITY", {"NAME", "CITY"}},
@@ -73,6 +82,7 @@ TEST(StringOps, SplitDelimitedNonStrict) {
       {"\"SAY \"\"HI\"\"\"", {"SAY \"HI\""}},
       {"\"OPEN", {"OPEN"}},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(SplitDelimitedNonStrict(c.text, ';'), c.items) << c.text;
   EXPECT_EQ(SplitDelimitedNonStrict("a, b,,c", ','), (std::vector<std::string>{"a", "b", "", "c"}));
 }
@@ -87,6 +97,7 @@ struct EditCase {
 };
 
 TEST(FileEdits, RewriteOnlyWhenALineMatched) {
+  // clang-format off
   const EditCase cases[] = {
       {"replace line ignoring blanks and case", "begin\n    Action:=caFree;\nend\n",
        [](const std::string& p) { File_ReplaceLine(p, "Action := caFree;", "//** VEXA : Action := caFree;"); },
@@ -122,6 +133,7 @@ TEST(FileEdits, RewriteOnlyWhenALineMatched) {
       {"insert after: no match", "B\n", [](const std::string& p) { EXPECT_FALSE(File_InsertAfterLine(p, "a", "x")); },
        nullptr},
   };
+  // clang-format on
   for (const auto& c : cases) {
     TempDir dir;
     std::string path = dir / "f.txt";
@@ -159,7 +171,12 @@ TEST(FileEdits, Contains) {
 TEST(FileEdits, KeepImageBlock) {
   std::string glyph;
   for (int i = 0; i < 20; ++i) glyph += "    0000FFFF0000FFFF" + std::string(i == 19 ? "}" : "") + "\n";
-  struct Case { const char* name; std::string before; std::string after; };
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;
+  };
+  // clang-format off
   const Case cases[] = {
       {"button glyph",
        "object BitBtn1: TBitBtn\n  Left = 8\n  Caption = 'OK'\n  Glyph.Data = {\n" + glyph + "  NumGlyphs = 2\nend\n",
@@ -174,6 +191,7 @@ TEST(FileEdits, KeepImageBlock) {
        "object A: TImage\r\n  Picture.Data = {\r\n  00\r\n"},
       {"no picture: the object line survives", "object A: TImage\n  Left = 1\n", "object A: TImage\r\n"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     TempDir dir;
     WriteFile(dir / "img.src", c.before);

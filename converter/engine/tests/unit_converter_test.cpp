@@ -116,7 +116,9 @@ class RecordingSteps : public PipelineSteps {
 class Harness : public fakes::FakeServices {
  public:
   explicit Harness(bool binaryForm = false)
-      : steps(services, [this](const std::string& e) { Record(e); }, binaryForm), converter(services, steps) {
+      : steps(
+            services, [this](const std::string& e) { Record(e); }, binaryForm),
+        converter(services, steps) {
     services.userDataFolder = dir / "user/";
     services.programFolder = dir / "program/";
     ui::AddEngineControls(options);
@@ -171,7 +173,8 @@ class Harness : public fakes::FakeServices {
 
 const char* kPas = "unit Main;\ninterface\ntype\n  TForm1 = class(TForm)\n  end;\nimplementation\n{$R *.dfm}\nend.\n";
 const char* kDfm = "object Form1: TForm1\n  Caption = 'Main'\nend\n";
-const char* kDataPas = "unit Data;\ninterface\ntype\n  TDM = class(TDataModule)\n  end;\nimplementation\n{$R *.XFM}\nend.\n";
+const char* kDataPas =
+    "unit Data;\ninterface\ntype\n  TDM = class(TDataModule)\n  end;\nimplementation\n{$R *.XFM}\nend.\n";
 const char* kDataH = "class TDM : public TDataModule\n{\n};\n";
 
 struct RouteCase {
@@ -197,51 +200,51 @@ std::vector<RouteCase> RouteCases() {
        false,
        Usual,
        {
-        "status: Creating : Main.fmx",
-        "log: Converting : ~/src/Main.dfm",
-        "Convert_BinaryDfm(~/dst/Main.fmx)",
-        "FM_WriteClassAnalysis(~/dst/Main.fmx, ~/dst/Main.fmx_Vexa_Class_Analizer_Before.csv)",
-        "NotSupportedScan(~/dst/Main.fmx, ~/dst/Main.pas)",
-        "UpdateUserSource(~/dst/Main.pas)",
-        "UpdateUses_Delphi(~/dst/Main.pas, false, false)",
-        "crumb: Convert File : ~/dst/Main.fmx",
-        "status: Updating .Text : Main.fmx",
-        "FM_RemoveListProperty(~/dst/Main.fmx, DesignSize = ()",
-        "FM_RemoveHintsStrings(~/dst/Main.fmx)",
-        "CreateLiveBindings(~/dst/Main.fmx, ~/dst/Main.pas, D, false)",
-        "PropertyRenames(~/dst/Main.fmx, ~/dst/Main.pas)",
-        "status: Updating Position : Main.fmx",
-        "FM_UpdatePositions(~/dst/Main.fmx)",
-        "status: Updating Class : Main.fmx",
-        "ClassMapStage(1, ~/dst/Main.fmx, ~/dst/Main.pas, TStringGrid)",
-        "status: Updating Class declaration : Main.fmx",
-        "ClassMapStage(2, ~/dst/Main.fmx, ~/dst/Main.pas, TStringGrid)",
-        "status: Updating third party : Main.fmx",
-        "ClassMapStage(3, ~/dst/Main.fmx, ~/dst/Main.pas, TStringGrid)",
-        "FM_ConvertLabeledEdit(~/dst/Main.fmx)",
-        "ConvertLabeledEdit_Delphi(~/dst/Main.pas)",
-        "crumb: [BEGIN CLEAR] Convert File : ~/dst/Main.fmx",
-        "CreateStyleBook(~/dst/Main.fmx, ~/dst/Main.pas, D)",
-        "status: Clearing : Main.fmx",
-        "FM_ClearOldProperties(~/dst/Main.fmx, false)",
-        "ObjectRemovals(~/dst/Main.fmx, ~/dst/Main.pas)",
-        "crumb: [BEGIN CUSTOM] Convert File : ~/dst/Main.fmx",
-        "status: Custom component : Main.fmx",
-        "UnitOnlyRenames(~/dst/Main.fmx, ~/dst/Main.pas)",
-        "status: Source update : Main.fmx",
-        "crumb: [BEGIN SOURCE] Convert File : ~/dst/Main.fmx",
-        "Src_UpdateSourceFile(D, ~/dst/Main.pas)",
-        "status: ",
-        "FM_WriteClassAnalysis(~/dst/Main.fmx, ~/dst/Main.fmx_Vexa_Class_Analizer_After.csv)",
-        "log:      ",
+           "status: Creating : Main.fmx",
+           "log: Converting : ~/src/Main.dfm",
+           "Convert_BinaryDfm(~/dst/Main.fmx)",
+           "FM_WriteClassAnalysis(~/dst/Main.fmx, ~/dst/Main.fmx_Vexa_Class_Analizer_Before.csv)",
+           "NotSupportedScan(~/dst/Main.fmx, ~/dst/Main.pas)",
+           "UpdateUserSource(~/dst/Main.pas)",
+           "UpdateUses_Delphi(~/dst/Main.pas, false, false)",
+           "crumb: Convert File : ~/dst/Main.fmx",
+           "status: Updating .Text : Main.fmx",
+           "FM_RemoveListProperty(~/dst/Main.fmx, DesignSize = ()",
+           "FM_RemoveHintsStrings(~/dst/Main.fmx)",
+           "CreateLiveBindings(~/dst/Main.fmx, ~/dst/Main.pas, D, false)",
+           "PropertyRenames(~/dst/Main.fmx, ~/dst/Main.pas)",
+           "status: Updating Position : Main.fmx",
+           "FM_UpdatePositions(~/dst/Main.fmx)",
+           "status: Updating Class : Main.fmx",
+           "ClassMapStage(1, ~/dst/Main.fmx, ~/dst/Main.pas, TStringGrid)",
+           "status: Updating Class declaration : Main.fmx",
+           "ClassMapStage(2, ~/dst/Main.fmx, ~/dst/Main.pas, TStringGrid)",
+           "status: Updating third party : Main.fmx",
+           "ClassMapStage(3, ~/dst/Main.fmx, ~/dst/Main.pas, TStringGrid)",
+           "FM_ConvertLabeledEdit(~/dst/Main.fmx)",
+           "ConvertLabeledEdit_Delphi(~/dst/Main.pas)",
+           "crumb: [BEGIN CLEAR] Convert File : ~/dst/Main.fmx",
+           "CreateStyleBook(~/dst/Main.fmx, ~/dst/Main.pas, D)",
+           "status: Clearing : Main.fmx",
+           "FM_ClearOldProperties(~/dst/Main.fmx, false)",
+           "ObjectRemovals(~/dst/Main.fmx, ~/dst/Main.pas)",
+           "crumb: [BEGIN CUSTOM] Convert File : ~/dst/Main.fmx",
+           "status: Custom component : Main.fmx",
+           "UnitOnlyRenames(~/dst/Main.fmx, ~/dst/Main.pas)",
+           "status: Source update : Main.fmx",
+           "crumb: [BEGIN SOURCE] Convert File : ~/dst/Main.fmx",
+           "Src_UpdateSourceFile(D, ~/dst/Main.pas)",
+           "status: ",
+           "FM_WriteClassAnalysis(~/dst/Main.fmx, ~/dst/Main.fmx_Vexa_Class_Analizer_After.csv)",
+           "log:      ",
        }},
       {"delphi form, FMX output, images, tablet, native target, XE7",
        {{"src/Main.dfm", kDfm}, {"src/Main.pas", kPas}},
        "src/Main.dfm",
        false,
        [](Harness& h) {
-         for (const char* box : {"cbConvert_TImage", "cbActiveTImageDentroButton", "cbAdd_PNG_Button", "cbComment_Remark",
-                                 "rbConv_Grid_TTMSFMXGrid"})
+         for (const char* box : {"cbConvert_TImage", "cbActiveTImageDentroButton", "cbAdd_PNG_Button",
+                                 "cbComment_Remark", "rbConv_Grid_TTMSFMXGrid"})
            h.options.SetChecked(box, true);
          h.context.K_VEXA_IDE_OUTPUT = "XE7";
          h.context.K_VEXA_IDE_OUTPUT_IOS_IPAD = true;
@@ -249,56 +252,56 @@ std::vector<RouteCase> RouteCases() {
          h.context.K_VEXA_IDE_OUTPUT_DPF_IOS = true;
        },
        {
-        "status: Creating : Main.fmx",
-        "log: Converting : ~/src/Main.dfm",
-        "Convert_BinaryDfm(~/dst/Main.fmx)",
-        "FM_WriteClassAnalysis(~/dst/Main.fmx, ~/dst/Main.fmx_Vexa_Class_Analizer_Before.csv)",
-        "NotSupportedScan(~/dst/Main.fmx, ~/dst/Main.pas)",
-        "UpdateUserSource(~/dst/Main.pas)",
-        "UpdateUses_Delphi(~/dst/Main.pas, false, false)",
-        "Src_CommentRoutines(~/dst/Main.pas)",
-        "crumb: Convert File : ~/dst/Main.fmx",
-        "crumb: [IMAGE START] Convert File : ~/dst/Main.fmx",
-        "status: Image converting : Main.fmx",
-        "FM_ReplaceClass(~/dst/Main.fmx, : TfcImageForm, : TImage)",
-        "Src_RenameClass(~/dst/Main.pas, TfcImageForm, TImage)",
-        "FM_ConvertButtonImage(~/dst/Main.fmx, TImageList, false)",
-        "FM_ConvertButtonImage(~/dst/Main.fmx, TImage, false)",
-        "FM_ConvertButtonImage(~/dst/Main.fmx, TBitBtn, true)",
-        "FM_ConvertButtonImage(~/dst/Main.fmx, TSpeedButton, true)",
-        "FM_ConvertButtonImage(~/dst/Main.fmx, TPngBitBtn, true)",
-        "crumb: [IMAGE END] Convert File : ~/dst/Main.fmx",
-        "status: Updating .Text : Main.fmx",
-        "FM_RemoveListProperty(~/dst/Main.fmx, DesignSize = ()",
-        "FM_RemoveMultilineHint(~/dst/Main.fmx)",
-        "FM_RemoveHintsStrings(~/dst/Main.fmx)",
-        "PropertyRenames(~/dst/Main.fmx, ~/dst/Main.pas)",
-        "status: Updating Position : Main.fmx",
-        "FM_UpdatePositions(~/dst/Main.fmx)",
-        "status: Updating Class : Main.fmx",
-        "ClassMapStage(1, ~/dst/Main.fmx, ~/dst/Main.pas, TTMSFMXGrid)",
-        "status: Updating Class declaration : Main.fmx",
-        "ClassMapStage(2, ~/dst/Main.fmx, ~/dst/Main.pas, TTMSFMXGrid)",
-        "status: Updating third party : Main.fmx",
-        "ClassMapStage(3, ~/dst/Main.fmx, ~/dst/Main.pas, TTMSFMXGrid)",
-        "FM_ConvertLabeledEdit(~/dst/Main.fmx)",
-        "ConvertLabeledEdit_Delphi(~/dst/Main.pas)",
-        "crumb: [BEGIN CLEAR] Convert File : ~/dst/Main.fmx",
-        "status: Updating Mobile Style : Main.fmx",
-        "FM_AddPropertyLine(~/dst/Main.fmx, TButton, StyleLookup = 'toolbutton')",
-        "FM_AddPropertyLine(~/dst/Main.fmx, TTabControl, StyleLookup = 'tabcontrolstyle')",
-        "FM_AddPropertyLine(~/dst/Main.fmx, TTabItem, StyleLookup = 'tabitemstyle')",
-        "status: Clearing : Main.fmx",
-        "FM_ClearOldProperties(~/dst/Main.fmx, false)",
-        "ObjectRemovals(~/dst/Main.fmx, ~/dst/Main.pas)",
-        "crumb: [BEGIN CUSTOM] Convert File : ~/dst/Main.fmx",
-        "UnitOnlyRenames(~/dst/Main.fmx, ~/dst/Main.pas)",
-        "NativeTargetMap(0, ~/dst/Main.fmx, ~/dst/Main.pas)",
-        "status: Source update : Main.fmx",
-        "crumb: [BEGIN SOURCE] Convert File : ~/dst/Main.fmx",
-        "status: ",
-        "FM_WriteClassAnalysis(~/dst/Main.fmx, ~/dst/Main.fmx_Vexa_Class_Analizer_After.csv)",
-        "log:      ",
+           "status: Creating : Main.fmx",
+           "log: Converting : ~/src/Main.dfm",
+           "Convert_BinaryDfm(~/dst/Main.fmx)",
+           "FM_WriteClassAnalysis(~/dst/Main.fmx, ~/dst/Main.fmx_Vexa_Class_Analizer_Before.csv)",
+           "NotSupportedScan(~/dst/Main.fmx, ~/dst/Main.pas)",
+           "UpdateUserSource(~/dst/Main.pas)",
+           "UpdateUses_Delphi(~/dst/Main.pas, false, false)",
+           "Src_CommentRoutines(~/dst/Main.pas)",
+           "crumb: Convert File : ~/dst/Main.fmx",
+           "crumb: [IMAGE START] Convert File : ~/dst/Main.fmx",
+           "status: Image converting : Main.fmx",
+           "FM_ReplaceClass(~/dst/Main.fmx, : TfcImageForm, : TImage)",
+           "Src_RenameClass(~/dst/Main.pas, TfcImageForm, TImage)",
+           "FM_ConvertButtonImage(~/dst/Main.fmx, TImageList, false)",
+           "FM_ConvertButtonImage(~/dst/Main.fmx, TImage, false)",
+           "FM_ConvertButtonImage(~/dst/Main.fmx, TBitBtn, true)",
+           "FM_ConvertButtonImage(~/dst/Main.fmx, TSpeedButton, true)",
+           "FM_ConvertButtonImage(~/dst/Main.fmx, TPngBitBtn, true)",
+           "crumb: [IMAGE END] Convert File : ~/dst/Main.fmx",
+           "status: Updating .Text : Main.fmx",
+           "FM_RemoveListProperty(~/dst/Main.fmx, DesignSize = ()",
+           "FM_RemoveMultilineHint(~/dst/Main.fmx)",
+           "FM_RemoveHintsStrings(~/dst/Main.fmx)",
+           "PropertyRenames(~/dst/Main.fmx, ~/dst/Main.pas)",
+           "status: Updating Position : Main.fmx",
+           "FM_UpdatePositions(~/dst/Main.fmx)",
+           "status: Updating Class : Main.fmx",
+           "ClassMapStage(1, ~/dst/Main.fmx, ~/dst/Main.pas, TTMSFMXGrid)",
+           "status: Updating Class declaration : Main.fmx",
+           "ClassMapStage(2, ~/dst/Main.fmx, ~/dst/Main.pas, TTMSFMXGrid)",
+           "status: Updating third party : Main.fmx",
+           "ClassMapStage(3, ~/dst/Main.fmx, ~/dst/Main.pas, TTMSFMXGrid)",
+           "FM_ConvertLabeledEdit(~/dst/Main.fmx)",
+           "ConvertLabeledEdit_Delphi(~/dst/Main.pas)",
+           "crumb: [BEGIN CLEAR] Convert File : ~/dst/Main.fmx",
+           "status: Updating Mobile Style : Main.fmx",
+           "FM_AddPropertyLine(~/dst/Main.fmx, TButton, StyleLookup = 'toolbutton')",
+           "FM_AddPropertyLine(~/dst/Main.fmx, TTabControl, StyleLookup = 'tabcontrolstyle')",
+           "FM_AddPropertyLine(~/dst/Main.fmx, TTabItem, StyleLookup = 'tabitemstyle')",
+           "status: Clearing : Main.fmx",
+           "FM_ClearOldProperties(~/dst/Main.fmx, false)",
+           "ObjectRemovals(~/dst/Main.fmx, ~/dst/Main.pas)",
+           "crumb: [BEGIN CUSTOM] Convert File : ~/dst/Main.fmx",
+           "UnitOnlyRenames(~/dst/Main.fmx, ~/dst/Main.pas)",
+           "NativeTargetMap(0, ~/dst/Main.fmx, ~/dst/Main.pas)",
+           "status: Source update : Main.fmx",
+           "crumb: [BEGIN SOURCE] Convert File : ~/dst/Main.fmx",
+           "status: ",
+           "FM_WriteClassAnalysis(~/dst/Main.fmx, ~/dst/Main.fmx_Vexa_Class_Analizer_After.csv)",
+           "log:      ",
        }},
       {"C++ form unit",
        {{"src/Main.dfm", kDfm}, {"src/Main.h", "class TForm1 : public TForm {};\n"}, {"src/Main.cpp", "//\n"}},
@@ -306,42 +309,42 @@ std::vector<RouteCase> RouteCases() {
        false,
        Usual,
        {
-        "status: Creating : Main.fmx",
-        "log: Converting : ~/src/Main.dfm",
-        "Convert_BinaryDfm(~/dst/Main.fmx)",
-        "FM_WriteClassAnalysis(~/dst/Main.fmx, ~/dst/Main.fmx_Vexa_Class_Analizer_Before.csv)",
-        "NotSupportedScan(~/dst/Main.fmx, ~/dst/Main.h)",
-        "UpdateUserSource(~/dst/Main.h)",
-        "UpdateIncludes_Cpp(~/dst/Main.h, false, false)",
-        "crumb: Convert File : ~/dst/Main.fmx",
-        "status: Updating .Text : Main.fmx",
-        "FM_RemoveListProperty(~/dst/Main.fmx, DesignSize = ()",
-        "FM_RemoveHintsStrings(~/dst/Main.fmx)",
-        "CreateLiveBindings(~/dst/Main.fmx, ~/dst/Main.h, C, false)",
-        "PropertyRenames(~/dst/Main.fmx, ~/dst/Main.h)",
-        "status: Updating Position : Main.fmx",
-        "FM_UpdatePositions(~/dst/Main.fmx)",
-        "status: Updating Class : Main.fmx",
-        "ClassMapStage(1, ~/dst/Main.fmx, ~/dst/Main.h, TStringGrid)",
-        "status: Updating Class declaration : Main.fmx",
-        "ClassMapStage(2, ~/dst/Main.fmx, ~/dst/Main.h, TStringGrid)",
-        "status: Updating third party : Main.fmx",
-        "ClassMapStage(3, ~/dst/Main.fmx, ~/dst/Main.h, TStringGrid)",
-        "FM_ConvertLabeledEdit(~/dst/Main.fmx)",
-        "ConvertLabeledEdit_Cpp(~/dst/Main.h)",
-        "crumb: [BEGIN CLEAR] Convert File : ~/dst/Main.fmx",
-        "CreateStyleBook(~/dst/Main.fmx, ~/dst/Main.h, C)",
-        "status: Clearing : Main.fmx",
-        "FM_ClearOldProperties(~/dst/Main.fmx, false)",
-        "ObjectRemovals(~/dst/Main.fmx, ~/dst/Main.h)",
-        "crumb: [BEGIN CUSTOM] Convert File : ~/dst/Main.fmx",
-        "status: Custom component : Main.fmx",
-        "UnitOnlyRenames(~/dst/Main.fmx, ~/dst/Main.h)",
-        "status: Source update : Main.fmx",
-        "crumb: [BEGIN SOURCE] Convert File : ~/dst/Main.fmx",
-        "status: ",
-        "FM_WriteClassAnalysis(~/dst/Main.fmx, ~/dst/Main.fmx_Vexa_Class_Analizer_After.csv)",
-        "log:      ",
+           "status: Creating : Main.fmx",
+           "log: Converting : ~/src/Main.dfm",
+           "Convert_BinaryDfm(~/dst/Main.fmx)",
+           "FM_WriteClassAnalysis(~/dst/Main.fmx, ~/dst/Main.fmx_Vexa_Class_Analizer_Before.csv)",
+           "NotSupportedScan(~/dst/Main.fmx, ~/dst/Main.h)",
+           "UpdateUserSource(~/dst/Main.h)",
+           "UpdateIncludes_Cpp(~/dst/Main.h, false, false)",
+           "crumb: Convert File : ~/dst/Main.fmx",
+           "status: Updating .Text : Main.fmx",
+           "FM_RemoveListProperty(~/dst/Main.fmx, DesignSize = ()",
+           "FM_RemoveHintsStrings(~/dst/Main.fmx)",
+           "CreateLiveBindings(~/dst/Main.fmx, ~/dst/Main.h, C, false)",
+           "PropertyRenames(~/dst/Main.fmx, ~/dst/Main.h)",
+           "status: Updating Position : Main.fmx",
+           "FM_UpdatePositions(~/dst/Main.fmx)",
+           "status: Updating Class : Main.fmx",
+           "ClassMapStage(1, ~/dst/Main.fmx, ~/dst/Main.h, TStringGrid)",
+           "status: Updating Class declaration : Main.fmx",
+           "ClassMapStage(2, ~/dst/Main.fmx, ~/dst/Main.h, TStringGrid)",
+           "status: Updating third party : Main.fmx",
+           "ClassMapStage(3, ~/dst/Main.fmx, ~/dst/Main.h, TStringGrid)",
+           "FM_ConvertLabeledEdit(~/dst/Main.fmx)",
+           "ConvertLabeledEdit_Cpp(~/dst/Main.h)",
+           "crumb: [BEGIN CLEAR] Convert File : ~/dst/Main.fmx",
+           "CreateStyleBook(~/dst/Main.fmx, ~/dst/Main.h, C)",
+           "status: Clearing : Main.fmx",
+           "FM_ClearOldProperties(~/dst/Main.fmx, false)",
+           "ObjectRemovals(~/dst/Main.fmx, ~/dst/Main.h)",
+           "crumb: [BEGIN CUSTOM] Convert File : ~/dst/Main.fmx",
+           "status: Custom component : Main.fmx",
+           "UnitOnlyRenames(~/dst/Main.fmx, ~/dst/Main.h)",
+           "status: Source update : Main.fmx",
+           "crumb: [BEGIN SOURCE] Convert File : ~/dst/Main.fmx",
+           "status: ",
+           "FM_WriteClassAnalysis(~/dst/Main.fmx, ~/dst/Main.fmx_Vexa_Class_Analizer_After.csv)",
+           "log:      ",
        }},
       {"lone Delphi unit",
        {{"src/Util.pas", "unit Util;\n"}, {"src/Util.h", "// a header of the same name\n"}},
@@ -349,15 +352,15 @@ std::vector<RouteCase> RouteCases() {
        true,
        Usual,
        {
-        "status: Creating : Util.fmx",
-        "log: Converting : ~/src/Util.pas",
-        "UpdateUserSource(~/dst/Util.pas)",
-        "UpdateUses_Delphi(~/dst/Util.pas, false, false)",
-        "status: Source update : Util.fmx",
-        "crumb: [BEGIN SOURCE] Convert File : ~/dst/Util.fmx",
-        "Src_UpdateSourceFile(D, ~/dst/Util.pas)",
-        "status: ",
-        "log:      ",
+           "status: Creating : Util.fmx",
+           "log: Converting : ~/src/Util.pas",
+           "UpdateUserSource(~/dst/Util.pas)",
+           "UpdateUses_Delphi(~/dst/Util.pas, false, false)",
+           "status: Source update : Util.fmx",
+           "crumb: [BEGIN SOURCE] Convert File : ~/dst/Util.fmx",
+           "Src_UpdateSourceFile(D, ~/dst/Util.pas)",
+           "status: ",
+           "log:      ",
        }},
       {"lone C++ source",
        {{"src/Main.cpp", "#include <vcl.h>\n"}, {"src/Main.h", "//\n"}},
@@ -365,14 +368,14 @@ std::vector<RouteCase> RouteCases() {
        true,
        Usual,
        {
-        "status: Creating : Main.cpp",
-        "log: Converting : ~/src/Main.cpp",
-        "UpdateUserSource(~/dst/Main.cpp)",
-        "status: Source update : Main.cpp",
-        "crumb: [BEGIN SOURCE] Convert File : ~/dst/Main.fmx",
-        "Src_UpdateSourceFile(C, ~/dst/Main.cpp)",
-        "status: ",
-        "log:      ",
+           "status: Creating : Main.cpp",
+           "log: Converting : ~/src/Main.cpp",
+           "UpdateUserSource(~/dst/Main.cpp)",
+           "status: Source update : Main.cpp",
+           "crumb: [BEGIN SOURCE] Convert File : ~/dst/Main.fmx",
+           "Src_UpdateSourceFile(C, ~/dst/Main.cpp)",
+           "status: ",
+           "log:      ",
        }},
       {"FMX input",
        {{"src/Main.fmx", kDfm}, {"src/Main.pas", kPas}},
@@ -380,15 +383,15 @@ std::vector<RouteCase> RouteCases() {
        false,
        Usual,
        {
-        "status: Creating : Main.fmx",
-        "log: Converting : ~/src/Main.fmx",
-        "Convert_BinaryDfm(~/dst/Main.fmx)",
-        "FM_WriteClassAnalysis(~/dst/Main.fmx, ~/dst/Main.fmx_Vexa_Class_Analizer_Before.csv)",
-        "UpdateUserSource(~/dst/Main.pas)",
-        "UpdateUses_Delphi(~/dst/Main.pas, false, true)",
-        "crumb: [BEGIN CLEAR] Convert File : ~/dst/Main.fmx",
-        "FM_WriteClassAnalysis(~/dst/Main.fmx, ~/dst/Main.fmx_Vexa_Class_Analizer_After.csv)",
-        "log:      ",
+           "status: Creating : Main.fmx",
+           "log: Converting : ~/src/Main.fmx",
+           "Convert_BinaryDfm(~/dst/Main.fmx)",
+           "FM_WriteClassAnalysis(~/dst/Main.fmx, ~/dst/Main.fmx_Vexa_Class_Analizer_Before.csv)",
+           "UpdateUserSource(~/dst/Main.pas)",
+           "UpdateUses_Delphi(~/dst/Main.pas, false, true)",
+           "crumb: [BEGIN CLEAR] Convert File : ~/dst/Main.fmx",
+           "FM_WriteClassAnalysis(~/dst/Main.fmx, ~/dst/Main.fmx_Vexa_Class_Analizer_After.csv)",
+           "log:      ",
        }},
       {"delphi data module",
        {{"src/Data.dfm", "object DM: TDM\nend\n"}, {"src/Data.pas", kDataPas}},
@@ -400,40 +403,40 @@ std::vector<RouteCase> RouteCases() {
          h.context.K_VEXA_IDE_OUTPUT_DPF_IOS = true;
        },
        {
-        "status: Creating : Data.fmx",
-        "log: Converting : ~/src/Data.dfm",
-        "Convert_BinaryDfm(~/dst/Data.fmx)",
-        "NotSupportedScan(~/dst/Data.fmx, ~/dst/Data.pas)",
-        "UpdateUserSource(~/dst/Data.pas)",
-        "UpdateUses_Delphi(~/dst/Data.pas, true, false)",
-        "crumb: Convert File : ~/dst/Data.fmx",
-        "status: Updating .Text : Data.fmx",
-        "FM_RemoveListProperty(~/dst/Data.fmx, DesignSize = ()",
-        "FM_RemoveHintsStrings(~/dst/Data.fmx)",
-        "CreateLiveBindings(~/dst/Data.fmx, ~/dst/Data.pas, D, true)",
-        "PropertyRenames(~/dst/Data.fmx, ~/dst/Data.pas)",
-        "status: Updating Position : Data.fmx",
-        "FM_UpdatePositions(~/dst/Data.fmx)",
-        "status: Updating Class : Data.fmx",
-        "ClassMapStage(1, ~/dst/Data.fmx, ~/dst/Data.pas, TStringGrid)",
-        "status: Updating Class declaration : Data.fmx",
-        "ClassMapStage(2, ~/dst/Data.fmx, ~/dst/Data.pas, TStringGrid)",
-        "status: Updating third party : Data.fmx",
-        "ClassMapStage(3, ~/dst/Data.fmx, ~/dst/Data.pas, TStringGrid)",
-        "FM_ConvertLabeledEdit(~/dst/Data.fmx)",
-        "ConvertLabeledEdit_Delphi(~/dst/Data.pas)",
-        "crumb: [BEGIN CLEAR] Convert File : ~/dst/Data.fmx",
-        "status: Clearing : Data.fmx",
-        "FM_ClearOldProperties(~/dst/Data.fmx, true)",
-        "ObjectRemovals(~/dst/Data.fmx, ~/dst/Data.pas)",
-        "crumb: [BEGIN CUSTOM] Convert File : ~/dst/Data.fmx",
-        "status: Custom component : Data.fmx",
-        "UnitOnlyRenames(~/dst/Data.fmx, ~/dst/Data.pas)",
-        "status: Source update : Data.fmx",
-        "crumb: [BEGIN SOURCE] Convert File : ~/dst/Data.fmx",
-        "Src_UpdateSourceFile(D, ~/dst/Data.pas)",
-        "status: ",
-        "log:      ",
+           "status: Creating : Data.fmx",
+           "log: Converting : ~/src/Data.dfm",
+           "Convert_BinaryDfm(~/dst/Data.fmx)",
+           "NotSupportedScan(~/dst/Data.fmx, ~/dst/Data.pas)",
+           "UpdateUserSource(~/dst/Data.pas)",
+           "UpdateUses_Delphi(~/dst/Data.pas, true, false)",
+           "crumb: Convert File : ~/dst/Data.fmx",
+           "status: Updating .Text : Data.fmx",
+           "FM_RemoveListProperty(~/dst/Data.fmx, DesignSize = ()",
+           "FM_RemoveHintsStrings(~/dst/Data.fmx)",
+           "CreateLiveBindings(~/dst/Data.fmx, ~/dst/Data.pas, D, true)",
+           "PropertyRenames(~/dst/Data.fmx, ~/dst/Data.pas)",
+           "status: Updating Position : Data.fmx",
+           "FM_UpdatePositions(~/dst/Data.fmx)",
+           "status: Updating Class : Data.fmx",
+           "ClassMapStage(1, ~/dst/Data.fmx, ~/dst/Data.pas, TStringGrid)",
+           "status: Updating Class declaration : Data.fmx",
+           "ClassMapStage(2, ~/dst/Data.fmx, ~/dst/Data.pas, TStringGrid)",
+           "status: Updating third party : Data.fmx",
+           "ClassMapStage(3, ~/dst/Data.fmx, ~/dst/Data.pas, TStringGrid)",
+           "FM_ConvertLabeledEdit(~/dst/Data.fmx)",
+           "ConvertLabeledEdit_Delphi(~/dst/Data.pas)",
+           "crumb: [BEGIN CLEAR] Convert File : ~/dst/Data.fmx",
+           "status: Clearing : Data.fmx",
+           "FM_ClearOldProperties(~/dst/Data.fmx, true)",
+           "ObjectRemovals(~/dst/Data.fmx, ~/dst/Data.pas)",
+           "crumb: [BEGIN CUSTOM] Convert File : ~/dst/Data.fmx",
+           "status: Custom component : Data.fmx",
+           "UnitOnlyRenames(~/dst/Data.fmx, ~/dst/Data.pas)",
+           "status: Source update : Data.fmx",
+           "crumb: [BEGIN SOURCE] Convert File : ~/dst/Data.fmx",
+           "Src_UpdateSourceFile(D, ~/dst/Data.pas)",
+           "status: ",
+           "log:      ",
        }},
       {"C++ data module",
        {{"src/Data.dfm", "object DM: TDM\nend\n"}, {"src/Data.h", kDataH}},
@@ -441,39 +444,39 @@ std::vector<RouteCase> RouteCases() {
        false,
        Usual,
        {
-        "status: Creating : Data.fmx",
-        "log: Converting : ~/src/Data.dfm",
-        "Convert_BinaryDfm(~/dst/Data.fmx)",
-        "NotSupportedScan(~/dst/Data.fmx, ~/dst/Data.h)",
-        "UpdateUserSource(~/dst/Data.h)",
-        "UpdateIncludes_Cpp(~/dst/Data.h, true, false)",
-        "crumb: Convert File : ~/dst/Data.fmx",
-        "status: Updating .Text : Data.fmx",
-        "FM_RemoveListProperty(~/dst/Data.fmx, DesignSize = ()",
-        "FM_RemoveHintsStrings(~/dst/Data.fmx)",
-        "CreateLiveBindings(~/dst/Data.fmx, ~/dst/Data.h, C, true)",
-        "PropertyRenames(~/dst/Data.fmx, ~/dst/Data.h)",
-        "status: Updating Position : Data.fmx",
-        "FM_UpdatePositions(~/dst/Data.fmx)",
-        "status: Updating Class : Data.fmx",
-        "ClassMapStage(1, ~/dst/Data.fmx, ~/dst/Data.h, TStringGrid)",
-        "status: Updating Class declaration : Data.fmx",
-        "ClassMapStage(2, ~/dst/Data.fmx, ~/dst/Data.h, TStringGrid)",
-        "status: Updating third party : Data.fmx",
-        "ClassMapStage(3, ~/dst/Data.fmx, ~/dst/Data.h, TStringGrid)",
-        "FM_ConvertLabeledEdit(~/dst/Data.fmx)",
-        "ConvertLabeledEdit_Cpp(~/dst/Data.h)",
-        "crumb: [BEGIN CLEAR] Convert File : ~/dst/Data.fmx",
-        "status: Clearing : Data.fmx",
-        "FM_ClearOldProperties(~/dst/Data.fmx, true)",
-        "ObjectRemovals(~/dst/Data.fmx, ~/dst/Data.h)",
-        "crumb: [BEGIN CUSTOM] Convert File : ~/dst/Data.fmx",
-        "status: Custom component : Data.fmx",
-        "UnitOnlyRenames(~/dst/Data.fmx, ~/dst/Data.h)",
-        "status: Source update : Data.fmx",
-        "crumb: [BEGIN SOURCE] Convert File : ~/dst/Data.fmx",
-        "status: ",
-        "log:      ",
+           "status: Creating : Data.fmx",
+           "log: Converting : ~/src/Data.dfm",
+           "Convert_BinaryDfm(~/dst/Data.fmx)",
+           "NotSupportedScan(~/dst/Data.fmx, ~/dst/Data.h)",
+           "UpdateUserSource(~/dst/Data.h)",
+           "UpdateIncludes_Cpp(~/dst/Data.h, true, false)",
+           "crumb: Convert File : ~/dst/Data.fmx",
+           "status: Updating .Text : Data.fmx",
+           "FM_RemoveListProperty(~/dst/Data.fmx, DesignSize = ()",
+           "FM_RemoveHintsStrings(~/dst/Data.fmx)",
+           "CreateLiveBindings(~/dst/Data.fmx, ~/dst/Data.h, C, true)",
+           "PropertyRenames(~/dst/Data.fmx, ~/dst/Data.h)",
+           "status: Updating Position : Data.fmx",
+           "FM_UpdatePositions(~/dst/Data.fmx)",
+           "status: Updating Class : Data.fmx",
+           "ClassMapStage(1, ~/dst/Data.fmx, ~/dst/Data.h, TStringGrid)",
+           "status: Updating Class declaration : Data.fmx",
+           "ClassMapStage(2, ~/dst/Data.fmx, ~/dst/Data.h, TStringGrid)",
+           "status: Updating third party : Data.fmx",
+           "ClassMapStage(3, ~/dst/Data.fmx, ~/dst/Data.h, TStringGrid)",
+           "FM_ConvertLabeledEdit(~/dst/Data.fmx)",
+           "ConvertLabeledEdit_Cpp(~/dst/Data.h)",
+           "crumb: [BEGIN CLEAR] Convert File : ~/dst/Data.fmx",
+           "status: Clearing : Data.fmx",
+           "FM_ClearOldProperties(~/dst/Data.fmx, true)",
+           "ObjectRemovals(~/dst/Data.fmx, ~/dst/Data.h)",
+           "crumb: [BEGIN CUSTOM] Convert File : ~/dst/Data.fmx",
+           "status: Custom component : Data.fmx",
+           "UnitOnlyRenames(~/dst/Data.fmx, ~/dst/Data.h)",
+           "status: Source update : Data.fmx",
+           "crumb: [BEGIN SOURCE] Convert File : ~/dst/Data.fmx",
+           "status: ",
+           "log:      ",
        }},
       {"custom-only mode",
        {{"src/Main.dfm", kDfm}, {"src/Main.pas", kPas}},
@@ -486,14 +489,14 @@ std::vector<RouteCase> RouteCases() {
          h.options.SetChecked("cbOnlyCustomConv", true);
        },
        {
-        "status: Creating : Main.dfm",
-        "log: Converting : ~/src/Main.dfm",
-        "Convert_BinaryDfm(~/dst/Main.dfm)",
-        "FM_WriteClassAnalysis(~/dst/Main.dfm, ~/dst/Main.dfm_Vexa_Class_Analizer_Before.csv)",
-        "UpdateUserSource(~/dst/Main.pas)",
-        "UpdateUses_Delphi(~/dst/Main.pas, false, false)",
-        "status: Custom component : Main.dfm",
-        "FM_WriteClassAnalysis(~/dst/Main.dfm, ~/dst/Main.dfm_Vexa_Class_Analizer_After.csv)",
+           "status: Creating : Main.dfm",
+           "log: Converting : ~/src/Main.dfm",
+           "Convert_BinaryDfm(~/dst/Main.dfm)",
+           "FM_WriteClassAnalysis(~/dst/Main.dfm, ~/dst/Main.dfm_Vexa_Class_Analizer_Before.csv)",
+           "UpdateUserSource(~/dst/Main.pas)",
+           "UpdateUses_Delphi(~/dst/Main.pas, false, false)",
+           "status: Custom component : Main.dfm",
+           "FM_WriteClassAnalysis(~/dst/Main.dfm, ~/dst/Main.dfm_Vexa_Class_Analizer_After.csv)",
        }},
       {"custom-only mode with third-party support",
        {{"src/Main.dfm", kDfm}, {"src/Main.pas", kPas}},
@@ -507,26 +510,26 @@ std::vector<RouteCase> RouteCases() {
          h.options.SetChecked("cbOnlyCustomConv_3Party_anche", true);
        },
        {
-        "status: Creating : Main.dfm",
-        "log: Converting : ~/src/Main.dfm",
-        "Convert_BinaryDfm(~/dst/Main.dfm)",
-        "FM_WriteClassAnalysis(~/dst/Main.dfm, ~/dst/Main.dfm_Vexa_Class_Analizer_Before.csv)",
-        "UpdateUserSource(~/dst/Main.pas)",
-        "UpdateUses_Delphi(~/dst/Main.pas, false, false)",
-        "crumb: Convert File : ~/dst/Main.dfm",
-        "status: Updating .Text : Main.dfm",
-        "FM_RemoveListProperty(~/dst/Main.dfm, DesignSize = ()",
-        "FM_RemoveHintsStrings(~/dst/Main.dfm)",
-        "status: Updating Class : Main.dfm",
-        "ClassMapStage(1, ~/dst/Main.dfm, ~/dst/Main.pas, TStringGrid)",
-        "status: Updating Class declaration : Main.dfm",
-        "ClassMapStage(2, ~/dst/Main.dfm, ~/dst/Main.pas, TStringGrid)",
-        "status: Updating third party : Main.dfm",
-        "ClassMapStage(3, ~/dst/Main.dfm, ~/dst/Main.pas, TStringGrid)",
-        "crumb: [BEGIN CLEAR] Convert File : ~/dst/Main.dfm",
-        "crumb: [BEGIN CUSTOM] Convert File : ~/dst/Main.dfm",
-        "status: Custom component : Main.dfm",
-        "FM_WriteClassAnalysis(~/dst/Main.dfm, ~/dst/Main.dfm_Vexa_Class_Analizer_After.csv)",
+           "status: Creating : Main.dfm",
+           "log: Converting : ~/src/Main.dfm",
+           "Convert_BinaryDfm(~/dst/Main.dfm)",
+           "FM_WriteClassAnalysis(~/dst/Main.dfm, ~/dst/Main.dfm_Vexa_Class_Analizer_Before.csv)",
+           "UpdateUserSource(~/dst/Main.pas)",
+           "UpdateUses_Delphi(~/dst/Main.pas, false, false)",
+           "crumb: Convert File : ~/dst/Main.dfm",
+           "status: Updating .Text : Main.dfm",
+           "FM_RemoveListProperty(~/dst/Main.dfm, DesignSize = ()",
+           "FM_RemoveHintsStrings(~/dst/Main.dfm)",
+           "status: Updating Class : Main.dfm",
+           "ClassMapStage(1, ~/dst/Main.dfm, ~/dst/Main.pas, TStringGrid)",
+           "status: Updating Class declaration : Main.dfm",
+           "ClassMapStage(2, ~/dst/Main.dfm, ~/dst/Main.pas, TStringGrid)",
+           "status: Updating third party : Main.dfm",
+           "ClassMapStage(3, ~/dst/Main.dfm, ~/dst/Main.pas, TStringGrid)",
+           "crumb: [BEGIN CLEAR] Convert File : ~/dst/Main.dfm",
+           "crumb: [BEGIN CUSTOM] Convert File : ~/dst/Main.dfm",
+           "status: Custom component : Main.dfm",
+           "FM_WriteClassAnalysis(~/dst/Main.dfm, ~/dst/Main.dfm_Vexa_Class_Analizer_After.csv)",
        }},
       {"report mode",
        {{"src/Main.dfm", kDfm}, {"src/Main.pas", kPas}},
@@ -538,12 +541,12 @@ std::vector<RouteCase> RouteCases() {
          h.options.SetChecked("cbAbilReport_QR_To_FR", true);
        },
        {
-        "status: Creating : Main.dfm",
-        "log: Converting : ~/src/Main.dfm",
-        "Convert_BinaryDfm(~/dst/Main.dfm)",
-        "FM_WriteClassAnalysis(~/dst/Main.dfm, ~/dst/Main.dfm_Vexa_Class_Analizer_Before.csv)",
-        "status: Report [QR_TO_FR] : Main.dfm",
-        "Report_QR_To_FR(~/dst/Main.dfm, ~/dst/Vexa_Report_QR_To_FR/)",
+           "status: Creating : Main.dfm",
+           "log: Converting : ~/src/Main.dfm",
+           "Convert_BinaryDfm(~/dst/Main.dfm)",
+           "FM_WriteClassAnalysis(~/dst/Main.dfm, ~/dst/Main.dfm_Vexa_Class_Analizer_Before.csv)",
+           "status: Report [QR_TO_FR] : Main.dfm",
+           "Report_QR_To_FR(~/dst/Main.dfm, ~/dst/Vexa_Report_QR_To_FR/)",
        }},
       {"lone unit in report mode",
        {{"src/Util.pas", "unit Util;\n"}},
@@ -555,14 +558,14 @@ std::vector<RouteCase> RouteCases() {
          h.options.SetChecked("cbAbilReport_QR_To_FR", true);
        },
        {
-        "status: Creating : Util.pas",
-        "log: Converting : ~/src/Util.pas",
-        "UpdateUserSource(~/dst/Util.pas)",
-        "UpdateUses_Delphi(~/dst/Util.pas, false, false)",
-        "status: Source update : Util.pas",
-        "crumb: [BEGIN SOURCE] Convert File : ~/dst/Util.pas",
-        "status: ",
-        "log:      ",
+           "status: Creating : Util.pas",
+           "log: Converting : ~/src/Util.pas",
+           "UpdateUserSource(~/dst/Util.pas)",
+           "UpdateUses_Delphi(~/dst/Util.pas, false, false)",
+           "status: Source update : Util.pas",
+           "crumb: [BEGIN SOURCE] Convert File : ~/dst/Util.pas",
+           "status: ",
+           "log:      ",
        }},
       {"VCL output",
        {{"src/Main.dfm", kDfm}, {"src/Main.pas", kPas}},
@@ -574,32 +577,32 @@ std::vector<RouteCase> RouteCases() {
          h.context.K_VEXA_IDE_OUTPUT_VCL = true;
        },
        {
-        "status: Creating : Main.dfm",
-        "log: Converting : ~/src/Main.dfm",
-        "Convert_BinaryDfm(~/dst/Main.dfm)",
-        "FM_WriteClassAnalysis(~/dst/Main.dfm, ~/dst/Main.dfm_Vexa_Class_Analizer_Before.csv)",
-        "UpdateUserSource(~/dst/Main.pas)",
-        "UpdateUses_Delphi(~/dst/Main.pas, false, false)",
-        "crumb: Convert File : ~/dst/Main.dfm",
-        "status: Updating .Text : Main.dfm",
-        "FM_RemoveListProperty(~/dst/Main.dfm, DesignSize = ()",
-        "FM_RemoveHintsStrings(~/dst/Main.dfm)",
-        "status: Updating Class : Main.dfm",
-        "ClassMapStage(1, ~/dst/Main.dfm, ~/dst/Main.pas, TStringGrid)",
-        "status: Updating Class declaration : Main.dfm",
-        "ClassMapStage(2, ~/dst/Main.dfm, ~/dst/Main.pas, TStringGrid)",
-        "status: Updating third party : Main.dfm",
-        "ClassMapStage(3, ~/dst/Main.dfm, ~/dst/Main.pas, TStringGrid)",
-        "crumb: [BEGIN CLEAR] Convert File : ~/dst/Main.dfm",
-        "ObjectRemovals(~/dst/Main.dfm, ~/dst/Main.pas)",
-        "crumb: [BEGIN CUSTOM] Convert File : ~/dst/Main.dfm",
-        "status: Custom component : Main.dfm",
-        "UnitOnlyRenames(~/dst/Main.dfm, ~/dst/Main.pas)",
-        "status: Source update : Main.dfm",
-        "crumb: [BEGIN SOURCE] Convert File : ~/dst/Main.dfm",
-        "status: ",
-        "FM_WriteClassAnalysis(~/dst/Main.dfm, ~/dst/Main.dfm_Vexa_Class_Analizer_After.csv)",
-        "log:      ",
+           "status: Creating : Main.dfm",
+           "log: Converting : ~/src/Main.dfm",
+           "Convert_BinaryDfm(~/dst/Main.dfm)",
+           "FM_WriteClassAnalysis(~/dst/Main.dfm, ~/dst/Main.dfm_Vexa_Class_Analizer_Before.csv)",
+           "UpdateUserSource(~/dst/Main.pas)",
+           "UpdateUses_Delphi(~/dst/Main.pas, false, false)",
+           "crumb: Convert File : ~/dst/Main.dfm",
+           "status: Updating .Text : Main.dfm",
+           "FM_RemoveListProperty(~/dst/Main.dfm, DesignSize = ()",
+           "FM_RemoveHintsStrings(~/dst/Main.dfm)",
+           "status: Updating Class : Main.dfm",
+           "ClassMapStage(1, ~/dst/Main.dfm, ~/dst/Main.pas, TStringGrid)",
+           "status: Updating Class declaration : Main.dfm",
+           "ClassMapStage(2, ~/dst/Main.dfm, ~/dst/Main.pas, TStringGrid)",
+           "status: Updating third party : Main.dfm",
+           "ClassMapStage(3, ~/dst/Main.dfm, ~/dst/Main.pas, TStringGrid)",
+           "crumb: [BEGIN CLEAR] Convert File : ~/dst/Main.dfm",
+           "ObjectRemovals(~/dst/Main.dfm, ~/dst/Main.pas)",
+           "crumb: [BEGIN CUSTOM] Convert File : ~/dst/Main.dfm",
+           "status: Custom component : Main.dfm",
+           "UnitOnlyRenames(~/dst/Main.dfm, ~/dst/Main.pas)",
+           "status: Source update : Main.dfm",
+           "crumb: [BEGIN SOURCE] Convert File : ~/dst/Main.dfm",
+           "status: ",
+           "FM_WriteClassAnalysis(~/dst/Main.dfm, ~/dst/Main.dfm_Vexa_Class_Analizer_After.csv)",
+           "log:      ",
        }},
   };
 }
@@ -629,6 +632,7 @@ TEST(UnitConverterFiles, LanguageAndDestinationNames) {
     bool vclOutput;
     std::vector<std::string> destination;
   };
+  // clang-format off
   const Case cases[] = {
       {"Delphi form", {"Main.dfm", "Main.pas"}, "Main.dfm", false, {"Main.fmx", "Main.pas"}},
       {"a header makes it C++", {"Main.dfm", "Main.pas", "Main.h"}, "Main.dfm", false, {"Main.fmx", "Main.h"}},
@@ -636,6 +640,7 @@ TEST(UnitConverterFiles, LanguageAndDestinationNames) {
       {"xfm form", {"Old.xfm", "Old.pas"}, "Old.xfm", false, {"Old.fmx", "Old.pas"}},
       {"VCL output keeps the names", {"Main.dfm", "Main.pas"}, "Main.dfm", true, {"Main.dfm", "Main.pas"}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     Harness h;
     for (const auto& f : c.sources) WriteFile(h.dir / ("src/" + f), "object F: TForm\nend\n");
@@ -656,6 +661,7 @@ TEST(UnitConverterFiles, FormsNoStepCanReadAreKeptAsTheyStand) {
     std::string form;
     const char* box;  // the start of the message
   };
+  // clang-format off
   const Case cases[] = {
       {"streamed with resource header", std::string("\xFF\x0A\x00\xFF\x00\x00TPF0\x06TForm1", 16),
        "Error converting Binary DFM file : ~/dst/Main.fmx ("},
@@ -669,6 +675,7 @@ TEST(UnitConverterFiles, FormsNoStepCanReadAreKeptAsTheyStand) {
       {"UTF-16 text", std::string("\xFF\xFEo\0b\0j\0", 8),
        "Form file cannot be read : ~/src/Main.dfm (UTF-16 text, which is left as it is)"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Harness h;
@@ -679,7 +686,8 @@ TEST(UnitConverterFiles, FormsNoStepCanReadAreKeptAsTheyStand) {
     EXPECT_EQ(ReadFile(h.dir / "dst/Main.dfm"), c.form);
     EXPECT_EQ(ReadFile(h.dir / "dst/Main.pas"), kPas);
     const auto trace = h.Trace();
-    const auto box = std::find_if(trace.begin(), trace.end(), [](const std::string& e) { return e.rfind("box Error: ", 0) == 0; });
+    const auto box =
+        std::find_if(trace.begin(), trace.end(), [](const std::string& e) { return e.rfind("box Error: ", 0) == 0; });
     ASSERT_NE(box, trace.end()) << h.Print();
     EXPECT_EQ(box->rfind(std::string("box Error: ") + c.box, 0), 0u) << *box;
     EXPECT_EQ(std::count_if(trace.begin(), trace.end(),
@@ -702,7 +710,9 @@ TEST(UnitConverterFiles, Utf16UnitsAreLeftWhole) {
     WriteFile(h.dir / "src/Main.pas", utf16);
     h.Convert(lone ? "src/Main.pas" : "src/Main.dfm", lone);
     EXPECT_EQ(ReadFile(h.dir / "dst/Main.pas"), utf16);
-    if (!lone) EXPECT_EQ(ReadFile(h.dir / "dst/Main.dfm"), kDfm);
+    if (!lone) {
+      EXPECT_EQ(ReadFile(h.dir / "dst/Main.dfm"), kDfm);
+    }
     ASSERT_EQ(h.messages.shown.size(), 1u);
     EXPECT_EQ(StrTran(h.messages.shown[0].text, h.dir.path(), "~/"),
               "Unit file cannot be converted : ~/src/Main.pas (UTF-16 text, which is left as it is)");
@@ -736,11 +746,13 @@ TEST(UnitConverterFiles, LinksLeavingTheSourceFolderAreSkipped) {
     bool outside;
     bool converted;
   };
+  // clang-format off
   const Case cases[] = {
       {"form linked out", "Main.dfm", true, false},
       {"unit linked out", "Main.pas", true, false},
       {"form linked inside", "Main.dfm", false, true},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Harness h;
@@ -753,9 +765,9 @@ TEST(UnitConverterFiles, LinksLeavingTheSourceFolderAreSkipped) {
     h.Convert("src/Main.dfm", false);
     EXPECT_EQ(std::filesystem::exists(h.dir / "dst/Main.fmx"), c.converted);
     const auto trace = h.Trace();
-    const bool logged = std::find(trace.begin(), trace.end(),
-                                  "log:      skip link leaving the source folder : ~/src/" + std::string(c.linkedFile)) !=
-                        trace.end();
+    const bool logged =
+        std::find(trace.begin(), trace.end(),
+                  "log:      skip link leaving the source folder : ~/src/" + std::string(c.linkedFile)) != trace.end();
     EXPECT_EQ(logged, !c.converted) << h.Print();
   }
 }
@@ -766,8 +778,8 @@ TEST(UnitConverterFiles, FormWithoutUnitFile) {
   h.Convert("src/Main.dfm", false);
   ASSERT_EQ(h.messages.shown.size(), 1u);
   // The form is there: the message names the unit that is missing.
-  const std::string text =
-      "ERROR FILE SOURCE NOT FOUND : " + h.dir / "src/Main.pas" + " (nor Main.h) for the form " + h.dir / "src/Main.dfm";
+  const std::string text = "ERROR FILE SOURCE NOT FOUND : " + h.dir / "src/Main.pas" + " (nor Main.h) for the form " +
+                           h.dir / "src/Main.dfm";
   EXPECT_EQ(h.messages.shown[0].text, text);
   EXPECT_EQ(h.messages.shown[0].caption, "Error");
   EXPECT_EQ(h.messages.shown[0].icon, ui::MessageIcon::Error);
@@ -803,6 +815,7 @@ TEST(UnitConverterFiles, CopyFailuresEndTheUnit) {
     bool sourceOnly;
     std::string box;  // relative to the temporary folder
   };
+  // clang-format off
   const Case cases[] = {
       {"unit copy blocked by a folder",
        [](Harness& h) { std::filesystem::create_directories(h.dir / "dst/Main.pas"); }, "src/Main.dfm", false,
@@ -816,6 +829,7 @@ TEST(UnitConverterFiles, CopyFailuresEndTheUnit) {
       {"lone unit", [](Harness& h) { std::filesystem::create_directories(h.dir / "dst/Main.pas"); }, "src/Main.pas",
        true, "[Source only] Copy error file ~/src/Main.pas in ~/dst/Main.pas (a folder has that name)"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     Harness h;
     WriteFile(h.dir / "src/Main.dfm", kDfm);
@@ -842,6 +856,7 @@ TEST(UnitConverterFiles, SourceTailEdits) {
     std::string destUnit;
     std::string expected;
   };
+  // clang-format off
   const Case cases[] = {
       {"Delphi form unit", "Main.pas", "{$R *.dfm}\n  Action:=caFree;\n  Action := caFreeAll;\n", "Main.dfm", false,
        false, "Main.pas", "{$R *.FMX}\r\n//** VEXA : Action := caFree;\r\n  Action := caFreeAll;\r\n"},
@@ -853,6 +868,7 @@ TEST(UnitConverterFiles, SourceTailEdits) {
       {"VCL output leaves the unit alone", "Main.pas", "{$R *.dfm}\n  Action:=caFree;\n", "Main.dfm", false, true,
        "Main.pas", "{$R *.dfm}\n  Action:=caFree;\n"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     Harness h;
     h.options.SetChecked("cbUpdateSourceCode", true);
@@ -893,11 +909,9 @@ TEST(UnitConverterFiles, CustomRuleTables) {
   h.options.SetChecked("cbCustomConversion_Attiva", true);
   h.context.slClassiUnique = {"TEDIT"};
   h.rules.properties = {
-      {true, "tform", "Caption", "Text"},
-      {true, "TButton", "Hint", ""},
-      {true, "TForm", "OldCreateOrder", ""},
-      {false, "TLabel", "Layout", "TextAlign"},  // inactive
-      {true, "", "Layout", "TextAlign"},         // no component
+      {true, "tform", "Caption", "Text"},    {true, "TButton", "Hint", ""},
+      {true, "TForm", "OldCreateOrder", ""}, {false, "TLabel", "Layout", "TextAlign"},  // inactive
+      {true, "", "Layout", "TextAlign"},                                                // no component
   };
   h.rules.components = {
       {true, "TMyEdit", "TEdit", true},
@@ -942,12 +956,19 @@ TEST(UnitConverterFiles, CustomFormClassInACppHeader) {
 }
 
 TEST(UnitConverterFiles, TemplateUnitInCustomOnlyMode) {
-  struct Case { const char* name; const char* templateName; bool copied; bool logged; };
+  struct Case {
+    const char* name;
+    const char* templateName;
+    bool copied;
+    bool logged;
+  };
+  // clang-format off
   const Case cases[] = {
       {"plain name", "Unit_Template.PAS", true, false},
       {"a path is refused", "../secret.pas", false, true},
       {"a missing template", "Missing.pas", false, false},
   };
+  // clang-format on
   for (const auto& c : cases) {
     Harness h;
     WriteFile(h.dir / "src/Main.dfm", kDfm);

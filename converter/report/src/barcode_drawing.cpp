@@ -80,8 +80,7 @@ void DrawCode39(const DrawArea& a, std::string_view text) {
   const std::optional<std::vector<bool>> elements = Code39Elements(text);
   if (!elements || chars * 13 + 18 > a.width) return DrawOutline(a);
   const WideNarrow p = ChoosePair(
-      a.width, chars * 145 + (a.clearZone ? 0 : 171),
-      [&](int wide) { return a.clearZone ? (wide > 3 ? 20 : 16) : 0; },
+      a.width, chars * 145 + (a.clearZone ? 0 : 171), [&](int wide) { return a.clearZone ? (wide > 3 ? 20 : 16) : 0; },
       [&](WideNarrow q) { return (3 * q.wide + 7 * q.narrow) * chars; });
   const int sides = (a.width - (3 * p.wide + 7 * p.narrow) * chars + p.narrow) / (2 * p.narrow);
   int x = a.x;
@@ -98,7 +97,9 @@ void DrawInterleaved2Of5(const DrawArea& a, std::string_view text) {
   if (!elements || 7 * len + 16 > a.width) return DrawOutline(a);
   const WideNarrow p = ChoosePair(
       a.width, (len + 2) * 75 + (a.clearZone ? 72 : 261),
-      [&](int wide) { return a.clearZone ? (wide >= 4 ? 21 : wide == 3 ? 20 : 12) : 0; },
+      [&](int wide) {
+        return a.clearZone ? (wide >= 4 ? 21 : wide == 3 ? 20 : 12) : 0;
+      },
       [&](WideNarrow q) { return (2 * q.wide + 3 * q.narrow) * len + 8 * q.narrow; });
   const int sides = (a.width - (2 * p.wide + 3 * p.narrow) * len - 8 * p.narrow + p.narrow) / (2 * p.narrow);
   int x = a.x;

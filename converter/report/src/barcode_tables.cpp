@@ -62,9 +62,7 @@ bool OnlyInA(unsigned char c) { return c < 32; }
 bool OnlyInB(unsigned char c) { return c >= 96; }
 
 // Four digits from `at` on.
-bool FourDigits(std::string_view text, std::size_t at) {
-  return at + 4 <= text.size() && IsDigits(text.substr(at, 4));
-}
+bool FourDigits(std::string_view text, std::size_t at) { return at + 4 <= text.size() && IsDigits(text.substr(at, 4)); }
 
 // Set A when a control character comes before any lower-case one, else set B.
 bool DecidesA(std::string_view text, std::size_t from) {
@@ -166,9 +164,9 @@ std::optional<std::vector<int>> Code128Values(std::string_view text, bool ean128
       const auto c = static_cast<unsigned char>(text[i]);
       const bool other = set == Set::A ? OnlyInB(c) : OnlyInA(c);
       if (other) {
-        const bool nextAlsoOther =
-            i + 1 < text.size() && !FourDigits(text, i + 1) &&
-            (set == Set::A ? OnlyInB(static_cast<unsigned char>(text[i + 1])) : OnlyInA(static_cast<unsigned char>(text[i + 1])));
+        const bool nextAlsoOther = i + 1 < text.size() && !FourDigits(text, i + 1) &&
+                                   (set == Set::A ? OnlyInB(static_cast<unsigned char>(text[i + 1]))
+                                                  : OnlyInA(static_cast<unsigned char>(text[i + 1])));
         if (nextAlsoOther) {
           set = set == Set::A ? Set::B : Set::A;
           values.push_back(set == Set::A ? kCodeA : kCodeB);
@@ -188,8 +186,7 @@ std::optional<std::vector<int>> Code128Values(std::string_view text, bool ean128
 
 char EanCheckDigit(std::string_view digits) {
   int sum = 0;
-  for (std::size_t i = 0; i < digits.size(); ++i)
-    sum += (digits[i] - '0') * ((digits.size() - i) % 2 == 1 ? 3 : 1);
+  for (std::size_t i = 0; i < digits.size(); ++i) sum += (digits[i] - '0') * ((digits.size() - i) % 2 == 1 ? 3 : 1);
   return static_cast<char>('0' + (10 - sum % 10) % 10);
 }
 

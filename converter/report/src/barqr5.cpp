@@ -15,8 +15,8 @@ using barqr5::TBarCodeType;
 using streaming::PropertyInfo;
 
 constexpr std::array<std::string_view, 15> kTypeNames{
-    "Code39", "Interleaved2Of5", "Code128", "PostNet", "PostnetZip", "PostNetZipPlus4", "Postnet11", "EAN",
-    "EAN8",   "EAN13",           "ITF14",   "FIMA",    "FIMB",       "FIMC",            "EAN128"};
+    "Code39", "Interleaved2Of5", "Code128", "PostNet", "PostnetZip", "PostNetZipPlus4", "Postnet11", "EAN", "EAN8",
+    "EAN13",  "ITF14",           "FIMA",    "FIMB",    "FIMC",       "EAN128"};
 
 constexpr std::size_t kMaxText = 280;
 
@@ -42,8 +42,8 @@ constexpr PropertyInfo kBarcodeProps[] = {
 
 }  // namespace
 
-const streaming::ClassInfo kQRBarcodeClass{"TQRBarcode", &reports::kPrintableClass,
-                                           &streaming::MakeObject<TQRBarcode>, kBarcodeProps};
+const streaming::ClassInfo kQRBarcodeClass{"TQRBarcode", &reports::kPrintableClass, &streaming::MakeObject<TQRBarcode>,
+                                           kBarcodeProps};
 
 std::span<const std::string_view> barqr5::EnumNames(TBarCodeType) { return kTypeNames; }
 
@@ -159,28 +159,52 @@ void TQRBarcode::Draw(graphics::Canvas& canvas, bool own, bool printer, int reso
     resX = canvas.DpiX();
     resY = canvas.DpiY();
   }
-  barcodes::DrawArea area{canvas, own, own ? 0 : Left, own ? 0 : Top, Width, Height, resX, resY,
-                          barColor_.value, Color.value, ClearZone};
+  barcodes::DrawArea area{canvas, own,  own ? 0 : Left,  own ? 0 : Top, Width,    Height,
+                          resX,   resY, barColor_.value, Color.value,   ClearZone};
   const graphics::CanvasColor penColor = canvas.Pen.Color, brushColor = canvas.Brush.Color;
   const graphics::CanvasFont font = canvas.Font;
   switch (barCodeType_) {
-    case TBarCodeType::Code39: barcodes::DrawCode39(area, text_); break;
-    case TBarCodeType::Interleaved2Of5: barcodes::DrawInterleaved2Of5(area, text_); break;
-    case TBarCodeType::Code128: barcodes::DrawCode128(area, text_, false); break;
+    case TBarCodeType::Code39:
+      barcodes::DrawCode39(area, text_);
+      break;
+    case TBarCodeType::Interleaved2Of5:
+      barcodes::DrawInterleaved2Of5(area, text_);
+      break;
+    case TBarCodeType::Code128:
+      barcodes::DrawCode128(area, text_, false);
+      break;
     case TBarCodeType::PostNet:
       barcodes::DrawPostnet(area, text_, text_.size() < 6 ? 5 : text_.size() < 10 ? 9 : 11);
       break;
-    case TBarCodeType::PostnetZip: barcodes::DrawPostnet(area, text_, 5); break;
-    case TBarCodeType::PostNetZipPlus4: barcodes::DrawPostnet(area, text_, 9); break;
-    case TBarCodeType::Postnet11: barcodes::DrawPostnet(area, text_, 11); break;
+    case TBarCodeType::PostnetZip:
+      barcodes::DrawPostnet(area, text_, 5);
+      break;
+    case TBarCodeType::PostNetZipPlus4:
+      barcodes::DrawPostnet(area, text_, 9);
+      break;
+    case TBarCodeType::Postnet11:
+      barcodes::DrawPostnet(area, text_, 11);
+      break;
     case TBarCodeType::EAN:
     case TBarCodeType::EAN8:
-    case TBarCodeType::EAN13: barcodes::DrawEan(area, text_); break;
-    case TBarCodeType::ITF14: barcodes::DrawItf14(area, text_); break;
-    case TBarCodeType::FIMA: barcodes::DrawFim(area, 0); break;
-    case TBarCodeType::FIMB: barcodes::DrawFim(area, 1); break;
-    case TBarCodeType::FIMC: barcodes::DrawFim(area, 2); break;
-    case TBarCodeType::EAN128: barcodes::DrawCode128(area, text_, true); break;
+    case TBarCodeType::EAN13:
+      barcodes::DrawEan(area, text_);
+      break;
+    case TBarCodeType::ITF14:
+      barcodes::DrawItf14(area, text_);
+      break;
+    case TBarCodeType::FIMA:
+      barcodes::DrawFim(area, 0);
+      break;
+    case TBarCodeType::FIMB:
+      barcodes::DrawFim(area, 1);
+      break;
+    case TBarCodeType::FIMC:
+      barcodes::DrawFim(area, 2);
+      break;
+    case TBarCodeType::EAN128:
+      barcodes::DrawCode128(area, text_, true);
+      break;
   }
   canvas.Pen.Color = penColor;
   canvas.Brush.Color = brushColor;

@@ -13,7 +13,7 @@ using reports::TGraphicControl;
 using reports::TQRPrintable;
 using streaming::PropertyInfo;
 
-constexpr int kTextBand = 15;   // pixels under the bars for the digits
+constexpr int kTextBand = 15;    // pixels under the bars for the digits
 constexpr int kGuardLonger = 5;  // pixels the guard bars reach into the text band
 
 int SymbolModules(TBarCodeType type) {
@@ -21,6 +21,7 @@ int SymbolModules(TBarCodeType type) {
 }
 
 template <class Control>
+// clang-format off
 constexpr PropertyInfo kEanProps[] = {
     detail::Setter<&Control::SetBarColor>("BarColor", "clBlack"),
     streaming::Prop<&Control::Color>("Color", "clWindow"),
@@ -28,11 +29,14 @@ constexpr PropertyInfo kEanProps[] = {
     detail::Setter<&Control::SetAutoSize>("AutoSize", "False"),
     detail::Setter<&Control::SetMargins>("Margins", "10"),
 };
+// clang-format on
 template <class Control>
+// clang-format off
 constexpr PropertyInfo kDBProps[] = {
     detail::Setter<&Control::SetDataField>("DataField"),
     streaming::Prop<&Control::DataSourceRef>("DataSource"),
 };
+// clang-format on
 
 }  // namespace
 

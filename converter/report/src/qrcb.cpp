@@ -59,16 +59,14 @@ constexpr PropertyInfo kDBCheckBoxProps[] = {
 
 const streaming::ClassInfo kQRCustomCheckBoxClass{"TQRCustomCheckBox", &reports::kPrintableClass, nullptr,
                                                   kCustomCheckBoxProps};
-const streaming::ClassInfo kQRCheckBoxClass{"TQRCheckBox", &kQRCustomCheckBoxClass,
-                                            &streaming::MakeObject<TQRCheckBox>, kCheckBoxProps};
+const streaming::ClassInfo kQRCheckBoxClass{"TQRCheckBox", &kQRCustomCheckBoxClass, &streaming::MakeObject<TQRCheckBox>,
+                                            kCheckBoxProps};
 const streaming::ClassInfo kQRDBCheckBoxClass{"TQRDBCheckBox", &kQRCustomCheckBoxClass,
                                               &streaming::MakeObject<TQRDBCheckBox>, kDBCheckBoxProps};
 
 std::span<const std::string_view> EnumNames(TcTickStyle) { return kTickStyleNames; }
 
-TQRCustomCheckBox::TQRCustomCheckBox() {
-  Frame.DrawBottom = Frame.DrawLeft = Frame.DrawRight = Frame.DrawTop = true;
-}
+TQRCustomCheckBox::TQRCustomCheckBox() { Frame.DrawBottom = Frame.DrawLeft = Frame.DrawRight = Frame.DrawTop = true; }
 
 void TQRCustomCheckBox::SetTickStyle(TcTickStyle value) {
   if (static_cast<int>(value) >= 0 && static_cast<int>(value) < 3 && value != FTickStyle) FTickStyle = value;
@@ -99,6 +97,7 @@ void TQRCustomCheckBox::DrawBox(graphics::Canvas& c, int left, int top, int righ
       c.Pen.Width = Frame.Width + 1;
       const int w = right - left, h = bottom - top;
       const graphics::CanvasPoint screen[] = {{2, (bottom + 1) / 3 * 2}, {(right + 1) / 3, bottom - 2}, {right - 1, 2}};
+      // clang-format off
       const graphics::CanvasPoint printed[] = {
           {left + 2, top + h / 3 * 2}, {left + w / 3, bottom - 2}, {right - 2, top + 2}};
       c.Polyline(printing ? std::span<const graphics::CanvasPoint>(printed) : std::span<const graphics::CanvasPoint>(screen));
@@ -110,6 +109,7 @@ void TQRCustomCheckBox::DrawBox(graphics::Canvas& c, int left, int top, int righ
       if (printing) {
         c.FillRect(left, top, right, bottom);
       } else {
+        // clang-format on
         c.Pen.Width = Frame.Width + 1;
         c.Rectangle(left, top, right + 1, bottom + 1);
       }

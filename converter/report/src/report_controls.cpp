@@ -9,10 +9,12 @@
 namespace vexa::report {
 namespace {
 
+// clang-format off
 const streaming::ClassInfo* const kControls[] = {
     &kQRCheckBoxClass, &kQRDBCheckBoxClass, &kQRBarcodeClass,  &kBarCodClass,
     &kDBBarCodClass,   &kQRBarCodClass,     &kQRDBBarCodClass,
 };
+// clang-format on
 
 }  // namespace
 

@@ -14,6 +14,7 @@ namespace vexa::report {
 namespace {
 
 // The classes a report may hold, in the order they are registered.
+// clang-format off
 constexpr std::string_view kReportClasses[] = {
     "TQRRichText",   "TQRDBRichText",  "TQRPRichtext",   "TQRAngledLabel",   "TQRBand",      "TQRBarCod",
     "TQRBarcode",    "TQRCheckBox",    "TQRChildBand",   "TQRCompositeReport", "TQRDBCheckBox", "TQRDBImage",
@@ -25,12 +26,15 @@ constexpr std::string_view kReportClasses[] = {
     "TQRWildBand",   "TQuickAbstractRep", "TQuickRep",   "TBarCod",          "TDBBarCod",    "TQRBarCod",
     "TQRDBBarCod",
 };
+// clang-format on
 
+// clang-format off
 constexpr std::string_view kEventPrefixes[] = {
     "AfterPreview =",     "AfterPrint =",  "BeforePrint =",   "OnApplyPrinterSettings =", "OnEndPage =",
     "OnGetPrinterSettings =", "OnNeedData =", "OnPreview =",  "OnPrevXEvent =",           "OnStandPrevEvent =",
     "OnStartPage =",      "OnAfterPrint =", "OnPBeforePrint =", "OnPrint =",
 };
+// clang-format on
 
 bool IsIdentifierChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -101,15 +105,16 @@ void Report_QR_To_FR(engine::EngineServices& services, const std::string& form, 
       const std::string text = rtl::ReadFileBytes(qrPath).value_or("");
       std::unique_ptr<streaming::Component> root = ComponentFromText(text, registry);
       const auto* report = dynamic_cast<const reports::TQuickRep*>(root.get());
-      if (!report) throw std::runtime_error("the report object is a " + std::string(root->ClassName()) + ", not a TQuickRep");
+      if (!report)
+        throw std::runtime_error("the report object is a " + std::string(root->ClassName()) + ", not a TQuickRep");
       const std::string output = folder + ReportFileName(rtl::ExtractFileName(qrPath), *formName);
       services.log.Logga("", "", "Report - QR To FR : " + output, 0);
       ConvertQuickRepToFastReport(services, qrPath, *report, output, clock);
     } catch (const std::exception& e) {
       // One report that cannot be read, converted or saved leaves the others
       // and the pass going.
-      services.messages.Show("[QR_TO_FR] Report conversion error\r\nFile : " + *formName + "\r\nDescription : " +
-                                 rtl::ExtractFileName(qrPath) + ", " + e.what() + "\r\n",
+      services.messages.Show("[QR_TO_FR] Report conversion error\r\nFile : " + *formName +
+                                 "\r\nDescription : " + rtl::ExtractFileName(qrPath) + ", " + e.what() + "\r\n",
                              "Vexa", ui::MessageIcon::Error, ui::MessageButtons::Ok);
       services.log.Logga("", "", "Report - QR To FR - ERROR CLASSING : " + qrPath, 0);
     }

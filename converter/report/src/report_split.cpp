@@ -1,8 +1,8 @@
 // Cutting a form text into one QuickReport source text (.qr) per report.
 #include <optional>
 
-#include "vexa/report/qr_to_fr.h"
 #include "vexa/engine/text_utils.h"
+#include "vexa/report/qr_to_fr.h"
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
@@ -21,7 +21,8 @@ struct LineRange {
 // any depth, in file order; a report's own children are not searched.
 void FindReports(const streaming::ObjectNode& node, const StringList& lines, std::vector<LineRange>& out) {
   const auto lineAt = [&](int n) -> const std::string& { return lines[static_cast<std::size_t>(n - 1)]; };
-  if (node.line >= 1 && node.line <= static_cast<int>(lines.size()) && rtl::Contains(lineAt(node.line), ": TQuickRep")) {
+  if (node.line >= 1 && node.line <= static_cast<int>(lines.size()) &&
+      rtl::Contains(lineAt(node.line), ": TQuickRep")) {
     out.push_back({node.line, node.endLine});
     return;
   }

@@ -46,8 +46,14 @@ bool Is(const TQRPrintable& control) {
 }
 
 FrxFont ToFrxFont(const TFont& font) {
-  return FrxFont{font.Charset.value, font.Color.value, font.Height, font.Name, font.Orientation,
-                 static_cast<int>(font.Pitch), static_cast<int>(font.Style.bits), static_cast<int>(font.Quality)};
+  return FrxFont{font.Charset.value,
+                 font.Color.value,
+                 font.Height,
+                 font.Name,
+                 font.Orientation,
+                 static_cast<int>(font.Pitch),
+                 static_cast<int>(font.Style.bits),
+                 static_cast<int>(font.Quality)};
 }
 
 }  // namespace

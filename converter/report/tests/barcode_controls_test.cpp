@@ -32,8 +32,9 @@ struct Drawing {
     control.DrawBarCode(&foreign, 0);
   }
   bool Outlined() const {
-    return own.Lines() == std::vector<std::string>{"Rectangle 0,0," + std::to_string(control.Width) + "," +
-                                                   std::to_string(control.Height) + " pen 000000/1/psSolid brush clear"};
+    return own.Lines() ==
+           std::vector<std::string>{"Rectangle 0,0," + std::to_string(control.Width) + "," +
+                                    std::to_string(control.Height) + " pen 000000/1/psSolid brush clear"};
   }
   TQRBarcode control;
   graphics::RecordingCanvas own, foreign;
@@ -69,7 +70,9 @@ TEST(Barcode, SymbolsThatDoNotFitOrCannotBeEncodedShowOnlyTheOutline) {
     const Drawing d(c.type, c.text, c.width, 60);
     EXPECT_EQ(d.Outlined(), !c.drawn);
     EXPECT_EQ(Count(d.foreign, graphics::CanvasOp::FillRect) > 0, c.drawn);
-    if (!c.drawn) EXPECT_TRUE(d.foreign.ops.empty());
+    if (!c.drawn) {
+      EXPECT_TRUE(d.foreign.ops.empty());
+    }
   }
 }
 
@@ -150,6 +153,7 @@ TEST(Barcode, PrintedTextComesFromTheBoundField) {
     const char* value;
     const char* printed;
   };
+  // clang-format off
   const Case cases[] = {
       {TBarCodeType::EAN13, "123", "000000000123"},
       {TBarCodeType::ITF14, "42", "000000000042"},
@@ -157,6 +161,7 @@ TEST(Barcode, PrintedTextComesFromTheBoundField) {
       {TBarCodeType::Code39, "5", "5"},
       {TBarCodeType::EAN13, "1234567890123", "1234567890123"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     reports::TDataSet dataSet;
     dataSet.AddField("Code", reports::TFieldType::ftString).AsString = c.value;
@@ -193,6 +198,7 @@ TEST(EanControls, TypeFromTheLengthOfTheText) {
     codebarre::TBarCodeType type;
     bool symbol;  // false: "Non valido" and no bar
   };
+  // clang-format off
   const Case cases[] = {
       {"2001234567893", codebarre::TBarCodeType::bcEAN13, true},
       {"0012345678905", codebarre::TBarCodeType::bcUPC_A, true},
@@ -201,6 +207,7 @@ TEST(EanControls, TypeFromTheLengthOfTheText) {
       {"20012345678AB", codebarre::TBarCodeType::bcEAN13, false},    // not digits
       {"", codebarre::TBarCodeType::bcUnknown, false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     TBarCod control;
@@ -222,6 +229,7 @@ TEST(EanControls, AutoSizeSetsModuleAndWidth) {
     int width, margins;
     int module, newWidth;
   };
+  // clang-format off
   const Case cases[] = {
       {"2001234567893", 210, 10, 2, 210},
       {"2001234567893", 200, 10, 1, 115},
@@ -229,6 +237,7 @@ TEST(EanControls, AutoSizeSetsModuleAndWidth) {
       {"96385074", 10, 10, 1, 87},  // never below one pixel per module
       {"12345", 200, 10, 1, 200},   // other types keep their width
   };
+  // clang-format on
   for (const Case& c : cases) {
     TQRBarCod control;
     control.SetBarCode(c.text);

@@ -58,7 +58,8 @@ std::string ReadCode39(const std::vector<PixelRun>& row) {
 std::string ReadTwoOfFive(const std::vector<PixelRun>& row) {
   const std::vector<PixelRun> runs = SymbolRuns(row);
   const int narrow = Narrowest(runs);
-  if (runs.size() < 7 || WideNarrow(runs, 0, 4, narrow) != "0000" || WideNarrow(runs, runs.size() - 3, 3, narrow) != "100")
+  if (runs.size() < 7 || WideNarrow(runs, 0, 4, narrow) != "0000" ||
+      WideNarrow(runs, runs.size() - 3, 3, narrow) != "100")
     return "no start or stop";
   const auto digit = [](const std::string& pattern) {
     const auto table = bc::TwoOfFiveTable();
@@ -82,7 +83,8 @@ std::vector<int> ReadCode128(const std::vector<PixelRun>& row, int module, bool&
   stopFound = false;
   for (std::size_t i = 0; i + 6 <= runs.size(); i += 6) {
     std::string widths;
-    for (std::size_t k = 0; k < 6 && i + k < runs.size(); ++k) widths += static_cast<char>('0' + runs[i + k].length / module);
+    for (std::size_t k = 0; k < 6 && i + k < runs.size(); ++k)
+      widths += static_cast<char>('0' + runs[i + k].length / module);
     if (i + 7 == runs.size()) {
       stopFound = widths + static_cast<char>('0' + runs.back().length / module) == bc::kCode128Stop;
       break;
@@ -213,12 +215,14 @@ TEST(BarcodeRendering, EanUpcDigitsFromTheNumberSets) {
     int module;
     std::string read;
   };
+  // clang-format off
   const Case cases[] = {
       {"2001234567893", 3, "2001234567893"},
       {"400638133393", 2, "4006381333931"},  // check digit added
       {"0012345678905", 2, "0012345678905"},  // UPC-A
       {"9638507", 3, "96385074"},             // EAN-8 with its check digit
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     const bool ean8 = c.read.size() == 8;
@@ -277,9 +281,9 @@ TEST(BarcodeRendering, PostnetAndFacingMarksByColumn) {
     TBarCodeType type;
     std::string text;
     int dpi;
-    int bars;          // frame bars included
-    int pitch, bar;    // pixels
-    int full, half;    // bar heights
+    int bars;        // frame bars included
+    int pitch, bar;  // pixels
+    int full, half;  // bar heights
     bool checkDigit;
   };
   // clang-format off
@@ -333,10 +337,13 @@ TEST(BarcodeRendering, PostnetAndFacingMarksByColumn) {
       ASSERT_NE(at, table.end()) << pattern;
       sum += static_cast<int>(at - table.begin());
     }
-    if (c.checkDigit) EXPECT_EQ(sum % 10, 0);
+    if (c.checkDigit) {
+      EXPECT_EQ(sum % 10, 0);
+    }
   }
 
   // Facing identification marks: bars of 1/32 inch, 5/8 inch high, nine positions.
+  // clang-format off
   const std::pair<TBarCodeType, std::string> marks[] = {
       {TBarCodeType::FIMA, "110010011"}, {TBarCodeType::FIMB, "101101101"}, {TBarCodeType::FIMC, "110101011"}};
   for (const auto& [type, pattern] : marks) {
@@ -352,12 +359,15 @@ TEST(BarcodeRendering, PostnetAndFacingMarksByColumn) {
       for (int p = 0; p < 9; ++p) {
         const bool dark = Dark(canvas.image(), 2 * p * bar, 0);
         read += dark ? '1' : '0';
-        if (dark) EXPECT_EQ(DarkSpans(canvas.image(), 2 * p * bar + bar - 1), (std::vector<std::pair<int, int>>{{0, height}}));
+        if (dark) {
+          EXPECT_EQ(DarkSpans(canvas.image(), 2 * p * bar + bar - 1), (std::vector<std::pair<int, int>>{{0, height}}));
+        }
         EXPECT_FALSE(Dark(canvas.image(), 2 * p * bar + bar, 0));
       }
       EXPECT_EQ(read, pattern) << dpi;
     }
   }
+  // clang-format on
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 // Self-checks of the symbology tables (sizes, widths, the relations between
 // the EAN sets) and the encoders' choices: Code 128 code sets and shifts,
 // check digits, and the characters each symbology refuses.
+#include "vexa/report/barcode_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <bitset>
 #include <set>
-
-#include "vexa/report/barcode_tables.h"
 
 namespace vexa::report::barcodes {
 namespace {

@@ -98,12 +98,12 @@ inline std::optional<std::string> ZbarDecode(const std::string& zbarimg, const Q
 }
 
 // zbarimg's path; a test without it fails under CI and is skipped elsewhere.
-#define VEXA_REQUIRE_ZBARIMG(variable)                                                    \
-  const std::string variable = ::vexa::report::testsupport::FindProgram("zbarimg");      \
-  if (variable.empty()) {                                                                 \
-    if (const char* ci = std::getenv("CI"); ci && std::string(ci) == "true")             \
-      FAIL() << "zbarimg is missing (Debian package zbar-tools, scripts/install-deps)";   \
-    GTEST_SKIP() << "zbarimg is not installed";                                           \
+#define VEXA_REQUIRE_ZBARIMG(variable)                                                  \
+  const std::string variable = ::vexa::report::testsupport::FindProgram("zbarimg");     \
+  if (variable.empty()) {                                                               \
+    if (const char* ci = std::getenv("CI"); ci && std::string(ci) == "true")            \
+      FAIL() << "zbarimg is missing (Debian package zbar-tools, scripts/install-deps)"; \
+    GTEST_SKIP() << "zbarimg is not installed";                                         \
   }
 
 }  // namespace vexa::report::testsupport

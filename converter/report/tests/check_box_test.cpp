@@ -23,6 +23,7 @@ TEST(CheckBox, DrawingCallsByStyleCheckedStateAndFrameSides) {
     bool top, right, bottom, left;
     Lines lines;
   };
+  // clang-format off
   const Frame frames[] = {
       {"all sides", true, true, true, true,
        {"MoveTo 0,0", "LineTo 29,0" + pen, "LineTo 29,29" + pen, "LineTo 0,29" + pen, "LineTo 0,0" + pen}},
@@ -30,15 +31,18 @@ TEST(CheckBox, DrawingCallsByStyleCheckedStateAndFrameSides) {
        {"MoveTo 0,0", "MoveTo 29,0", "LineTo 29,29" + pen, "LineTo 0,29" + pen, "MoveTo 0,0"}},
       {"no side", false, false, false, false, {"MoveTo 0,0", "MoveTo 29,0", "MoveTo 29,29", "MoveTo 0,29", "MoveTo 0,0"}},
   };
+  // clang-format on
   struct Tick {
     TcTickStyle style;
     Lines lines;
   };
+  // clang-format off
   const Tick ticks[] = {
       {TcTickStyle::tsCross, {"MoveTo 0,0", "LineTo 30,29" + pen, "MoveTo 0,29", "LineTo 29,0" + pen}},
       {TcTickStyle::tsTick, {"Polyline 2,20 10,27 28,2 pen 000000/2/psSolid"}},
       {TcTickStyle::tsBloccoNero, {"Rectangle 0,0,30,30 pen 000000/2/psSolid brush 000000"}},
   };
+  // clang-format on
   for (const Frame& f : frames) {
     for (const Tick& t : ticks) {
       for (const bool checked : {false, true}) {
@@ -71,11 +75,13 @@ TEST(CheckBox, PrintsOnTheInnerRectangleAtThePrintersResolution) {
   const std::string pen = " pen 0000FF/1/psDot";
   const Lines frame{"MoveTo 48,79", "LineTo 140,79" + pen, "LineTo 140,171" + pen, "LineTo 48,171" + pen,
                     "LineTo 48,79" + pen};
+  // clang-format off
   const Case cases[] = {
       {TcTickStyle::tsCross, {"MoveTo 48,79", "LineTo 140,171" + pen, "MoveTo 48,171", "LineTo 140,79" + pen}},
       {TcTickStyle::tsTick, {"Polyline 50,139 78,169 138,81 pen 0000FF/2/psDot"}},
       {TcTickStyle::tsBloccoNero, {"FillRect 48,79,140,171 brush 000000"}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     graphics::RecordingCanvas printer(300, 300);
     reports::TQRPrinter qrPrinter(printer);
@@ -129,6 +135,7 @@ TEST(CheckBox, DataAwareBoxTakesABooleanFieldOnly) {
     const char* dataField;
     bool checked;
   };
+  // clang-format off
   const Case cases[] = {
       {"Paid", reports::TFieldType::ftBoolean, "True", "Paid", true},
       {"Paid", reports::TFieldType::ftBoolean, "False", "paid", false},  // names ignore case
@@ -136,6 +143,7 @@ TEST(CheckBox, DataAwareBoxTakesABooleanFieldOnly) {
       {"Paid", reports::TFieldType::ftBoolean, "True", "Missing", false},
       {"Paid", reports::TFieldType::ftBoolean, "True", "", false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.dataField) + " " + c.value);
     reports::TDataSet dataSet;

@@ -108,8 +108,8 @@ TEST(ControlStreaming, RoundTripsKeepEveryChangedProperty) {
   form->Color.value = 0xFFFFFF;
   form->SetBarCode("0012345678905");
 
-  for (const streaming::Component* control :
-       std::initializer_list<const streaming::Component*>{box.get(), dbBox.get(), barcode.get(), ean.get(), form.get()}) {
+  for (const streaming::Component* control : std::initializer_list<const streaming::Component*>{
+           box.get(), dbBox.get(), barcode.get(), ean.get(), form.get()}) {
     const std::string text = Store(*control);
     SCOPED_TRACE(text);
     std::unique_ptr<streaming::Component> back = Read<streaming::Component>(text);

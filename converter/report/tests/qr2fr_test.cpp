@@ -81,7 +81,8 @@ TEST(QuickReportToFastReport, GoldenReportWithCheckBoxesAndBarcodes) {
   ASSERT_TRUE(doc.load_buffer(text.data(), text.size()));
   const pugi::xml_node band = doc.child("TfrxReport").child("TfrxReportPage").child("TfrxMasterData");
   std::vector<std::string> views;
-  for (pugi::xml_node view : band.children()) views.push_back(std::string(view.name()) + " " + view.attribute("Name").value());
+  for (pugi::xml_node view : band.children())
+    views.push_back(std::string(view.name()) + " " + view.attribute("Name").value());
   // The data-aware check box is read but not converted.
   EXPECT_EQ(views, (std::vector<std::string>{"TfrxCheckBoxView cbFragile", "TfrxCheckBoxView cbInsured",
                                              "TfrxBarCodeView bcTracking", "TfrxBarCodeView bcEmpty",
@@ -145,11 +146,13 @@ TEST(QuickReportToFastReport, DataSetsOfDetailBands) {
     const char* line;
     const char* dataSet;  // nullptr: none
   };
+  // clang-format off
   const Case cases[] = {
       {"  DataSet = DataModule1.Table1\n", "frxdbDataModule1_Table1"},
       {"  DataSet = Table1\n", "frxdbTable1"},
       {"", nullptr},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     Converted r(std::string("object Rep: TQuickRep\n") + c.line +
@@ -195,7 +198,8 @@ TEST(QuickReportToFastReport, ControlRules) {
   Converted r(
       "object Rep: TQuickRep\n"
       "  object B: TQRBand\n"
-      "    object Memo: TQRMemo\n      Caption = 'caption'\n      Lines.Strings = (\n        'a'\n        'b')\n    end\n"
+      "    object Memo: TQRMemo\n      Caption = 'caption'\n      Lines.Strings = (\n        'a'\n        'b')\n    "
+      "end\n"
       "    object EmptyCaption: TQRLabel\n      Lines.Strings = (\n        'from lines')\n    end\n"
       "    object ExprMemo: TQRExprMemo\n      Caption = 'one'#13#10'two'#10'three'\n"
       "      Lines.Strings = (\n        'x')\n    end\n"

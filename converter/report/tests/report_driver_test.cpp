@@ -153,8 +153,8 @@ TEST(ReportDriver, OneFailingReportLeavesTheOthersGoing) {
     const ui::ShownMessage& box = services.messages.shown[0];
     EXPECT_EQ(box.caption, "Vexa");
     EXPECT_EQ(box.icon, ui::MessageIcon::Error);
-    EXPECT_EQ(box.text, std::string("[QR_TO_FR] Report conversion error\r\nFile : form1\r\nDescription : ") + c.cause +
-                            "\r\n");
+    EXPECT_EQ(box.text,
+              std::string("[QR_TO_FR] Report conversion error\r\nFile : form1\r\nDescription : ") + c.cause + "\r\n");
     std::vector<std::string> log = services.log.lines();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "     Report - QR To FR : " + out + "Unit1_dfm_3_form1_QR.fr3");

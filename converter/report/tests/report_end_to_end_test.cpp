@@ -74,8 +74,8 @@ TEST(ReportEndToEnd, TheExampleBatchConvertsTheQuickReportForm) {
   std::filesystem::create_directories(dir / "run");
   std::filesystem::create_symlink(examples, dir / "run/examples");
 
-  const int code = RunVexaHeadless({"/CONFIG:examples/vexa-report-batch.ini"}, dir / "run", dir.path(),
-                                   dir / "output.txt");
+  const int code =
+      RunVexaHeadless({"/CONFIG:examples/vexa-report-batch.ini"}, dir / "run", dir.path(), dir / "output.txt");
   const std::string output = ReadFile(dir / "output.txt");
   EXPECT_EQ(code, 0) << output;
 

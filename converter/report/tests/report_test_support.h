@@ -11,8 +11,8 @@
 #include "vexa/engine/testing/fake_services.h"
 #include "vexa/reports/fastreport.h"
 #include "vexa/rtl/textfile.h"
-#include "vexa/testing/temp_dir.h"
 #include "vexa/testing/golden.h"
+#include "vexa/testing/temp_dir.h"
 
 namespace vexa::report::testsupport {
 

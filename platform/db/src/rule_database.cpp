@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "sqlite_util.h"
 #include "vexa/rtl/paths.h"
@@ -48,10 +48,14 @@ constexpr const char* kUpg7 = "ALTER TABLE vexa_custom_components ADD COLUMN VIS
 std::string ColumnDecl(const FieldDef& f) {
   std::string d = QuoteIdent(f.name) + " ";
   switch (f.type) {
-    case FieldType::AutoInc: return d + "INTEGER PRIMARY KEY AUTOINCREMENT";
-    case FieldType::Integer: return d + "INTEGER";
-    case FieldType::Boolean: return d + "BOOL";
-    case FieldType::String: return d + "VARCHAR(" + std::to_string(f.size) + ")";
+    case FieldType::AutoInc:
+      return d + "INTEGER PRIMARY KEY AUTOINCREMENT";
+    case FieldType::Integer:
+      return d + "INTEGER";
+    case FieldType::Boolean:
+      return d + "BOOL";
+    case FieldType::String:
+      return d + "VARCHAR(" + std::to_string(f.size) + ")";
   }
   return d;
 }
@@ -67,7 +71,10 @@ std::string UpdatedRestartText(const std::string& folder) {
 }
 
 DatabaseStop::DatabaseStop(Kind kind, std::string text, std::string caption, std::string detail)
-    : std::runtime_error(text), kind_(kind), text_(std::move(text)), caption_(std::move(caption)),
+    : std::runtime_error(text),
+      kind_(kind),
+      text_(std::move(text)),
+      caption_(std::move(caption)),
       detail_(std::move(detail)) {}
 
 std::string ResolveDatabaseFolder(const std::string& programFolder) {
@@ -112,13 +119,14 @@ std::unique_ptr<RuleDatabase> RuleDatabase::Open(const std::string& folder) {
   } catch (const HeldElsewhere& e) {
     // Only another copy holding the database is "already open".
     db->ReleaseAll();
-    throw DatabaseStop(DatabaseStop::Kind::OpenFailed, std::string(kAlreadyOpenText),
-                       std::string(kAlreadyOpenCaption), e.what());
+    throw DatabaseStop(DatabaseStop::Kind::OpenFailed, std::string(kAlreadyOpenText), std::string(kAlreadyOpenCaption),
+                       e.what());
   } catch (const std::exception& e) {
     // Anything else (a damaged file, no folder, a file that cannot be
     // written) names the database and the cause.
     db->ReleaseAll();
-    throw DatabaseStop(DatabaseStop::Kind::OpenFailed, std::string(kOpenFailedText) + db->FilePath() + " (" + e.what() + ")",
+    throw DatabaseStop(DatabaseStop::Kind::OpenFailed,
+                       std::string(kOpenFailedText) + db->FilePath() + " (" + e.what() + ")",
                        std::string(kAlreadyOpenCaption), e.what());
   }
   return db;
@@ -137,7 +145,8 @@ void RuleDatabase::Run() {
     int err = errno;
     ::close(lockFd_);
     lockFd_ = -1;
-    if (err == EWOULDBLOCK) throw HeldElsewhere("the database in " + folder_ + " is held by another copy of the program");
+    if (err == EWOULDBLOCK)
+      throw HeldElsewhere("the database in " + folder_ + " is held by another copy of the program");
     throw DbError("cannot lock " + lockPath + ": " + std::strerror(err));
   }
 
@@ -193,8 +202,8 @@ void RuleDatabase::Run() {
     RunUpgrade("7", kUpg7, false);
     RunUpgrade("8", kUpgCategoryComp, false);
     RunUpgrade("9", kUpgCategoryId, false);
-    throw DatabaseStop(DatabaseStop::Kind::UpdatedRestart, UpdatedRestartText(folder_),
-                       std::string(kUpdatedCaption), "");
+    throw DatabaseStop(DatabaseStop::Kind::UpdatedRestart, UpdatedRestartText(folder_), std::string(kUpdatedCaption),
+                       "");
   }
   if (!missing.empty())
     throw DbError("field " + missing.front() + " not found in table " + std::string(kComponentsTable));
@@ -299,8 +308,8 @@ void RuleDatabase::Close() {
     // The in-memory tables are deleted explicitly, as at the close of the
     // window, before the file goes.
     for (TableId id : {TableId::ClearPro, TableId::Position})
-      detail::TryExec(conn_, "DROP TABLE IF EXISTS " + std::string(kMemorySchema) + "." +
-                                 QuoteIdent(Definition(id).name));
+      detail::TryExec(conn_,
+                      "DROP TABLE IF EXISTS " + std::string(kMemorySchema) + "." + QuoteIdent(Definition(id).name));
     detail::TryExec(conn_, "DETACH DATABASE " + std::string(kMemorySchema));
   }
   ReleaseAll();
@@ -336,8 +345,8 @@ std::vector<CustomComponentRow> RuleDatabase::CustomComponentRows() {
 std::vector<CustomPropertyRow> RuleDatabase::CustomPropertyRows() {
   Table& t = Properties();
   Cols c{t.Definition()};
-  const int id = c("ID_PROPERTY"), active = c("ACTIVE"), comp = c("NAME_VCL_COMPONENT"),
-            prop = c("NAME_VCL_PROPERTY"), fmx = c("NAME_FIREMONKEY_PROPERTY"), cat = c("CATEGORY");
+  const int id = c("ID_PROPERTY"), active = c("ACTIVE"), comp = c("NAME_VCL_COMPONENT"), prop = c("NAME_VCL_PROPERTY"),
+            fmx = c("NAME_FIREMONKEY_PROPERTY"), cat = c("CATEGORY");
   std::vector<CustomPropertyRow> out;
   for (const auto& r : t.Records())
     out.push_back({At(r, id).AsInt(), At(r, active).AsBool(), At(r, comp).AsString(), At(r, prop).AsString(),
@@ -359,8 +368,7 @@ std::vector<UserSourceRow> RuleDatabase::UserSourceRows() {
   Table& t = UserSource();
   Cols c{t.Definition()};
   const int id = c("ID"), active = c("ACTIVE"), op = c("STRING_OPERATION"), orig = c("ORIGINAL_SOURCE_LINE"),
-            dest = c("DESTINATION_SOURCE_LINE"), partial = c("PARTIAL"), cs = c("CASE_SENSITIVE"),
-            cat = c("CATEGORY");
+            dest = c("DESTINATION_SOURCE_LINE"), partial = c("PARTIAL"), cs = c("CASE_SENSITIVE"), cat = c("CATEGORY");
   std::vector<UserSourceRow> out;
   for (const auto& r : t.Records())
     out.push_back({At(r, id).AsInt(), At(r, active).AsBool(), At(r, op).AsString(), At(r, orig).AsString(),

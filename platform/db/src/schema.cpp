@@ -46,10 +46,7 @@ std::vector<TableDef> BuildTables() {
   t.push_back({TableId::OldUses,
                std::string(kOldUsesTable),
                false,
-               {{"ID", F::AutoInc},
-                {"ACTIVE", F::Boolean},
-                {"NAME_UNIT", F::String, 50},
-                {"CATEGORY", F::String, 20}},
+               {{"ID", F::AutoInc}, {"ACTIVE", F::Boolean}, {"NAME_UNIT", F::String, 50}, {"CATEGORY", F::String, 20}},
                {{"", {"ID"}, true, true, false},
                 {"NAME_UNIT", {"NAME_UNIT"}, false, false, true},
                 {"CATEGORY", {"CATEGORY", "NAME_UNIT"}, false, false, true}},
@@ -83,8 +80,7 @@ std::vector<TableDef> BuildTables() {
                 {"IDE_XE2", F::Boolean},
                 {"IDE_XE3", F::Boolean},
                 {"IDE_XE4", F::Boolean}},
-               {{"ID", {"ID"}, true, false, false},
-                {"CLASS_PROPERTY", {"CLASS", "PROPERTY"}, false, false, true}},
+               {{"ID", {"ID"}, true, false, false}, {"CLASS_PROPERTY", {"CLASS", "PROPERTY"}, false, false, true}},
                "CLASS_PROPERTY"});
 
   t.push_back({TableId::Position,
@@ -135,8 +131,6 @@ const IndexDef* TableDef::PrimaryIndex() const {
   return nullptr;
 }
 
-std::string PhysicalIndexName(const TableDef& table, const IndexDef& index) {
-  return table.name + "." + index.name;
-}
+std::string PhysicalIndexName(const TableDef& table, const IndexDef& index) { return table.name + "." + index.name; }
 
 }  // namespace vexa::db

@@ -35,7 +35,10 @@ class Statement {
   Statement& BindInt(int index, std::int64_t v);
   // true while a row is ready; false when done. Errors throw DbError.
   bool Step();
-  void Run() { while (Step()) {} }
+  void Run() {
+    while (Step()) {
+    }
+  }
 
   int ColumnCount() const;
   bool ColumnIsNull(int col) const;

@@ -40,10 +40,14 @@ namespace {
 
 const char* TypeName(FieldType t) {
   switch (t) {
-    case FieldType::AutoInc: return "record number";
-    case FieldType::Integer: return "integer";
-    case FieldType::Boolean: return "Boolean";
-    case FieldType::String: return "text";
+    case FieldType::AutoInc:
+      return "record number";
+    case FieldType::Integer:
+      return "integer";
+    case FieldType::Boolean:
+      return "Boolean";
+    case FieldType::String:
+      return "text";
   }
   return "?";
 }
@@ -94,8 +98,8 @@ void Table::Load() const {
       const FieldDef* f = def_.FindField(name);
       if (f && f->type == FieldType::String)
         // An unset text sorts as "", as the readers see it.
-        sql += "IFNULL(" + QuoteIdent(f->name) + ", '') COLLATE " +
-               (ix->ignoreCase ? detail::kCollation : "BINARY") + ", ";
+        sql += "IFNULL(" + QuoteIdent(f->name) + ", '') COLLATE " + (ix->ignoreCase ? detail::kCollation : "BINARY") +
+               ", ";
       else
         sql += QuoteIdent(name) + ", ";
     }
@@ -115,10 +119,16 @@ void Table::Load() const {
         continue;
       }
       switch (def_.fields[i].type) {
-        case FieldType::Boolean: r.values.emplace_back(st.ColumnInt(col) != 0); break;
+        case FieldType::Boolean:
+          r.values.emplace_back(st.ColumnInt(col) != 0);
+          break;
         case FieldType::AutoInc:
-        case FieldType::Integer: r.values.emplace_back(st.ColumnInt(col)); break;
-        case FieldType::String: r.values.emplace_back(st.ColumnText(col)); break;
+        case FieldType::Integer:
+          r.values.emplace_back(st.ColumnInt(col));
+          break;
+        case FieldType::String:
+          r.values.emplace_back(st.ColumnText(col));
+          break;
       }
     }
     bool pass = true;
@@ -291,10 +301,13 @@ Value Table::GetValue(std::string_view field) const {
 std::string Table::GetString(std::string_view field) const {
   Value v = GetValue(field);
   switch (def_.fields[static_cast<std::size_t>(FieldOrThrow(field))].type) {
-    case FieldType::String: return v.AsString();
-    case FieldType::Boolean: return v.IsNull() ? std::string() : (v.AsBool() ? "True" : "False");
+    case FieldType::String:
+      return v.AsString();
+    case FieldType::Boolean:
+      return v.IsNull() ? std::string() : (v.AsBool() ? "True" : "False");
     case FieldType::AutoInc:
-    case FieldType::Integer: return v.IsNull() ? std::string() : std::to_string(v.AsInt());
+    case FieldType::Integer:
+      return v.IsNull() ? std::string() : std::to_string(v.AsInt());
   }
   return {};
 }
@@ -315,8 +328,7 @@ bool Table::IsNull(std::string_view field) const { return GetValue(field).IsNull
 
 void Table::Assign(int field, Value value) {
   const FieldDef& f = def_.fields[static_cast<std::size_t>(field)];
-  if (state_ == TableState::Browse)
-    throw DbError("table " + def_.name + " is not in edit or insert mode");
+  if (state_ == TableState::Browse) throw DbError("table " + def_.name + " is not in edit or insert mode");
   if (f.type == FieldType::AutoInc) throw DbError("field " + f.name + " is a record number and cannot be set");
   buffer_.values[static_cast<std::size_t>(field)] = std::move(value);
   modified_ = true;
@@ -402,7 +414,8 @@ void Table::Post() {
         names += (k ? ", " : "") + QuoteIdent(def_.fields[cols[k]].name);
         marks += k ? ", ?" : "?";
       }
-      insert_ = std::make_unique<Statement>(db, "INSERT INTO " + QualifiedName() + " (" + names + ") VALUES (" + marks + ")");
+      insert_ =
+          std::make_unique<Statement>(db, "INSERT INTO " + QualifiedName() + " (" + names + ") VALUES (" + marks + ")");
     }
     Statement& st = *insert_;
     for (std::size_t k = 0; k < cols.size(); ++k) st.Bind(static_cast<int>(k) + 1, buffer_.values[cols[k]]);

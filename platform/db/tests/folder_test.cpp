@@ -49,6 +49,7 @@ TEST(DatabaseFolder, ChosenByOverrideThenBesideTheProgramThenUserData) {
     std::string expected;
   };
   const std::string data = dir / "data";
+  // clang-format off
   const Case cases[] = {
       {"override wins", "/srv/rules/", data.c_str(), "/home/u", program, "/srv/rules"},
       {"empty override is none", "", data.c_str(), "/home/u", program, program + "/Vexa-DB"},
@@ -60,6 +61,7 @@ TEST(DatabaseFolder, ChosenByOverrideThenBesideTheProgramThenUserData) {
       {"relative data home ignored", nullptr, "rel/data", "/home/u", missingProgram,
        "/home/u/.local/share/VexaConverter/Vexa-DB"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EnvVar o("VEXA_DB_DIR", c.override);

@@ -1,8 +1,8 @@
 // Exclusive open and the failures of the database step.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -92,6 +92,7 @@ TEST(OpenFailure, OtherCausesNameTheFileAndTheReason) {
     std::string subfolder;
     const char* reasonPart;
   };
+  // clang-format off
   const Case cases[] = {
       {"missing folder", [](const vexa::testing::TempDir&) {}, "no-such-folder", "does not exist"},
       {"damaged file",
@@ -103,6 +104,7 @@ TEST(OpenFailure, OtherCausesNameTheFileAndTheReason) {
        [](const vexa::testing::TempDir& d) { std::filesystem::create_directories(d / "Vexa.db"); }, "",
        "unable to open"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     vexa::testing::TempDir dir;
@@ -110,7 +112,9 @@ TEST(OpenFailure, OtherCausesNameTheFileAndTheReason) {
     std::string folder = c.subfolder.empty() ? dir.path() : dir / c.subfolder;
     DatabaseStop stop = OpenExpectingStop(folder);
     EXPECT_EQ(stop.kind(), DatabaseStop::Kind::OpenFailed);
-    EXPECT_EQ(stop.text().rfind("Cannot open the rule database " + rtl::ExcludeTrailingSeparator(folder) + "/Vexa.db (", 0), 0u)
+    EXPECT_EQ(
+        stop.text().rfind("Cannot open the rule database " + rtl::ExcludeTrailingSeparator(folder) + "/Vexa.db (", 0),
+        0u)
         << stop.text();
     EXPECT_NE(stop.text().find(c.reasonPart), std::string::npos) << stop.text();
     EXPECT_EQ(stop.caption(), "Error");

@@ -60,9 +60,8 @@ class RawSqlite {
   // "index name: field, field" per index of the table, sorted by name.
   std::vector<std::string> Indexes(const std::string& table) {
     std::vector<std::string> out;
-    for (const auto& name :
-         Rows("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = '" + table +
-              "' AND sql IS NOT NULL ORDER BY name")) {
+    for (const auto& name : Rows("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = '" + table +
+                                 "' AND sql IS NOT NULL ORDER BY name")) {
       std::string line = name + ":";
       auto cols = Rows("SELECT name FROM pragma_index_info('" + name + "') ORDER BY seqno");
       for (std::size_t i = 0; i < cols.size(); ++i) line += (i ? ", " : " ") + cols[i];

@@ -21,8 +21,8 @@ TEST(FreshDatabase, CreatesTheFourTablesInOrderWithoutUpgrading) {
             (std::vector<std::string>{"Vexa_Custom_UserSource", "Vexa_Custom_Components_old_uses",
                                       "Vexa_Custom_Components", "Vexa_Custom_Property"}));
   EXPECT_TRUE(db->Report().upgrades.empty());
-  for (TableId id : {TableId::Components, TableId::Property, TableId::OldUses, TableId::UserSource,
-                     TableId::ClearPro, TableId::Position}) {
+  for (TableId id : {TableId::Components, TableId::Property, TableId::OldUses, TableId::UserSource, TableId::ClearPro,
+                     TableId::Position}) {
     EXPECT_TRUE(db->GetTable(id).IsEmpty());
     EXPECT_TRUE(db->GetTable(id).Eof());
   }
@@ -48,6 +48,7 @@ struct LayoutCase {
 };
 
 TEST(FreshDatabase, TablesHaveTheirFieldsSizesAndNamedIndexes) {
+  // clang-format off
   const LayoutCase cases[] = {
       {"Vexa_Custom_Components",
        {"ID_COMPONENT INTEGER", "ACTIVE BOOL", "NAME_VCL_COMPONENT VARCHAR(50)", "NAME_FIREMONKEY_COMPONENT VARCHAR(50)",
@@ -71,6 +72,7 @@ TEST(FreshDatabase, TablesHaveTheirFieldsSizesAndNamedIndexes) {
        {"Vexa_Custom_UserSource.CATEGORY: CATEGORY, ORIGINAL_SOURCE_LINE",
         "Vexa_Custom_UserSource.ORIGINAL_SOURCE_LINE: ORIGINAL_SOURCE_LINE"}},
   };
+  // clang-format on
   vexa::testing::TempDir dir;
   RuleDatabase::Open(dir.path())->Close();
   RawSqlite raw(DbFile(dir));
@@ -109,8 +111,7 @@ TEST(FreshDatabase, InMemoryTablesHaveTheirFieldsAndLiveOnlyWhileOpen) {
     EXPECT_EQ(db->PositionRows().size(), 1u);
     // Not in the file even while the program runs.
     RawSqlite raw(DbFile(dir));
-    EXPECT_EQ(raw.Rows("SELECT count(*) FROM sqlite_master WHERE name LIKE 'Conv%'"),
-              std::vector<std::string>{"0"});
+    EXPECT_EQ(raw.Rows("SELECT count(*) FROM sqlite_master WHERE name LIKE 'Conv%'"), std::vector<std::string>{"0"});
   }
   auto db = RuleDatabase::Open(dir.path());
   EXPECT_TRUE(db->ClearPro().IsEmpty());
@@ -219,9 +220,9 @@ TEST(OlderLayout, MissingVisualIsAddedThenTheProgramMustRestart) {
       EXPECT_EQ(stop.kind(), DatabaseStop::Kind::UpdatedRestart);
       EXPECT_EQ(stop.caption(), "Warning");
       std::string folder = dir.path().substr(0, dir.path().size() - 1);
-      EXPECT_EQ(stop.text(),
-                "Vexa database updated, restart Vexa, please.\n\nIf you have problems, again, rename the dir \n\n" +
-                    folder);
+      EXPECT_EQ(
+          stop.text(),
+          "Vexa database updated, restart Vexa, please.\n\nIf you have problems, again, rename the dir \n\n" + folder);
     }
 
     {

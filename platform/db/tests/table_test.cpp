@@ -45,8 +45,8 @@ class TableTest : public ::testing::Test {
 // --- new records and clear-all -----------------------------------------------
 
 TEST_F(TableTest, NewRecordsStartActiveAndUserSourceRulesAsSR) {
-  for (TableId id : {TableId::Components, TableId::Property, TableId::OldUses, TableId::UserSource,
-                     TableId::ClearPro, TableId::Position}) {
+  for (TableId id : {TableId::Components, TableId::Property, TableId::OldUses, TableId::UserSource, TableId::ClearPro,
+                     TableId::Position}) {
     Table& t = db->GetTable(id);
     SCOPED_TRACE(t.Name());
     t.Append();
@@ -117,18 +117,24 @@ TEST_F(TableTest, PendingEditsArePostedInTheFourTables) {
 // --- order and look-up ---------------------------------------------------------
 
 // Latin-1 bytes: "Über", "über", "ärger".
-const std::string kUberUp = "\xDC" "ber";
-const std::string kUberLow = "\xFC" "ber";
-const std::string kArger = "\xE4" "rger";
+const std::string kUberUp =
+    "\xDC"
+    "ber";
+const std::string kUberLow =
+    "\xFC"
+    "ber";
+const std::string kArger =
+    "\xE4"
+    "rger";
 
 TEST_F(TableTest, IndexOrderFoldsCaseByLocaleAndKeepsTiesInInsertOrder) {
-  AddComponent("zeta", "TB");     // 1
-  AddComponent(kUberUp, "TA");    // 2
-  AddComponent("alpha", "TZ");    // 3
-  AddComponent(kUberLow, "TA");   // 4  equal to 2 ignoring case
-  AddComponent("ALPHA", "Ta");    // 5  before 3: "Ta" < "TZ" ignoring case
-  AddComponent("", "TQ");         // 6  unset category first
-  AddComponent(kArger, "TC");     // 7  a-umlaut folds below U-umlaut
+  AddComponent("zeta", "TB");    // 1
+  AddComponent(kUberUp, "TA");   // 2
+  AddComponent("alpha", "TZ");   // 3
+  AddComponent(kUberLow, "TA");  // 4  equal to 2 ignoring case
+  AddComponent("ALPHA", "Ta");   // 5  before 3: "Ta" < "TZ" ignoring case
+  AddComponent("", "TQ");        // 6  unset category first
+  AddComponent(kArger, "TC");    // 7  a-umlaut folds below U-umlaut
 
   Table& t = db->Components();
   EXPECT_EQ(Walk(t, "ID_COMPONENT"), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
@@ -164,17 +170,25 @@ TEST_F(TableTest, LocateIgnoringCaseFindsTheFirstRowInTheCurrentOrder) {
   AddComponent(kUberUp, "TLabel");
   Table& t = db->Components();
   // Record-number order: the "über" row comes first.
-  EXPECT_TRUE(t.Locate({{"CATEGORY", "\xFC" "BER", true}}));
+  EXPECT_TRUE(t.Locate({{"CATEGORY",
+                         "\xFC"
+                         "BER",
+                         true}}));
   EXPECT_EQ(t.GetString("NAME_VCL_COMPONENT"), "TMemo");
   // Category order (category, then class): the "Über" row with TLabel does.
   t.SetIndexName("CATEGORY");
-  EXPECT_TRUE(t.Locate({{"CATEGORY", "\xFC" "BER", true}}));
+  EXPECT_TRUE(t.Locate({{"CATEGORY",
+                         "\xFC"
+                         "BER",
+                         true}}));
   EXPECT_EQ(t.GetString("NAME_VCL_COMPONENT"), "TLabel");
   EXPECT_TRUE(t.Locate({{"NAME_VCL_COMPONENT", "tlabel", true}}));
   EXPECT_EQ(t.GetString("CATEGORY"), kUberUp);
 
   // Compared exactly, nothing matches and the cursor stays put.
-  EXPECT_FALSE(t.Locate({{"CATEGORY", "\xFC" "BER"}}));
+  EXPECT_FALSE(t.Locate({{"CATEGORY",
+                          "\xFC"
+                          "BER"}}));
   EXPECT_FALSE(t.Locate({{"NAME_VCL_COMPONENT", "tlabel"}}));
   EXPECT_EQ(t.GetString("NAME_VCL_COMPONENT"), "TLabel");
   // All conditions must hold.
@@ -229,6 +243,7 @@ TEST_F(TableTest, TextLongerThanItsFieldIsCutToTheFieldSize) {
     const char* field;
     std::size_t size;
   };
+  // clang-format off
   const Case cases[] = {
       {TableId::Components, "NAME_VCL_COMPONENT", 50},   {TableId::Components, "NAME_FIREMONKEY_COMPONENT_UNIT", 500},
       {TableId::Components, "CATEGORY", 20},             {TableId::Property, "NAME_FIREMONKEY_PROPERTY", 50},
@@ -236,6 +251,7 @@ TEST_F(TableTest, TextLongerThanItsFieldIsCutToTheFieldSize) {
       {TableId::UserSource, "ORIGINAL_SOURCE_LINE", 100}, {TableId::ClearPro, "CLASS", 50},
       {TableId::Position, "CLASS", 50},
   };
+  // clang-format on
   for (const auto& c : cases) {
     Table& t = db->GetTable(c.table);
     SCOPED_TRACE(t.Name() + "." + c.field);
@@ -303,7 +319,9 @@ TEST_F(TableTest, LineBreaksAreRefusedAndNothingIsWritten) {
 
   // The Latin-1 next-line byte is a letter-like byte here, not a line break.
   c.Edit();
-  c.SetString("CATEGORY", "a\x85" "b");
+  c.SetString("CATEGORY",
+              "a\x85"
+              "b");
   EXPECT_NO_THROW(c.Post());
 }
 
@@ -413,8 +431,8 @@ TEST_F(TableTest, InMemoryTablesStartInTheirOrders) {
     const char* cls;
     const char* prop;
   };
-  for (const Clear& r : {Clear{1, "TForm", "Ctl3D"}, Clear{2, "tedit", "OEMConvert"},
-                         Clear{3, "TEdit", "BevelKind"}, Clear{4, "TButton", "Glyph"}, Clear{4, "TButton", "Kind"}}) {
+  for (const Clear& r : {Clear{1, "TForm", "Ctl3D"}, Clear{2, "tedit", "OEMConvert"}, Clear{3, "TEdit", "BevelKind"},
+                         Clear{4, "TButton", "Glyph"}, Clear{4, "TButton", "Kind"}}) {
     Table& t = db->ClearPro();
     t.Append();
     t.SetInt("ID", r.id);  // numbers may repeat

@@ -22,11 +22,13 @@ bool GetResourceLines(const st::Persistent& object, st::Value& out) {
   return st::ToValue(dynamic_cast<const TStyleBook&>(object).Resource(), out);
 }
 
+// clang-format off
 constexpr st::PropertyInfo kStyleBookProps[] = {
     st::Prop<&TStyleBook::Left>("Left", "0"),
     st::Prop<&TStyleBook::Top>("Top", "0"),
     {"Resource.Strings", &SetResourceLines, nullptr, nullptr, {}, &GetResourceLines},
 };
+// clang-format on
 
 }  // namespace
 

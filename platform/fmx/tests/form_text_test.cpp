@@ -101,6 +101,7 @@ TEST(FormText, OlderAndShorterSpellingsAreRead) {
     const char* object;  // one object of the form
     std::function<void(TForm&)> check;
   };
+  // clang-format off
   const Case cases[] = {
       {"object A: TLayout\n  Align = Client\nend",
        [](TForm& f) { EXPECT_EQ(Child<TLayout>(f, "A").Align(), TAlignLayout::Client); }},
@@ -129,6 +130,7 @@ TEST(FormText, OlderAndShorterSpellingsAreRead) {
          EXPECT_NE(saved.find("MultiResBitmap = <"), std::string::npos) << saved;
        }},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.object);
     std::string object = c.object;

@@ -54,7 +54,8 @@ bool ReadMasks(std::string_view b, std::size_t info, std::size_t& afterHeader, B
 
 bool CheckCompression(const BmpHeader& h, std::string& reason) {
   switch (h.compression) {
-    case kBiRgb: return true;
+    case kBiRgb:
+      return true;
     case kBiRle8:
       if (h.bitCount != 8)
         return Fail(reason, "8-bit run-length packing on a " + std::to_string(h.bitCount) + "-bit bitmap");
@@ -69,8 +70,10 @@ bool CheckCompression(const BmpHeader& h, std::string& reason) {
         return Fail(reason, "colour masks on a " + std::to_string(h.bitCount) + "-bit bitmap");
       return true;
     case 4:
-    case 5: return Fail(reason, "bitmaps that hold JPEG or PNG data are not supported");
-    default: return Fail(reason, "unknown bitmap compression " + std::to_string(h.compression));
+    case 5:
+      return Fail(reason, "bitmaps that hold JPEG or PNG data are not supported");
+    default:
+      return Fail(reason, "unknown bitmap compression " + std::to_string(h.compression));
   }
   if (h.topDown) return Fail(reason, "a run-length packed bitmap cannot be stored top-down");
   return true;

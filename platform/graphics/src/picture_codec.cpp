@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QImageReader>
 #include <QImageWriter>
-
 #include <string>
 
 #include "bmp.h"
@@ -17,11 +16,16 @@ namespace {
 
 const char* QtFormat(PictureFormat format) {
   switch (format) {
-    case PictureFormat::Png: return "png";
-    case PictureFormat::Jpeg: return "jpeg";
-    case PictureFormat::Gif: return "gif";
-    case PictureFormat::Ico: return "ico";
-    default: return nullptr;
+    case PictureFormat::Png:
+      return "png";
+    case PictureFormat::Jpeg:
+      return "jpeg";
+    case PictureFormat::Gif:
+      return "gif";
+    case PictureFormat::Ico:
+      return "ico";
+    default:
+      return nullptr;
   }
 }
 
@@ -57,13 +61,17 @@ DecodedPicture DecodePicture(std::string_view bytes, const PictureLimits& limits
   const SniffResult sniffed = SniffPicture(bytes);
   out.format = sniffed.format;
   switch (sniffed.format) {
-    case PictureFormat::Unknown: out.reason = sniffed.reason; return out;
+    case PictureFormat::Unknown:
+      out.reason = sniffed.reason;
+      return out;
     case PictureFormat::Emf:
     case PictureFormat::Wmf:
       out.reason = std::string(FormatName(sniffed.format)) + " metafiles are not converted";
       return out;
-    case PictureFormat::Bmp: return detail::DecodeBmp(bytes, limits);
-    default: return DecodeWithQt(bytes, sniffed.format, limits);
+    case PictureFormat::Bmp:
+      return detail::DecodeBmp(bytes, limits);
+    default:
+      return DecodeWithQt(bytes, sniffed.format, limits);
   }
 }
 

@@ -77,7 +77,8 @@ PictureData ExtractPictureData(std::string_view value) {
   const SniffResult sniffed = SniffPicture(body);
   out.format = sniffed.format;
   switch (sniffed.format) {
-    case PictureFormat::Unknown: return WithStatus(std::move(out), PictureStatus::Invalid, sniffed.reason);
+    case PictureFormat::Unknown:
+      return WithStatus(std::move(out), PictureStatus::Invalid, sniffed.reason);
     case PictureFormat::Emf:
     case PictureFormat::Wmf:
       return WithStatus(std::move(out), PictureStatus::Skipped,
@@ -91,7 +92,8 @@ PictureData ExtractPictureData(std::string_view value) {
         break;
       }
       [[fallthrough]];
-    default: out.bytes = std::string(body);
+    default:
+      out.bytes = std::string(body);
   }
   out.status = PictureStatus::Picture;
   return out;

@@ -78,14 +78,22 @@ PictureFormat FormatByMagic(std::string_view b) {
 
 std::string_view FormatName(PictureFormat format) {
   switch (format) {
-    case PictureFormat::Bmp: return "BMP";
-    case PictureFormat::Png: return "PNG";
-    case PictureFormat::Jpeg: return "JPEG";
-    case PictureFormat::Gif: return "GIF";
-    case PictureFormat::Ico: return "ICO";
-    case PictureFormat::Emf: return "EMF";
-    case PictureFormat::Wmf: return "WMF";
-    case PictureFormat::Unknown: break;
+    case PictureFormat::Bmp:
+      return "BMP";
+    case PictureFormat::Png:
+      return "PNG";
+    case PictureFormat::Jpeg:
+      return "JPEG";
+    case PictureFormat::Gif:
+      return "GIF";
+    case PictureFormat::Ico:
+      return "ICO";
+    case PictureFormat::Emf:
+      return "EMF";
+    case PictureFormat::Wmf:
+      return "WMF";
+    case PictureFormat::Unknown:
+      break;
   }
   return "unknown";
 }
@@ -93,19 +101,26 @@ std::string_view FormatName(PictureFormat format) {
 SniffResult SniffPicture(std::string_view b) {
   if (b.empty()) return Refused("no picture data");
   switch (detail::FormatByMagic(b)) {
-    case PictureFormat::Png: return CheckPng(b);
-    case PictureFormat::Jpeg: return CheckJpeg(b);
-    case PictureFormat::Gif: return CheckGif(b);
-    case PictureFormat::Ico: return CheckIco(b);
-    case PictureFormat::Emf: return Known(PictureFormat::Emf);
-    case PictureFormat::Wmf: return Known(PictureFormat::Wmf);
+    case PictureFormat::Png:
+      return CheckPng(b);
+    case PictureFormat::Jpeg:
+      return CheckJpeg(b);
+    case PictureFormat::Gif:
+      return CheckGif(b);
+    case PictureFormat::Ico:
+      return CheckIco(b);
+    case PictureFormat::Emf:
+      return Known(PictureFormat::Emf);
+    case PictureFormat::Wmf:
+      return Known(PictureFormat::Wmf);
     case PictureFormat::Bmp: {
       detail::BmpHeader header;
       std::string reason;
       if (detail::ReadBmpHeader(b, header, reason)) return Known(PictureFormat::Bmp);
       return Refused(std::move(reason));
     }
-    case PictureFormat::Unknown: break;
+    case PictureFormat::Unknown:
+      break;
   }
   std::string start;
   for (std::size_t i = 0; i < b.size() && i < 4; ++i) {

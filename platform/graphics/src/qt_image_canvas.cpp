@@ -5,7 +5,6 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -18,12 +17,18 @@ QColor ToQColor(CanvasColor color) { return QColor::fromRgb(ColorToRgb(color)); 
 
 Qt::PenStyle ToQtPenStyle(PenStyle style) {
   switch (style) {
-    case PenStyle::psDash: return Qt::DashLine;
-    case PenStyle::psDot: return Qt::DotLine;
-    case PenStyle::psDashDot: return Qt::DashDotLine;
-    case PenStyle::psDashDotDot: return Qt::DashDotDotLine;
-    case PenStyle::psClear: return Qt::NoPen;
-    default: return Qt::SolidLine;
+    case PenStyle::psDash:
+      return Qt::DashLine;
+    case PenStyle::psDot:
+      return Qt::DotLine;
+    case PenStyle::psDashDot:
+      return Qt::DashDotLine;
+    case PenStyle::psDashDotDot:
+      return Qt::DashDotDotLine;
+    case PenStyle::psClear:
+      return Qt::NoPen;
+    default:
+      return Qt::SolidLine;
   }
 }
 

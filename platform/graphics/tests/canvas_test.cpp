@@ -61,6 +61,7 @@ TEST(QtImageCanvas, ColoursAreBlueGreenRedAndSystemColoursResolve) {
     CanvasColor color;
     QRgb rgb;
   };
+  // clang-format off
   const Case cases[] = {
       {0x0000FF, 0xFF0000},                                  // clRed
       {0xFF0000, 0x0000FF},                                  // clBlue
@@ -68,6 +69,7 @@ TEST(QtImageCanvas, ColoursAreBlueGreenRedAndSystemColoursResolve) {
       {static_cast<CanvasColor>(0xFF000008), 0x000000},      // clWindowText
       {static_cast<CanvasColor>(0xFF0000FF), 0x000000},      // an unknown system colour
   };
+  // clang-format on
   for (const Case& c : cases) {
     QtImageCanvas canvas(2, 1);
     canvas.Brush.Color = c.color;

@@ -106,6 +106,7 @@ TEST(DecodeOtherFormats, GiveThePixelsOfThePicture) {
     PictureFormat format;
     QImage expected;
   };
+  // clang-format off
   const Case cases[] = {
       {"PNG with alpha", Encoded(withAlpha, "PNG"), PictureFormat::Png, withAlpha},
       {"GIF", BuildGif(source, four), PictureFormat::Gif, source},
@@ -114,6 +115,7 @@ TEST(DecodeOtherFormats, GiveThePixelsOfThePicture) {
       {"JPEG", jpeg, PictureFormat::Jpeg,
        QImage::fromData(QByteArray(jpeg.data(), static_cast<qsizetype>(jpeg.size())))},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const DecodedPicture got = DecodePicture(c.bytes);
     ASSERT_TRUE(got.ok()) << c.name << ": " << got.reason;

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QtGlobal>
-
 #include <random>
 #include <string>
 #include <vector>
@@ -49,9 +48,15 @@ std::string Mutate(std::string s, std::mt19937& rng) {
   const int edits = 1 + static_cast<int>(pick(4));
   for (int e = 0; e < edits && !s.empty(); ++e) {
     switch (pick(6)) {
-      case 0: s[pick(s.size())] ^= static_cast<char>(1 << pick(8)); break;
-      case 1: s[pick(s.size())] = static_cast<char>(pick(256)); break;
-      case 2: s.resize(pick(s.size())); break;
+      case 0:
+        s[pick(s.size())] ^= static_cast<char>(1 << pick(8));
+        break;
+      case 1:
+        s[pick(s.size())] = static_cast<char>(pick(256));
+        break;
+      case 2:
+        s.resize(pick(s.size()));
+        break;
       case 3: {  // a 32-bit field set to an extreme in the headers
         static const std::uint32_t kExtremes[] = {0, 1, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0xFFFF, 0x10000};
         const std::size_t at = pick(std::min<std::size_t>(s.size(), 120));
@@ -65,7 +70,9 @@ std::string Mutate(std::string s, std::mt19937& rng) {
         s.insert(at, s.substr(at, n));
         break;
       }
-      default: s.insert(pick(s.size()), std::string(1 + pick(8), static_cast<char>(pick(256)))); break;
+      default:
+        s.insert(pick(s.size()), std::string(1 + pick(8), static_cast<char>(pick(256))));
+        break;
     }
   }
   return s;

@@ -10,8 +10,7 @@ bool IsUnsafeByte(unsigned char c) { return c <= 0x20 || c == 0x7F; }
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool IsHostNameChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-         c == '_';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_';
 }
 
 bool IsIpv6Char(char c) {
@@ -124,8 +123,8 @@ std::string EncodeFormLines(const std::vector<std::string>& lines) {
     if (eq == std::string::npos) {
       body += FormEncode(line) + "=";
     } else {
-      body += FormEncode(std::string_view(line).substr(0, eq)) + "=" +
-              FormEncode(std::string_view(line).substr(eq + 1));
+      body +=
+          FormEncode(std::string_view(line).substr(0, eq)) + "=" + FormEncode(std::string_view(line).substr(eq + 1));
     }
   }
   return body;

@@ -23,6 +23,7 @@ struct UrlCase {
 };
 
 TEST(ParseHttpUrl, AcceptsOnlyPlainHttpAddresses) {
+  // clang-format off
   const UrlCase cases[] = {
       {"http://127.0.0.1:47650/firemon/", true, "http://127.0.0.1:47650", "/firemon/"},
       {"HTTPS://Example.com", true, "https://Example.com:443", "/"},
@@ -48,6 +49,7 @@ TEST(ParseHttpUrl, AcceptsOnlyPlainHttpAddresses) {
       {"http://[::1/", false, "", ""},
       {"", false, "", ""},
   };
+  // clang-format on
   for (const UrlCase& c : cases) {
     SCOPED_TRACE(c.text);
     auto url = ParseHttpUrl(c.text);
@@ -84,8 +86,8 @@ TEST_F(NetworkTransportTest, PostSendsTheBodyAndHeadersAsGiven) {
   });
   HttpRequestSettings s = Quick();
   s.headers.push_back({"ContentType", "application/x-www-form-urlencoded"});
-  auto reply = transport.Post(server.Url("/firemon/vexa_update104.asp"), "Version=2&Build=650&IDE_OUT=",
-                              "application/x-www-form-urlencoded", s);
+  auto reply = transport.Post(server.Url("/firemon/vexa_update104.asp"),
+                              "Version=2&Build=650&IDE_OUT=", "application/x-www-form-urlencoded", s);
   ASSERT_TRUE(reply) << transport.LastError();
   EXPECT_EQ(reply->status, 201);
   EXPECT_EQ(reply->body, "<BODY>ok</BODY>");
@@ -134,9 +136,8 @@ TEST_F(NetworkTransportTest, FollowsRedirectsWhenAsked) {
 }
 
 TEST_F(NetworkTransportTest, NoResponseCases) {
-  testing::LocalHttpServer big([](const httplib::Request&, httplib::Response& res) {
-    res.set_content(std::string(3000, 'x'), "text/plain");
-  });
+  testing::LocalHttpServer big(
+      [](const httplib::Request&, httplib::Response& res) { res.set_content(std::string(3000, 'x'), "text/plain"); });
   HttpRequestSettings capped = Quick();
   capped.maxResponseBytes = 1000;
   EXPECT_FALSE(transport.Get(big.Url("/"), capped));
@@ -159,6 +160,7 @@ TEST(ResolveRedirect, FormsOfTheLocation) {
     const char* location;
     const char* target;
   };
+  // clang-format off
   const Case cases[] = {
       {"https://other.example/x", "https://other.example/x"},
       {"HTTP://Other/x", "HTTP://Other/x"},
@@ -168,6 +170,7 @@ TEST(ResolveRedirect, FormsOfTheLocation) {
       {"next.asp", "http://h:8080/a/b/next.asp"},
       {"../up", "http://h:8080/a/b/../up"},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(ResolveRedirect(from, c.location), c.target) << c.location;
 }
 
@@ -210,11 +213,13 @@ TEST(NetworkTransportDeadline, EndsATricklingReply) {
   };
   // The slow replies need seconds; the quick one well under its deadline,
   // which leaves room for a busy machine.
+  // clang-format off
   const Case cases[] = {
       {"headers trickle", testing::TricklingServer::HeadersTrickle(body), 50ms, 400ms, false},
       {"body trickles", testing::TricklingServer::BodyTrickle(body), 50ms, 400ms, false},
       {"quick trickle", testing::TricklingServer::BodyTrickle(body), 1ms, 3000ms, true},
   };
+  // clang-format on
   for (const Case& c : cases) {
     for (const char* method : {"GET", "POST"}) {
       SCOPED_TRACE(std::string(c.name) + " " + method);

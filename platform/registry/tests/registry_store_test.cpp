@@ -54,6 +54,7 @@ TEST_P(EveryStore, ValuesComeBackAsWritten) {
   ASSERT_TRUE(store->OpenKey(kTransfer, true));
   EXPECT_EQ(store->ReadString(kTransfer, "Params"), std::nullopt);
   EXPECT_EQ(store->ReadString("Software\\Other", "Params"), std::nullopt);
+  // clang-format off
   const char* values[] = {
       "$PROJECT", "\"$PROJECT\"", "'quoted'", "  outer blanks  ", "", "a=b;c", "; not a comment", "[not a section]",
       "/opt/Vexa Converter/Vexa", "C:\\Program Files\\Vexa\\", "caf\xC3\xA9", "tab\tinside", "\"", "x\""};
@@ -61,6 +62,7 @@ TEST_P(EveryStore, ValuesComeBackAsWritten) {
     store->WriteString(kTransfer, "Value", v);
     EXPECT_EQ(store->ReadString(kTransfer, "value"), v);
   }
+  // clang-format on
   if (auto* file = dynamic_cast<FileRegistryStore*>(store.get())) {
     // What the file holds reads back the same in the next run.
     for (const char* v : values) {

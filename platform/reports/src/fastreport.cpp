@@ -48,8 +48,7 @@ double LocalDateTimeNow() {
                                         std::chrono::day(static_cast<unsigned>(local.tm_mday))};
   const std::chrono::year_month_day epoch{std::chrono::year(1899), std::chrono::December, std::chrono::day(30)};
   const auto days = (std::chrono::sys_days(day) - std::chrono::sys_days(epoch)).count();
-  const auto millis =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + millis / 1000.0;
   return static_cast<double>(days) + seconds / 86400.0;
 }

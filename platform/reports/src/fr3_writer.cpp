@@ -18,13 +18,26 @@ std::string Fr3Escape(std::string_view text) {
       continue;
     }
     switch (text[i]) {
-      case '"': out += "&#34;"; break;
-      case '&': out += "&#38;"; break;
-      case '<': out += "&#60;"; break;
-      case '>': out += "&#62;"; break;
-      case '\r': out += "&#13;"; break;
-      case '\n': out += "&#10;"; break;
-      default: out += text[i];
+      case '"':
+        out += "&#34;";
+        break;
+      case '&':
+        out += "&#38;";
+        break;
+      case '<':
+        out += "&#60;";
+        break;
+      case '>':
+        out += "&#62;";
+        break;
+      case '\r':
+        out += "&#13;";
+        break;
+      case '\n':
+        out += "&#10;";
+        break;
+      default:
+        out += text[i];
     }
   }
   return out;
@@ -84,9 +97,8 @@ void WriteDataBinding(Fr3Attributes& out, const std::string& field, const FrxDBD
 
 void WriteFont(Fr3Attributes& out, const FrxFont& font) {
   static constexpr std::string_view kPitch[] = {"fpDefault", "fpVariable", "fpFixed"};
-  static constexpr std::string_view kQuality[] = {"fqDefault",      "fqDraft",       "fqProof",
-                                                  "fqNonAntialiased", "fqAntialiased", "fqClearType",
-                                                  "fqClearTypeNatural"};
+  static constexpr std::string_view kQuality[] = {
+      "fqDefault", "fqDraft", "fqProof", "fqNonAntialiased", "fqAntialiased", "fqClearType", "fqClearTypeNatural"};
   out.Int("Font.Charset", font.Charset);
   out.Int("Font.Color", font.Color);
   out.Int("Font.Height", font.Height);

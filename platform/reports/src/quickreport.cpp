@@ -16,13 +16,13 @@ using streaming::PropertyInfo;
 
 constexpr std::array<std::string_view, 5> kUnitNames{"MM", "Inches", "Pixels", "Characters", "Native"};
 constexpr std::array<std::string_view, 12> kBandTypeNames{
-    "rbTitle",       "rbPageHeader",  "rbDetail",    "rbPageFooter",   "rbSummary", "rbGroupHeader",
-    "rbGroupFooter", "rbSubDetail",   "rbColumnHeader", "rbOverlay",   "rbWild",    "rbChild"};
+    "rbTitle",       "rbPageHeader", "rbDetail",       "rbPageFooter", "rbSummary", "rbGroupHeader",
+    "rbGroupFooter", "rbSubDetail",  "rbColumnHeader", "rbOverlay",    "rbWild",    "rbChild"};
 constexpr std::array<std::string_view, 7> kShapeNames{"qrsRectangle",    "qrsCircle",       "qrsVertLine", "qrsHorLine",
-                                                     "qrsTopAndBottom", "qrsRightAndLeft", "qrsRoundRect"};
+                                                      "qrsTopAndBottom", "qrsRightAndLeft", "qrsRoundRect"};
 constexpr std::array<std::string_view, 2> kOrientationNames{"poPortrait", "poLandscape"};
-constexpr std::array<std::string_view, 7> kPenStyleNames{"psSolid", "psDash",  "psDot",        "psDashDot",
-                                                        "psDashDotDot", "psClear", "psInsideFrame"};
+constexpr std::array<std::string_view, 7> kPenStyleNames{"psSolid",      "psDash",  "psDot",        "psDashDot",
+                                                         "psDashDotDot", "psClear", "psInsideFrame"};
 
 // clang-format off
 constexpr PropertyInfo kVisualProps[] = {

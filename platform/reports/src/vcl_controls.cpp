@@ -9,12 +9,14 @@ namespace {
 using streaming::Prop;
 using streaming::PropertyInfo;
 
+// clang-format off
 constexpr PropertyInfo kGraphicControlProps[] = {
     Prop<&TGraphicControl::Left>("Left"),
     Prop<&TGraphicControl::Top>("Top"),
     Prop<&TGraphicControl::Width>("Width"),
     Prop<&TGraphicControl::Height>("Height"),
 };
+// clang-format on
 
 }  // namespace
 

@@ -13,7 +13,9 @@ struct NamedValue {
   std::int32_t value;
 };
 
-constexpr std::int32_t System(int index) { return static_cast<std::int32_t>(0xFF000000u | static_cast<unsigned>(index)); }
+constexpr std::int32_t System(int index) {
+  return static_cast<std::int32_t>(0xFF000000u | static_cast<unsigned>(index));
+}
 
 // clang-format off
 constexpr NamedValue kColors[] = {

@@ -45,7 +45,10 @@ TEST(Fr3Format, NumbersInShortestGeneralForm) {
 
 TEST(Fr3Format, BinaryPropertyFraming) {
   EXPECT_EQ(Fr3PropData("Data", std::string("\x01\xAB", 2)), "04446174610A0200000001AB");
-  EXPECT_EQ(Fr3PropData("RichEdit", ""), "085269636845646974" "0A" "00000000");
+  EXPECT_EQ(Fr3PropData("RichEdit", ""),
+            "085269636845646974"
+            "0A"
+            "00000000");
 }
 
 TEST(FrxReportPage, PaperSettings) {

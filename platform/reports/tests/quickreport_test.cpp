@@ -1,11 +1,12 @@
 // The QuickReport stand-in read from report text: class tree, declared
 // defaults, bands and controls in text order, child-band links, fonts taken
 // from the parent, page values and the class catalogue.
+#include "vexa/reports/quickreport.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "vexa/reports/quickreport.h"
 #include "vexa/rtl/text.h"
 
 namespace vexa::reports {

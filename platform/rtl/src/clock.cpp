@@ -10,9 +10,7 @@ std::uint32_t Clock::TickCount() {
   return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms));
 }
 
-Clock::TimePoint SystemClock::Now() {
-  return std::chrono::time_point_cast<Duration>(std::chrono::steady_clock::now());
-}
+Clock::TimePoint SystemClock::Now() { return std::chrono::time_point_cast<Duration>(std::chrono::steady_clock::now()); }
 
 void SystemClock::SleepFor(Duration d) { std::this_thread::sleep_for(d); }
 

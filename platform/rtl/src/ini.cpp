@@ -13,8 +13,7 @@ bool IsComment(std::string_view trimmed) { return !trimmed.empty() && trimmed[0]
 
 std::string CleanValue(std::string_view raw) {
   std::string v = Trim(raw);
-  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-    v = v.substr(1, v.size() - 2);
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
   return v;
 }
 
@@ -64,8 +63,7 @@ std::optional<IniFile::SectionSpan> IniFile::FindSection(std::string_view sectio
   return std::nullopt;
 }
 
-std::optional<std::size_t> IniFile::FindKeyLine(const SectionSpan& span,
-                                                std::string_view key) const {
+std::optional<std::size_t> IniFile::FindKeyLine(const SectionSpan& span, std::string_view key) const {
   for (std::size_t i = span.header + 1; i < span.end; ++i) {
     auto kv = IniKeyValue(lines_[i]);
     if (kv && EqualsIgnoreCase(kv->first, Trim(key))) return i;
@@ -81,8 +79,7 @@ std::optional<std::string> IniFile::Find(std::string_view section, std::string_v
   return CleanValue(IniKeyValue(lines_[*line])->second);
 }
 
-std::string IniFile::ReadString(std::string_view section, std::string_view key,
-                                std::string_view defaultValue) const {
+std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const {
   auto v = Find(section, key);
   return v ? *v : std::string(defaultValue);
 }
@@ -92,8 +89,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   CheckNoBreak(key, "key name");
   CheckNoBreak(value, "value");
   std::string s = Trim(section), k = Trim(key);
-  if (s.empty() || s.find(']') != std::string::npos)
-    throw std::invalid_argument("invalid INI section name");
+  if (s.empty() || s.find(']') != std::string::npos) throw std::invalid_argument("invalid INI section name");
   if (k.empty() || k.find('=') != std::string::npos || k[0] == '[' || k[0] == ';')
     throw std::invalid_argument("invalid INI key name");
   std::string line = k + "=" + std::string(value);

@@ -1,15 +1,15 @@
 // Paths and folders: names, masks, listings, case-insensitive look-ups, canonical paths, copies and moves.
 #include "vexa/rtl/paths.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <map>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <map>
 
 #include "vexa/rtl/documents.h"
 #include "vexa/rtl/text.h"
@@ -82,7 +82,6 @@ bool Fail(std::string* why, const std::string& cause) {
   return false;
 }
 
-
 std::string FolderKey(const std::string& folder) {
   return fs::path(folder.empty() ? "." : folder).lexically_normal().string();
 }
@@ -92,9 +91,7 @@ struct FolderCache::Listings {
   std::map<std::string, std::vector<std::string>> byFolder;  // sorted names
 };
 
-FolderCache::FolderCache() : listings_(std::make_unique<Listings>()), previous_(g_folderCache) {
-  g_folderCache = this;
-}
+FolderCache::FolderCache() : listings_(std::make_unique<Listings>()), previous_(g_folderCache) { g_folderCache = this; }
 
 FolderCache::~FolderCache() { g_folderCache = previous_; }
 
@@ -150,9 +147,8 @@ bool MatchFrom(std::string_view name, std::size_t n, std::string_view mask, std:
   // Iterative glob with single-star backtracking.
   std::size_t starM = std::string_view::npos, starN = 0;
   while (n < name.size()) {
-    if (m < mask.size() && (mask[m] == '?' ||
-                            FoldCase(static_cast<unsigned char>(mask[m])) ==
-                                FoldCase(static_cast<unsigned char>(name[n])))) {
+    if (m < mask.size() && (mask[m] == '?' || FoldCase(static_cast<unsigned char>(mask[m])) ==
+                                                  FoldCase(static_cast<unsigned char>(name[n])))) {
       ++n;
       ++m;
     } else if (m < mask.size() && mask[m] == '*') {
@@ -179,8 +175,7 @@ bool MatchesMask(std::string_view name, std::string_view mask) {
   return MatchFrom(name, 0, mask, 0);
 }
 
-std::vector<std::string> ListFiles(const std::string& folder, std::string_view mask,
-                                   ListOptions options) {
+std::vector<std::string> ListFiles(const std::string& folder, std::string_view mask, ListOptions options) {
   std::vector<std::pair<std::string, std::string>> found;  // upper-cased name, name
   std::error_code ec;
   fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec);

@@ -1,16 +1,17 @@
 // 8-bit text files as lists of lines: split on any line end, written with CR LF through a temporary file.
 #include "vexa/rtl/textfile.h"
 
-#include "vexa/rtl/documents.h"
-#include "vexa/rtl/paths.h"
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "vexa/rtl/documents.h"
+#include "vexa/rtl/paths.h"
 
 namespace fs = std::filesystem;
 

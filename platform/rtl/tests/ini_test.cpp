@@ -36,6 +36,7 @@ TEST(Ini, WritesKeepEveryOtherLine) {
     const char* value;
     const char* expected;
   };
+  // clang-format off
   const Case cases[] = {
       {"replace in place", "DEBUG", "lastoperation", "done",
        "; settings written by hand\r\n[Main]\r\nSource_Path =  C:\\Work\\Proj  \r\nQuoted=\"with blanks \"\r\n"
@@ -47,6 +48,7 @@ TEST(Ini, WritesKeepEveryOtherLine) {
        "; settings written by hand\r\n[Main]\r\nSource_Path =  C:\\Work\\Proj  \r\nQuoted=\"with blanks \"\r\n"
        "foreign line without equals\r\n\r\n[Debug]\r\nLastOperation=start\r\n\r\n[Custom]\r\nUnit=u.pas\r\n"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     auto ini = IniFile::FromText(kFixture);
     ini.WriteString(c.section, c.key, c.value);
@@ -66,8 +68,7 @@ TEST(Ini, DeleteKeyAndEraseSection) {
 
 TEST(Ini, RefusesTextThatWouldChangeTheStructure) {
   auto ini = IniFile::FromText(kFixture);
-  EXPECT_THROW(ini.WriteString("Debug", "LastOperation", "a\r\n[Main]\r\nUnit_File=..\\x"),
-               std::invalid_argument);
+  EXPECT_THROW(ini.WriteString("Debug", "LastOperation", "a\r\n[Main]\r\nUnit_File=..\\x"), std::invalid_argument);
   EXPECT_THROW(ini.WriteString("Debug", "a=b", "v"), std::invalid_argument);
   EXPECT_THROW(ini.WriteString("De]bug", "k", "v"), std::invalid_argument);
   EXPECT_EQ(ini.ToText(), kFixture);

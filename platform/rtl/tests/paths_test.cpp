@@ -30,12 +30,18 @@ TEST(Paths, NameParts) {
 }
 
 TEST(Paths, MasksMatchIgnoringCase) {
-  struct Case { const char* name; const char* mask; bool match; };
+  struct Case {
+    const char* name;
+    const char* mask;
+    bool match;
+  };
+  // clang-format off
   const Case cases[] = {
       {"Main.DFM", "*.dfm", true},   {"main.dfm", "*.DFM", true}, {"Main.dfmx", "*.dfm", false},
       {"noext", "*.*", true},        {"a.b.c", "*.c", true},      {"Main.pas", "M??n.*", true},
       {"Main", "Main.*", true},      {"x.dfm", "?.dfm", true},    {"xy.dfm", "?.dfm", false},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(MatchesMask(c.name, c.mask), c.match) << c.name << " " << c.mask;
 }
 

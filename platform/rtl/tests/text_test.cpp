@@ -12,12 +12,15 @@ TEST(Text, TrimRemovesControlCharactersAndBlanks) {
   EXPECT_EQ(Trim("a\x7f"), "a\x7f");  // code 127 is not blank
 }
 
-TEST(Text, UpperAsciiLeavesAccentedLettersAlone) {
-  EXPECT_EQ(UpperAscii("caption \xe9t\xe9"), "CAPTION \xe9T\xe9");
-}
+TEST(Text, UpperAsciiLeavesAccentedLettersAlone) { EXPECT_EQ(UpperAscii("caption \xe9t\xe9"), "CAPTION \xe9T\xe9"); }
 
 TEST(Text, LocaleFoldingComparesLatinLettersIgnoringCase) {
-  struct Case { const char* a; const char* b; bool equal; };
+  struct Case {
+    const char* a;
+    const char* b;
+    bool equal;
+  };
+  // clang-format off
   const Case cases[] = {
       {"TForm", "TFORM", true},
       {"\xe9t\xe9", "\xc9T\xc9", true},      // Latin-1 e acute
@@ -25,6 +28,7 @@ TEST(Text, LocaleFoldingComparesLatinLettersIgnoringCase) {
       {"\xf7", "\xd7", false},               // division and multiplication signs
       {"abc", "abcd", false},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(EqualsIgnoreCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
   EXPECT_LT(CompareIgnoreCase("alpha", "BETA"), 0);
   EXPECT_EQ(CompareIgnoreCase("Beta", "bETA"), 0);
@@ -39,9 +43,7 @@ TEST(Text, PosCountsFromOneAndNeverFindsEmptyNeedle) {
   EXPECT_EQ(PosUpper("CAPTION", "x caption"), 3u);
 }
 
-TEST(Text, SplitKeepsEmptyFields) {
-  EXPECT_EQ(Split("a;;b;", ';'), (std::vector<std::string>{"a", "", "b", ""}));
-}
+TEST(Text, SplitKeepsEmptyFields) { EXPECT_EQ(Split("a;;b;", ';'), (std::vector<std::string>{"a", "", "b", ""})); }
 
 }  // namespace
 }  // namespace vexa::rtl
@@ -52,7 +54,13 @@ namespace vexa::rtl {
 namespace {
 
 TEST(Utf8, SequencesAndTheirValues) {
-  struct Case { const char* bytes; std::size_t length; std::uint32_t cp; bool valid; };
+  struct Case {
+    const char* bytes;
+    std::size_t length;
+    std::uint32_t cp;
+    bool valid;
+  };
+  // clang-format off
   const Case cases[] = {
       {"A", 1, 'A', true},
       {"\xc3\xa9", 2, 0xE9, true},
@@ -65,6 +73,7 @@ TEST(Utf8, SequencesAndTheirValues) {
       {"\xc3", 0, 0, false},                 // truncated
       {"\xe2\x28\xa1", 0, 0, false},         // missing continuation byte
   };
+  // clang-format on
   for (const auto& c : cases) {
     std::uint32_t cp = 0;
     const std::size_t n = DecodeUtf8(c.bytes, 0, cp);

@@ -14,7 +14,11 @@ using vexa::testing::TempDir;
 using vexa::testing::WriteFile;
 
 TEST(TextFile, SplitLinesAcceptsCrLfLfAndALoneCr) {
-  struct Case { std::string bytes; StringList lines; };
+  struct Case {
+    std::string bytes;
+    StringList lines;
+  };
+  // clang-format off
   const Case cases[] = {
       {"", {}},
       {"a", {"a"}},
@@ -27,6 +31,7 @@ TEST(TextFile, SplitLinesAcceptsCrLfLfAndALoneCr) {
       {"\r", {""}},
       {"\r\n", {""}},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(SplitLines(c.bytes), c.lines) << c.bytes;
 }
 
@@ -60,7 +65,10 @@ TEST(TextFile, RewriteKeepsPermissionsAndLeavesNoTemporaryFile) {
   ASSERT_EQ(::stat((dir / "f.pas").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   int entries = 0;
-  for (auto& e : std::filesystem::directory_iterator(dir.path())) { (void)e; ++entries; }
+  for (auto& e : std::filesystem::directory_iterator(dir.path())) {
+    (void)e;
+    ++entries;
+  }
   EXPECT_EQ(entries, 1);
 }
 

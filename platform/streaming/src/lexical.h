@@ -26,8 +26,8 @@ inline bool EqualsAsciiNoCase(std::string_view a, std::string_view b) {
 
 // The keywords that open and close objects; they are never names or values.
 inline bool IsReservedWord(std::string_view word) {
-  return EqualsAsciiNoCase(word, "end") || EqualsAsciiNoCase(word, "object") ||
-         EqualsAsciiNoCase(word, "inherited") || EqualsAsciiNoCase(word, "inline");
+  return EqualsAsciiNoCase(word, "end") || EqualsAsciiNoCase(word, "object") || EqualsAsciiNoCase(word, "inherited") ||
+         EqualsAsciiNoCase(word, "inline");
 }
 
 // What the lexer reads as one identifier: parts of identifier characters

@@ -24,9 +24,7 @@ struct Failure {
 };
 
 bool IsBlank(unsigned char c) { return c != 0 && c <= 32; }
-bool IsHexDigit(unsigned char c) {
-  return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool IsHexDigit(unsigned char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 int HexValue(unsigned char c) {
   if (IsDigit(c)) return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -70,11 +68,9 @@ class Parser {
       }
       Advance();
       if (tok_.kind == Tok::End) throw Failure{eofLine_, "no object in the text"};
-      if (!IsObjectKeyword())
-        throw Failure{tok_.line, "expected object, inherited or inline, found " + Describe(tok_)};
+      if (!IsObjectKeyword()) throw Failure{tok_.line, "expected object, inherited or inline, found " + Describe(tok_)};
       ParseObject(result.root, 1);
-      if (tok_.kind != Tok::End)
-        throw Failure{tok_.line, "text after the end of the root object: " + Describe(tok_)};
+      if (tok_.kind != Tok::End) throw Failure{tok_.line, "text after the end of the root object: " + Describe(tok_)};
     } catch (const Failure& f) {
       result.root = ObjectNode{};
       result.error = ParseError{f.line, f.message};
@@ -86,8 +82,7 @@ class Parser {
   void CheckNotBinary() {
     if (s_.size() >= 2 && ((s_[0] == '\xFF' && s_[1] == '\xFE') || (s_[0] == '\xFE' && s_[1] == '\xFF')))
       throw Failure{1, "UTF-16 text, not 8-bit object text"};
-    if (!s_.empty() && s_[0] == '\xFF')
-      throw Failure{1, "a binary form stream (resource header), not object text"};
+    if (!s_.empty() && s_[0] == '\xFF') throw Failure{1, "a binary form stream (resource header), not object text"};
     if (s_.substr(0, 4) == "TPF0") throw Failure{1, "a binary form stream (TPF0), not object text"};
   }
 
@@ -116,9 +111,7 @@ class Parser {
     return lineIndent_;
   }
 
-  unsigned char At(std::size_t p) const {
-    return p < s_.size() ? static_cast<unsigned char>(s_[p]) : 0;
-  }
+  unsigned char At(std::size_t p) const { return p < s_.size() ? static_cast<unsigned char>(s_[p]) : 0; }
 
   void Advance() {
     SkipBlanks();
@@ -169,7 +162,8 @@ class Parser {
       std::size_t digits = pos_;
       std::uint64_t v = 0;
       while (IsHexDigit(At(pos_))) {
-        if (pos_ - digits >= 16) throw Failure{line_, "integer out of range: " + std::string(s_.substr(b, pos_ + 1 - b))};
+        if (pos_ - digits >= 16)
+          throw Failure{line_, "integer out of range: " + std::string(s_.substr(b, pos_ + 1 - b))};
         v = (v << 4) | static_cast<std::uint64_t>(HexValue(At(pos_)));
         ++pos_;
       }
@@ -219,8 +213,7 @@ class Parser {
   // The run of identifier-like characters at b, for messages.
   std::string Word(std::size_t b) const {
     std::size_t e = b;
-    while (e < s_.size() && e - b < 40 && (IsIdentChar(At(e)) || At(e) == '.' || At(e) == '-' || At(e) == '$'))
-      ++e;
+    while (e < s_.size() && e - b < 40 && (IsIdentChar(At(e)) || At(e) == '.' || At(e) == '-' || At(e) == '$')) ++e;
     return "'" + std::string(s_.substr(b, e - b)) + "'";
   }
 
@@ -232,8 +225,7 @@ class Parser {
       if (pos_ < s_.size() && c == '\'') {
         ++pos_;
         for (;;) {
-          if (pos_ >= s_.size() || At(pos_) == '\n' || At(pos_) == '\r')
-            throw Failure{line_, "unclosed string"};
+          if (pos_ >= s_.size() || At(pos_) == '\n' || At(pos_) == '\r') throw Failure{line_, "unclosed string"};
           if (At(pos_) == '\'') {
             if (At(pos_ + 1) == '\'' && pos_ + 1 < s_.size()) {
               tok_.units.push_back('\'' | kQuotedCode);
@@ -285,23 +277,22 @@ class Parser {
 
   // Keywords are keywords wherever they stand, as for the class library's
   // reader: a property named "Object" or "End" cannot be read back there.
-  bool IsWord(std::string_view word) const {
-    return tok_.kind == Tok::Ident && EqualsAsciiNoCase(tok_.text, word);
-  }
+  bool IsWord(std::string_view word) const { return tok_.kind == Tok::Ident && EqualsAsciiNoCase(tok_.text, word); }
   bool IsObjectKeyword() const { return IsWord("object") || IsWord("inherited") || IsWord("inline"); }
   bool IsReserved() const { return IsWord("end") || IsObjectKeyword(); }
 
   std::string Describe(const Token& t) const {
     switch (t.kind) {
-      case Tok::End: return "the end of the text";
-      case Tok::String: return "a string";
-      default: return "'" + t.text + "'";
+      case Tok::End:
+        return "the end of the text";
+      case Tok::String:
+        return "a string";
+      default:
+        return "'" + t.text + "'";
     }
   }
 
-  static std::string Title(const ObjectNode& n) {
-    return n.name.empty() ? n.className : n.name + ": " + n.className;
-  }
+  static std::string Title(const ObjectNode& n) { return n.name.empty() ? n.className : n.name + ": " + n.className; }
 
   std::string ExpectIdent(const char* what) {
     if (tok_.kind != Tok::Ident || IsReserved())
@@ -313,8 +304,8 @@ class Parser {
 
   void CheckDepth(int depth) const {
     if (depth > kMaxNesting)
-      throw Failure{tok_.line, "objects, lists and collections nested deeper than " +
-                                   std::to_string(kMaxNesting) + " levels"};
+      throw Failure{tok_.line,
+                    "objects, lists and collections nested deeper than " + std::to_string(kMaxNesting) + " levels"};
   }
 
   std::int64_t ParseIndex(const char* owner) {
@@ -377,8 +368,8 @@ class Parser {
         node.properties.push_back(ParseProperty(depth));
         continue;
       }
-      throw Failure{tok_.line, "expected a property, an object or end in object '" + Title(node) +
-                                   "', found " + Describe(tok_)};
+      throw Failure{tok_.line,
+                    "expected a property, an object or end in object '" + Title(node) + "', found " + Describe(tok_)};
     }
   }
 
@@ -403,18 +394,21 @@ class Parser {
     switch (tok_.kind) {
       case Tok::Integer:
       case Tok::Float:
-      case Tok::String: return true;
-      case Tok::Ident: return !IsReserved();
-      case Tok::Symbol: return std::string_view("[(<{").find(tok_.text[0]) != std::string_view::npos;
-      case Tok::End: return false;
+      case Tok::String:
+        return true;
+      case Tok::Ident:
+        return !IsReserved();
+      case Tok::Symbol:
+        return std::string_view("[(<{").find(tok_.text[0]) != std::string_view::npos;
+      case Tok::End:
+        return false;
     }
     return false;
   }
 
   void ParseValue(Value& v, int depth, const std::string& owner) {
     v.line = tok_.line;
-    if (!CanStartValue())
-      throw Failure{tok_.line, "expected a value of " + owner + ", found " + Describe(tok_)};
+    if (!CanStartValue()) throw Failure{tok_.line, "expected a value of " + owner + ", found " + Describe(tok_)};
     switch (tok_.kind) {
       case Tok::Integer:
       case Tok::Float:
@@ -447,10 +441,18 @@ class Parser {
         break;
     }
     switch (tok_.text[0]) {
-      case '[': ParseSet(v, owner); return;
-      case '(': ParseList(v, depth + 1); return;
-      case '<': ParseCollection(v, depth + 1); return;
-      default: ParseBinary(v); return;
+      case '[':
+        ParseSet(v, owner);
+        return;
+      case '(':
+        ParseList(v, depth + 1);
+        return;
+      case '<':
+        ParseCollection(v, depth + 1);
+        return;
+      default:
+        ParseBinary(v);
+        return;
     }
   }
 
@@ -491,8 +493,8 @@ class Parser {
       if (tok_.kind == Tok::End)
         throw Failure{eofLine_, "the text ends inside the list opened at line " + std::to_string(open)};
       if (!CanStartValue())
-        throw Failure{tok_.line, "the list opened at line " + std::to_string(open) + " is not closed, found " +
-                                     Describe(tok_)};
+        throw Failure{tok_.line,
+                      "the list opened at line " + std::to_string(open) + " is not closed, found " + Describe(tok_)};
       Value item;
       std::size_t from = tok_.start;
       int indent = tok_.indent;
@@ -568,8 +570,8 @@ class Parser {
       } else if (IsBlank(c)) {
         if (c == '\n') NewLineAt(p);
       } else {
-        throw Failure{line_, "bad character " + DescribeChar(c) + " in the binary data opened at line " +
-                                 std::to_string(open)};
+        throw Failure{
+            line_, "bad character " + DescribeChar(c) + " in the binary data opened at line " + std::to_string(open)};
       }
       ++p;
     }

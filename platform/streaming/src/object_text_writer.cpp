@@ -127,8 +127,7 @@ Layout BinaryLayout(const Value& v) {
   }
   Layout layout{{0, "{"}};
   std::string_view bytes = v.text;
-  for (std::size_t i = 0; i < bytes.size(); i += kBinaryLine)
-    layout.push_back({2, Hex(bytes.substr(i, kBinaryLine))});
+  for (std::size_t i = 0; i < bytes.size(); i += kBinaryLine) layout.push_back({2, Hex(bytes.substr(i, kBinaryLine))});
   layout.back().text += '}';
   return layout;
 }
@@ -249,9 +248,12 @@ std::string WriteObjectText(const ObjectNode& root) {
 
 std::string_view KeywordText(ObjectKeyword keyword) {
   switch (keyword) {
-    case ObjectKeyword::Inherited: return "inherited";
-    case ObjectKeyword::Inline: return "inline";
-    case ObjectKeyword::Object: break;
+    case ObjectKeyword::Inherited:
+      return "inherited";
+    case ObjectKeyword::Inline:
+      return "inline";
+    case ObjectKeyword::Object:
+      break;
   }
   return "object";
 }
@@ -339,12 +341,17 @@ bool SameProperties(const std::vector<Property>& a, const std::vector<Property>&
 bool SameValue(const Value& a, const Value& b) {
   if (a.kind != b.kind) return false;
   switch (a.kind) {
-    case ValueKind::Integer: return a.integer == b.integer;
-    case ValueKind::Float: return a.number == b.number;
-    case ValueKind::String: return a.text == b.text && a.wide == b.wide;
+    case ValueKind::Integer:
+      return a.integer == b.integer;
+    case ValueKind::Float:
+      return a.number == b.number;
+    case ValueKind::String:
+      return a.text == b.text && a.wide == b.wide;
     case ValueKind::Identifier:
-    case ValueKind::Binary: return a.text == b.text;
-    case ValueKind::Set: return a.elements == b.elements;
+    case ValueKind::Binary:
+      return a.text == b.text;
+    case ValueKind::Set:
+      return a.elements == b.elements;
     case ValueKind::List:
       if (a.items.size() != b.items.size()) return false;
       for (std::size_t i = 0; i < a.items.size(); ++i)

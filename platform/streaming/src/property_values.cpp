@@ -1,9 +1,9 @@
 // Conversions of parsed values to the field types of property tables.
 #include <limits>
 
-#include "vexa/streaming/property_binding.h"
 #include "lexical.h"
 #include "string_codes.h"
+#include "vexa/streaming/property_binding.h"
 
 namespace vexa::streaming {
 namespace {

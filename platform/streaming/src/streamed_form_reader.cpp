@@ -16,8 +16,28 @@ namespace {
 
 // The value types of the stream, in the format's order.
 enum class ValueType : unsigned char {
-  Null, List, Int8, Int16, Int32, Extended, String, Ident, False, True, Binary, Set,
-  LString, Nil, Collection, Single, Currency, Date, WString, Int64, Utf8String, Double,
+  Null,
+  List,
+  Int8,
+  Int16,
+  Int32,
+  Extended,
+  String,
+  Ident,
+  False,
+  True,
+  Binary,
+  Set,
+  LString,
+  Nil,
+  Collection,
+  Single,
+  Currency,
+  Date,
+  WString,
+  Int64,
+  Utf8String,
+  Double,
 };
 constexpr unsigned char kLastValueType = static_cast<unsigned char>(ValueType::Double);
 
@@ -222,10 +242,14 @@ class StreamReader {
 
   std::int64_t IntegerOfType(ValueType type, std::size_t at, const std::string& what) {
     switch (type) {
-      case ValueType::Int8: return static_cast<std::int8_t>(Unsigned(1, at, what));
-      case ValueType::Int16: return static_cast<std::int16_t>(Unsigned(2, at, what));
-      case ValueType::Int32: return static_cast<std::int32_t>(Unsigned(4, at, what));
-      case ValueType::Int64: return static_cast<std::int64_t>(Unsigned(8, at, what));
+      case ValueType::Int8:
+        return static_cast<std::int8_t>(Unsigned(1, at, what));
+      case ValueType::Int16:
+        return static_cast<std::int16_t>(Unsigned(2, at, what));
+      case ValueType::Int32:
+        return static_cast<std::int32_t>(Unsigned(4, at, what));
+      case ValueType::Int64:
+        return static_cast<std::int64_t>(Unsigned(8, at, what));
       default:
         throw Fault{at, what + " is not an integer (value type " + std::to_string(static_cast<int>(type)) + ")"};
     }

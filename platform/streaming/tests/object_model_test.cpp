@@ -1,11 +1,12 @@
 // Reading object text into live objects: defaults, dotted and nested
 // properties, collections, references, the two policies for unknown
 // properties and the errors a reading reports.
+#include "vexa/streaming/object_model.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 
-#include "vexa/streaming/object_model.h"
 #include "vexa/streaming/property_binding.h"
 
 namespace vexa::streaming {
@@ -24,11 +25,13 @@ struct Font : Persistent {
   int height = 0;
   SetOf<Style> style;
 };
+// clang-format off
 constexpr PropertyInfo kFontProps[] = {
     Prop<&Font::name>("Name", "'Tahoma'"),
     Prop<&Font::height>("Height", "-11"),
     Prop<&Font::style>("Style", "[]"),
 };
+// clang-format on
 constexpr ClassInfo kFontClass{"TFont", nullptr, nullptr, kFontProps};
 
 struct Column : Persistent {
@@ -58,6 +61,7 @@ struct Control : Component {
 struct Lines : Persistent {
   std::vector<std::string> strings;
 };
+// clang-format off
 constexpr PropertyInfo kControlProps[] = {
     Prop<&Control::left>("Left"),
     Prop<&Control::enabled>("Enabled", "True"),
@@ -69,6 +73,7 @@ constexpr PropertyInfo kControlProps[] = {
     Prop<&Control::buddy>("Buddy"),
     Prop<&Control::columns>("Columns"),
 };
+// clang-format on
 constexpr ClassInfo kControlClass{"TControl", nullptr, &MakeObject<Control>, kControlProps};
 
 // A descendant that declares a different default for an inherited property.

@@ -24,8 +24,7 @@ TEST(ObjectTextCorpus, EveryFormParsesAndWritesBackByteForByte) {
     ASSERT_TRUE(r.ok()) << path.filename() << " line " << r.error->line << ": " << r.error->message;
     EXPECT_FALSE(r.root.name.empty()) << path.filename();
     const std::string written = WriteObjectText(r.root);
-    EXPECT_TRUE(written == bytes) << path.filename() << " differs from line "
-                                  << FirstDifferentLine(written, bytes);
+    EXPECT_TRUE(written == bytes) << path.filename() << " differs from line " << FirstDifferentLine(written, bytes);
   }
 }
 

@@ -27,6 +27,7 @@ TEST(ObjectTextParse, ObjectHeaders) {
     std::string name, className;
     std::optional<std::int64_t> index;
   };
+  // clang-format off
   const Case cases[] = {
       {"object Form1: TForm1\nend\n", ObjectKeyword::Object, "Form1", "TForm1", {}},
       {"inherited Frame1: TFrame1 [0]\r\nend\r\n", ObjectKeyword::Inherited, "Frame1", "TFrame1", 0},
@@ -38,6 +39,7 @@ TEST(ObjectTextParse, ObjectHeaders) {
       {"object Form1: Unit1.TForm1\nend\n", ObjectKeyword::Object, "Form1", "Unit1.TForm1", {}},
       {"object Fen\xEAtre: TFen\xEAtre\nend\n", ObjectKeyword::Object, "Fen\xEAtre", "TFen\xEAtre", {}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     ParseResult r = ParseObjectText(c.text);
     ASSERT_TRUE(r.ok()) << c.text << " -> " << ErrorOf(r);
@@ -53,13 +55,14 @@ TEST(ObjectTextParse, ScalarValues) {
   struct Case {
     std::string value;  // as it follows "P = "
     ValueKind kind;
-    std::string text;   // decoded string or bytes, identifier, literal
+    std::string text;  // decoded string or bytes, identifier, literal
     std::int64_t integer = 0;
     double number = 0;
     bool wide = false;
     std::vector<std::string> elements = {};
   };
   using K = ValueKind;
+  // clang-format off
   const Case cases[] = {
       {"12", K::Integer, "12", 12, 12},
       {"-2147483648", K::Integer, "-2147483648", -2147483648LL, -2147483648.0},
@@ -102,6 +105,7 @@ TEST(ObjectTextParse, ScalarValues) {
       {"{}", K::Binary, ""},
       {"{\n      0A0b  \n      ff}", K::Binary, "\x0A\x0B\xFF"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     std::string text = "object A: TA\n  P = " + c.value + "\nend\n";
     ParseResult r = ParseObjectText(text);
@@ -123,31 +127,31 @@ TEST(ObjectTextParse, ScalarValues) {
 
 TEST(ObjectTextParse, ListsAndCollectionsNest) {
   const std::string text =
-      "object A: TA\n"                       // 1
-      "  Lines.Strings = (\n"                // 2
-      "    'one'\n"                          // 3
-      "    \n"                               // 4
-      "      'two, long ' +\n"               // 5
-      "      'string'\n"                     // 6
-      "    3 -4.5 clRed\n"                   // 7
-      "    (1 2)\n"                          // 8
-      "    [x]\n"                            // 9
-      "    {00})\n"                          // 10
-      "  Empty = ()\n"                       // 11
-      "  Columns = <\n"                      // 12
-      "    item\n"                           // 13
-      "      Width = 64\n"                   // 14
-      "      Footers = <\n"                  // 15
-      "        item\n"                       // 16
-      "          Value = 'Sum'\n"            // 17
-      "        end\n"                        // 18
-      "        item [7]\n"                   // 19
-      "        end>\n"                       // 20
-      "    end\n"                            // 21
-      "    item\n"                           // 22
-      "      Width = 10\n"                   // 23
-      "    end >\n"                          // 24
-      "  Rows = <>\n"                        // 25
+      "object A: TA\n"             // 1
+      "  Lines.Strings = (\n"      // 2
+      "    'one'\n"                // 3
+      "    \n"                     // 4
+      "      'two, long ' +\n"     // 5
+      "      'string'\n"           // 6
+      "    3 -4.5 clRed\n"         // 7
+      "    (1 2)\n"                // 8
+      "    [x]\n"                  // 9
+      "    {00})\n"                // 10
+      "  Empty = ()\n"             // 11
+      "  Columns = <\n"            // 12
+      "    item\n"                 // 13
+      "      Width = 64\n"         // 14
+      "      Footers = <\n"        // 15
+      "        item\n"             // 16
+      "          Value = 'Sum'\n"  // 17
+      "        end\n"              // 18
+      "        item [7]\n"         // 19
+      "        end>\n"             // 20
+      "    end\n"                  // 21
+      "    item\n"                 // 22
+      "      Width = 10\n"         // 23
+      "    end >\n"                // 24
+      "  Rows = <>\n"              // 25
       "end\n";
   ParseResult r = ParseObjectText(text);
   ASSERT_TRUE(r.ok()) << ErrorOf(r);
@@ -191,22 +195,22 @@ TEST(ObjectTextParse, ListsAndCollectionsNest) {
 
 TEST(ObjectTextParse, TreeAndLinePositions) {
   const std::string text =
-      "object Form1: TForm1\r\n"            // 1
-      "  Caption = 'object Fake: TFake'\r\n"  // 2
-      "  Hint = \r\n"                       // 3
-      "    'end' +\r\n"                     // 4
-      "    'end'\r\n"                       // 5
-      "  object Panel1: TPanel\r\n"         // 6
-      "    Caption = 'end'\r\n"             // 7
-      "    inline Frame1: TFrame1\r\n"      // 8
-      "    end\r\n"                         // 9
+      "object Form1: TForm1\r\n"                // 1
+      "  Caption = 'object Fake: TFake'\r\n"    // 2
+      "  Hint = \r\n"                           // 3
+      "    'end' +\r\n"                         // 4
+      "    'end'\r\n"                           // 5
+      "  object Panel1: TPanel\r\n"             // 6
+      "    Caption = 'end'\r\n"                 // 7
+      "    inline Frame1: TFrame1\r\n"          // 8
+      "    end\r\n"                             // 9
       "    inherited Button1: TButton [2]\r\n"  // 10
-      "      Item = 1\r\n"                  // 11
-      "    end\r\n"                         // 12
-      "  end\r\n"                           // 13
-      "  object TMenuItem\r\n"              // 14
-      "  end\r\n"                           // 15
-      "end\r\n";                            // 16
+      "      Item = 1\r\n"                      // 11
+      "    end\r\n"                             // 12
+      "  end\r\n"                               // 13
+      "  object TMenuItem\r\n"                  // 14
+      "  end\r\n"                               // 15
+      "end\r\n";                                // 16
   ParseResult r = ParseObjectText(text);
   ASSERT_TRUE(r.ok()) << ErrorOf(r);
   const ObjectNode& form = r.root;
@@ -253,6 +257,7 @@ TEST(ObjectTextParse, MalformedTextGivesTheLineOfTheFault) {
     int line;
     std::string message;  // a part of the message
   };
+  // clang-format off
   const Case cases[] = {
       {"", 1, "no object"},
       {"Left = 1\n", 1, "expected object, inherited or inline"},
@@ -300,6 +305,7 @@ TEST(ObjectTextParse, MalformedTextGivesTheLineOfTheFault) {
       {std::string("\xFF\x0A\x00TFORM1\x00", 10), 1, "binary form stream (resource header)"},
       {std::string("\xFF\xFEo\x00", 4), 1, "UTF-16"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     ParseResult r = ParseObjectText(c.text);
     ASSERT_FALSE(r.ok()) << c.text;
@@ -382,8 +388,8 @@ TEST(ObjectTextParse, EveryTruncationOfAFormFailsCleanly) {
 TEST(ObjectTextParse, DamagedFormsNeverCrashAndWhatParsesWritesBackStably) {
   const std::string form = ReadBytes(kFixtures + "varied.dfm");
   ASSERT_FALSE(form.empty());
-  const std::string damage[] = {"'", "#", "{", "}", "(", ")", "<", ">", "[", "]",
-                                "+", "=", "\n", std::string(1, '\0'), "\xFF", " item "};
+  const std::string damage[] = {
+      "'", "#", "{", "}", "(", ")", "<", ">", "[", "]", "+", "=", "\n", std::string(1, '\0'), "\xFF", " item "};
   const std::size_t kinds = std::size(damage);
   int parsed = 0;
   // Two kinds of damage per byte, so that each kind meets every construct.

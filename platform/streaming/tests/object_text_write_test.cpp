@@ -157,6 +157,7 @@ TEST(ObjectTextWrite, ValueFormats) {
     bool readsBack = true;
   };
   const std::string x65(65, 'x');
+  // clang-format off
   const Case cases[] = {
       {StringValue(""), 2, "''"},
       {StringValue("'"), 2, "#39"},
@@ -178,6 +179,7 @@ TEST(ObjectTextWrite, ValueFormats) {
       {IdentifierValue("DataModule1.Source1"), 0, "DataModule1.Source1"},
       {ListValue({ListValue({IntegerValue(1), IntegerValue(2)})}), 0, "(\r\n  (\r\n    1\r\n    2))"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(FormatValue(c.value, c.indent), c.text);
     // What the writer prints reads back as the same value.
@@ -220,27 +222,27 @@ TEST(ObjectTextWrite, ParsedValuesKeepTheirLayoutUnderNewIndentation) {
   ASSERT_TRUE(r.ok()) << r.error->line << ": " << r.error->message;
   EXPECT_TRUE(r.byteOrderMark);
   EXPECT_EQ(WriteObjectText(r.root), CrLf({
-                                          "object A: TA",
-                                          "  Hint = ",
-                                          "      'first piece' +",
-                                          "      'second piece'",
-                                          "  Lines.Strings = (",
-                                          "    'a'",
-                                          "    'b')",
-                                          "  Left = 1",
-                                          "  Tag = $10",
-                                          "  object B: TB",
-                                          "    Data = {",
-                                          "        0A0B",
-                                          "        0C0D}",
-                                          "    Items = <",
-                                          "      item",
-                                          "        Caption = 'x' +",
-                                          "          'y'",
-                                          "      end>",
-                                          "  end",
-                                          "end",
-                                      }));
+                                         "object A: TA",
+                                         "  Hint = ",
+                                         "      'first piece' +",
+                                         "      'second piece'",
+                                         "  Lines.Strings = (",
+                                         "    'a'",
+                                         "    'b')",
+                                         "  Left = 1",
+                                         "  Tag = $10",
+                                         "  object B: TB",
+                                         "    Data = {",
+                                         "        0A0B",
+                                         "        0C0D}",
+                                         "    Items = <",
+                                         "      item",
+                                         "        Caption = 'x' +",
+                                         "          'y'",
+                                         "      end>",
+                                         "  end",
+                                         "end",
+                                     }));
 
   ObjectNode edited = r.root;
   edited.properties[0].value.raw.clear();

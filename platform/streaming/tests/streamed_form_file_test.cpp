@@ -29,6 +29,7 @@ TEST(StreamedFormFile, IsBinaryDfm) {
     std::string bytes;
     bool streamed;
   };
+  // clang-format off
   const Case cases[] = {
       {"header.dfm", Streamed(true), true},
       {"bare.dfm", Streamed(false), true},
@@ -38,6 +39,7 @@ TEST(StreamedFormFile, IsBinaryDfm) {
       {"short.dfm", "\xFF", false},
       {"empty.dfm", "", false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     WriteFile(dir / c.name, c.bytes);
     EXPECT_EQ(Is_BinaryDfm(dir / c.name), c.streamed) << c.name;
@@ -77,6 +79,7 @@ TEST(StreamedFormFile, FailureNamesTheFileAndTheCauseAndWritesNothing) {
   struct Case {
     std::string streamed, text, error;
   };
+  // clang-format off
   const Case cases[] = {
       {dir / "Broken.dfm", dir / "Broken.txt",
        dir / "Broken.dfm" + ": byte " + std::to_string(broken.size() - 1) +
@@ -85,6 +88,7 @@ TEST(StreamedFormFile, FailureNamesTheFileAndTheCauseAndWritesNothing) {
       {dir / "Missing.dfm", dir / "Missing.txt", dir / "Missing.dfm" + ": no such file"},
       {dir / "Main.dfm", dir / "no-such-folder/Main.txt", "Cannot write file " + dir / "no-such-folder/Main.txt"},
   };
+  // clang-format on
   WriteFile(dir / "Main.dfm", Streamed(true));
   for (const Case& c : cases) {
     std::string error;

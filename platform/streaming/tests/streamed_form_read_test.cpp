@@ -42,6 +42,7 @@ TEST(StreamedFormRead, Detection) {
     std::string bytes;
     bool streamed;
   };
+  // clang-format off
   const Case cases[] = {
       {testing::ResourceHeader("TFORM1", 4) + "TPF0", true},
       {B({0xFF, 0x0A, 0x00}), true},  // the header's first bytes decide
@@ -60,6 +61,7 @@ TEST(StreamedFormRead, Detection) {
       {"TPF", false},
       {"tpf0", false},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(IsStreamedForm(c.bytes), c.streamed) << ::testing::PrintToString(c.bytes);
 }
 
@@ -72,6 +74,7 @@ TEST(StreamedFormRead, ValueTypes) {
   const std::string long70(70, 'x');
   std::string bytes33;
   for (int i = 0; i < 33; ++i) bytes33 += static_cast<char>(i);
+  // clang-format off
   const Case cases[] = {
       {"int8", B({2, 5}), "5"},
       {"negative int8", B({2, 0xFF}), "-1"},
@@ -117,6 +120,7 @@ TEST(StreamedFormRead, ValueTypes) {
        "<\r\n    item\r\n      Width = 5\r\n    end\r\n    item [2]\r\n      Caption = 'b'\r\n    end>"},
       {"item without properties", B({14, 1, 0, 0}), "<\r\n    item\r\n    end>"},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(ReadText(FormWithValue(c.value)), TextWithValue(c.text)) << c.what;
 }
 
@@ -127,6 +131,7 @@ TEST(StreamedFormRead, ObjectHeadersAndNesting) {
     std::string text;
   };
   const std::string end2 = B({0, 0});
+  // clang-format off
   const Case cases[] = {
       {"nameless", "TPF0" + Short("TMenuItem") + Short("") + end2, "object TMenuItem\r\nend\r\n"},
       {"inherited with position", "TPF0" + B({0xF3, 2, 2}) + Short("TFrame1") + Short("Frame1") + end2,
@@ -150,6 +155,7 @@ TEST(StreamedFormRead, ObjectHeadersAndNesting) {
        "object Form1: TForm1\r\nend\r\n"},
       {"zero padding after the root", kHead + end2 + B({0, 0, 0}), "object Form1: TForm1\r\nend\r\n"},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(ReadText(c.stream), c.text) << c.what;
 }
 
@@ -161,9 +167,10 @@ TEST(StreamedFormRead, ExtendedFloats) {
     const char* what;
     std::uint64_t mantissa;
     unsigned signExponent;
-    double value;             // when `error` is empty
+    double value;            // when `error` is empty
     const char* error = "";  // part of the message otherwise
   };
+  // clang-format off
   const Case cases[] = {
       {"zero", 0, 0, 0.0},
       {"negative zero", 0, 0x8000, -0.0},
@@ -189,6 +196,7 @@ TEST(StreamedFormRead, ExtendedFloats) {
       {"negative infinity", 0x8000000000000000u, 0xFFFF, 0, "infinite or not a number"},
       {"not a number", 0xC000000000000000u, 0x7FFF, 0, "infinite or not a number"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     StreamedFormResult r = ReadStreamedForm(FormWithValue(B({5}) + Extended(c.mantissa, c.signExponent)));
     if (*c.error) {
@@ -227,6 +235,7 @@ TEST(StreamedFormRead, Faults) {
   const std::string header = testing::ResourceHeader("TFORM1", 100);
   std::string deep = kHead + Short("P");
   for (int i = 0; i < 300; ++i) deep += B({1});
+  // clang-format off
   const Case cases[] = {
       {"empty", "", 0, "ends inside the signature"},
       {"short signature", "TPF", 0, "ends inside the signature"},
@@ -270,6 +279,7 @@ TEST(StreamedFormRead, Faults) {
       {"bytes after the root", kHead + B({0, 0, 0, 'x'}), kHead.size() + 3, "unexpected bytes after the end"},
       {"nested too deep", deep, kValueAt + 255, "nested deeper than 256 levels"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     StreamedFormResult r = ReadStreamedForm(c.stream);
     ASSERT_FALSE(r.ok()) << c.what;

@@ -5,8 +5,8 @@
 
 #include "form_corpus.h"
 #include "vexa/streaming/streamed_form.h"
-#include "vexa/testing/streamed_form_writer.h"
 #include "vexa/testing/shared_data.h"
+#include "vexa/testing/streamed_form_writer.h"
 
 namespace vexa::streaming {
 namespace {

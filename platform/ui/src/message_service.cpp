@@ -17,15 +17,15 @@ MessageResult DefaultAnswer(MessageButtons buttons) {
   return MessageResult::Ok;
 }
 
-MessageResult HeadlessMessageService::DoShow(const std::string& text, const std::string& caption,
-                                           MessageIcon icon, MessageButtons buttons) {
+MessageResult HeadlessMessageService::DoShow(const std::string& text, const std::string& caption, MessageIcon icon,
+                                             MessageButtons buttons) {
   if (icon == MessageIcon::Error || icon == MessageIcon::Warning) raisedProblem_ = true;
   std::cerr << "[" << caption << "] " << text << std::endl;
   return DefaultAnswer(buttons);
 }
 
-MessageResult RecordingMessageService::DoShow(const std::string& text, const std::string& caption,
-                                            MessageIcon icon, MessageButtons buttons) {
+MessageResult RecordingMessageService::DoShow(const std::string& text, const std::string& caption, MessageIcon icon,
+                                              MessageButtons buttons) {
   shown.push_back({text, caption, icon, buttons});
   if (!answers_.empty()) {
     MessageResult r = answers_.front();

@@ -130,9 +130,7 @@ void OptionControls::SetMaximum(std::string_view name, int maximum) {
 
 void OptionControls::OnClick(std::string_view name, Handler handler) { Get(name).onClick = std::move(handler); }
 
-void OptionControls::OnChange(std::string_view name, Handler handler) {
-  Get(name).onChange = std::move(handler);
-}
+void OptionControls::OnChange(std::string_view name, Handler handler) { Get(name).onChange = std::move(handler); }
 
 int OptionControls::AddListener(Listener listener) {
   int id = nextListener_++;
@@ -146,10 +144,10 @@ void AddEngineControls(OptionControls& c) {
   auto box = [&](const char* name) { c.Add(name, {.kind = ControlKind::CheckBox}); };
   for (const char* name :
        {"cbOnlyCustomConv", "cbOnlyCustomConv_3Party_anche", "cbAbilReport_QR_To_FR", "cbComment_Remark",
-        "cbConvert_TImage", "cbUseVexaPackComponents", "cbActiveTImageDentroButton", "cbAdd_PNG_Button",
-        "cbAdd_TMS", "cbAdd_DevExpress", "cbAdd_JVCL", "cbAdd_Raize", "cbAdd_BusinessSkinForms",
-        "cbLiveBindings", "cbStyle_IPAD_ColoriOriginaliApple", "cbStyleBook", "cbCustomConversion_Attiva",
-        "cbUpdateSourceCode", "cbCreateClassBeforeAfter"})
+        "cbConvert_TImage", "cbUseVexaPackComponents", "cbActiveTImageDentroButton", "cbAdd_PNG_Button", "cbAdd_TMS",
+        "cbAdd_DevExpress", "cbAdd_JVCL", "cbAdd_Raize", "cbAdd_BusinessSkinForms", "cbLiveBindings",
+        "cbStyle_IPAD_ColoriOriginaliApple", "cbStyleBook", "cbCustomConversion_Attiva", "cbUpdateSourceCode",
+        "cbCreateClassBeforeAfter"})
     box(name);
   for (const char* name : {"rbConv_Grid_TGrid", "rbConv_Grid_TStringGrid", "rbConv_Grid_TTMSFMXGrid",
                            "rbConv_Grid_TTMSFMXLiveGrid", "rbConv_Grid_IP_WWWDATAGRID"})

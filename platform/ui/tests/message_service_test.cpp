@@ -9,12 +9,10 @@ namespace {
 TEST(MessageService, HeadlessWritesCaptionAndTextAndGivesDefaultAnswer) {
   HeadlessMessageService s;
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(s.Show("Save changes?", "Vexa", MessageIcon::Question, MessageButtons::YesNo),
-            MessageResult::Yes);
+  EXPECT_EQ(s.Show("Save changes?", "Vexa", MessageIcon::Question, MessageButtons::YesNo), MessageResult::Yes);
   EXPECT_FALSE(s.raisedProblem());
   EXPECT_EQ(s.Show("Copy error file a in b", "error", MessageIcon::Error), MessageResult::Ok);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "[Vexa] Save changes?\n[error] Copy error file a in b\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[Vexa] Save changes?\n[error] Copy error file a in b\n");
   EXPECT_TRUE(s.raisedProblem());
 }
 

@@ -15,8 +15,7 @@ class OptionControlsTest : public ::testing::Test {
     c.Add("rb2", {.kind = ControlKind::RadioButton, .group = "g"});
     c.Add("rbOther", {.kind = ControlKind::RadioButton, .checked = true, .group = "h"});
     c.Add("edi", {.kind = ControlKind::Edit});
-    for (const char* n : {"cbA", "cbB", "rb1", "rb2", "rbOther"})
-      c.OnClick(n, [this, n] { calls.push_back(n); });
+    for (const char* n : {"cbA", "cbB", "rb1", "rb2", "rbOther"}) c.OnClick(n, [this, n] { calls.push_back(n); });
     c.OnChange("edi", [this] { calls.push_back("edi"); });
   }
   OptionControls c;

@@ -365,6 +365,7 @@ TEST_F(ExchangeTest, ProjectOptionsThatReplaceValuesAreShownFirst) {
     const char* usesAfter;
     const char* itemsAfter;
   };
+  // clang-format off
   const Row rows[] = {
       {"empty edits take the file's values", "", "", ui::MessageResult::Yes, false, "FMX.Forms,", "<B/>"},
       {"equal values ask nothing", "FMX.Forms,", "", ui::MessageResult::No, false, "FMX.Forms,", "<B/>"},
@@ -372,6 +373,7 @@ TEST_F(ExchangeTest, ProjectOptionsThatReplaceValuesAreShownFirst) {
       {"replaced values kept, and the empty ones stay empty", "Old,", "", ui::MessageResult::No, true, "Old,", ""},
       {"a value the file empties is a change", "FMX.Forms,", "Kept.pas", ui::MessageResult::No, true, "FMX.Forms,", ""},
   };
+  // clang-format on
   WriteFile(dir / "in.vexa",
             "[PROJECT_UPDATE]\r\nFirstUnits=FMX.Forms,\r\nOptions_Custom_Items=<B/>\r\n"
             "[CLASSES]\r\nSource_Class_1=TA\r\n");

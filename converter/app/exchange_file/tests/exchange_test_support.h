@@ -17,8 +17,8 @@
 #include "vexa/app/window_controls.h"
 #include "vexa/db/rule_database.h"
 #include "vexa/rtl/textfile.h"
-#include "vexa/testing/temp_dir.h"
 #include "vexa/testing/golden.h"
+#include "vexa/testing/temp_dir.h"
 
 namespace vexa::app::exchange_test {
 

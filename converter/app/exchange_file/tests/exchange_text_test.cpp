@@ -15,6 +15,7 @@ TEST(Windows1252, EveryCharacterBothWays) {
     std::string bytes;  // Windows-1252
     std::string utf8;
   };
+  // clang-format off
   const Row rows[] = {
       {"Plain ASCII 0-9 ;=[]", "Plain ASCII 0-9 ;=[]"},
       {"Caf\xE9 \xC0\xFF", "Caf\xC3\xA9 \xC3\x80\xC3\xBF"},
@@ -23,6 +24,7 @@ TEST(Windows1252, EveryCharacterBothWays) {
       {"\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},  // the five free bytes
       {std::string("\0\x7F\xA0", 3), std::string("\0\x7F\xC2\xA0", 4)},
   };
+  // clang-format on
   for (const Row& r : rows) {
     EXPECT_EQ(Windows1252ToUtf8(r.bytes), r.utf8);
     EXPECT_EQ(Utf8ToWindows1252(r.utf8), r.bytes);

@@ -46,6 +46,7 @@ const std::vector<TargetKey>& TargetKeys() {
 
 // Boxes set by "TRUE" / "FALSE" (any case), only while enabled; other
 // values leave them alone.
+// clang-format off
 const std::pair<const char*, const char*> kSettingBoxes[] = {
     {"Only_Custom_Conversion", "cbOnlyCustomConv"},
     {"Custom_Conversion_only", "cbOnlyCustomConv"},
@@ -56,14 +57,15 @@ const std::pair<const char*, const char*> kSettingBoxes[] = {
     {"Mobile_DPF", "cbConvert_DPF_IOS"},
     {"Mobile_TMS_iCL", "cbConvert_TMS_iCL_IOS"},
 };
+// clang-format on
+// clang-format off
 const std::pair<const char*, const char*> kOptionBoxes[] = {
     {"Image_Conversion", "cbConvert_TImage"},
     {"TImage_Button", "cbActiveTImageDentroButton"},
 };
+// clang-format on
 
-bool Closed(const TfrmVexaMain& w) {
-  return w.State() == WindowState::Closed || w.State() == WindowState::Stopped;
-}
+bool Closed(const TfrmVexaMain& w) { return w.State() == WindowState::Closed || w.State() == WindowState::Stopped; }
 
 // The batch file's text, read once; empty with the cause in `problem` when
 // it cannot serve as one (a folder or a pipe in its place, no file, bytes

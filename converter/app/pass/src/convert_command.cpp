@@ -28,9 +28,9 @@ std::optional<std::string_view> OptionProblem(const ui::OptionControls& c) {
   if (!anyMode) return kNoConversionType;
 
   bool ipadTarget = false;
-  for (const char* radio : {"rb_Convert_To_XE4", "rb_Convert_To_XE5", "rb_Convert_To_XE6", "rb_Convert_To_XE7",
-                            "rb_Convert_To_XE8", "rb_Convert_To_XE9", "rb_Convert_To_XE10", "rb_Convert_To_XE11",
-                            "rb_Convert_To_XE103_RIO"})
+  for (const char* radio :
+       {"rb_Convert_To_XE4", "rb_Convert_To_XE5", "rb_Convert_To_XE6", "rb_Convert_To_XE7", "rb_Convert_To_XE8",
+        "rb_Convert_To_XE9", "rb_Convert_To_XE10", "rb_Convert_To_XE11", "rb_Convert_To_XE103_RIO"})
     ipadTarget = ipadTarget || c.Checked(radio);
   if (c.Checked("cbStyle_IPAD") && !ipadTarget) return kIpadTarget;
   if (c.Checked("cbUseVexaPackComponents") && c.Checked("cbConvert_VCL2VCL")) return kPackWithVcl;

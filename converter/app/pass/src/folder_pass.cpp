@@ -141,7 +141,7 @@ class FolderPass {
     if (c_.Checked("cbAbilReport_QR_To_FR")) log_.Log_Line("MODE REPORT ONLY: ACTIVE");
     if (ctx_.K_VEXA_IDE_OUTPUT_ONLY_CUSTOM_CONVERSION) log_.Log_Line("MODE CUSTOM CONVERSION ONLY: ACTIVE");
     log_.Log_Line(c_.Checked("cbCustomConversion_Attiva") ? "CUSTOM CONVERSION: ACTIVE"
-                                                           : "CUSTOM CONVERSION: NOT ACTIVE");
+                                                          : "CUSTOM CONVERSION: NOT ACTIVE");
     log_.Log_Line("");
   }
 
@@ -152,8 +152,7 @@ class FolderPass {
                        [](const std::string& a, const std::string& b) { return rtl::CompareIgnoreCase(a, b) < 0; });
       log_.Log_Line("");
       // One entry of the memo holding line breaks: it shows as several lines.
-      const std::string entry =
-          rtl::Trim("Unique Classes (Custom Conversion): \r\n" + rtl::Join(classes, "\r\n"));
+      const std::string entry = rtl::Trim("Unique Classes (Custom Conversion): \r\n" + rtl::Join(classes, "\r\n"));
       for (const std::string& line : rtl::SplitLines(entry)) log_.Log_Line(line);
     }
     if (ctx_.K_GLOBAL_iOldPro != 0) {
@@ -201,6 +200,7 @@ class FolderPass {
 
   // Phases 1 to 10; false when a copy failure ended the pass.
   bool Phases() {
+    // clang-format off
     const std::pair<const char*, const char*> formPhases[] = {
         {"*.dfm", "DFM"}, {"*.xfm", "XFM"}, {"*.fmx", "FMX"}};
     for (const auto& [mask, kind] : formPhases) {
@@ -215,6 +215,7 @@ class FolderPass {
         }
       }
     }
+    // clang-format on
 
     Phase("Check Pas Library..", "PAS LIBRARY :");
     w_.Pump().ProcessEvents();

@@ -19,6 +19,7 @@ TEST(ConfigBatchPath, FromTheFirstArgument) {
     std::vector<std::string> args;
     std::optional<std::string> path;
   };
+  // clang-format off
   const Row rows[] = {
       {{}, std::nullopt},
       {{"/CONFIG:/p/batch.ini"}, "/p/batch.ini"},
@@ -30,6 +31,7 @@ TEST(ConfigBatchPath, FromTheFirstArgument) {
       {{"/CONFIG" }, std::nullopt},
       {{"/CONFIG:" + longName}, longName},  // read whole, not cut
   };
+  // clang-format on
   for (const Row& r : rows) {
     SCOPED_TRACE(r.args.empty() ? "(none)" : r.args[0].substr(0, 40));
     EXPECT_EQ(ConfigBatchPath(r.args), r.path);
@@ -52,6 +54,7 @@ TEST_F(ConfigBatchTest, KeysSetTheControlsThroughTheirInterlocks) {
     std::vector<std::string> checked;
     std::vector<std::string> unchecked;
   };
+  // clang-format off
   const Row rows[] = {
       {"[Vexa_Setting]\nIDE_OUT=XE5\nVCL_To_FMX=TRUE\nMobile_Mode=TRUE\n",
        {"rb_Convert_To_XE5", "cbConvert_FireMonkey", "cbStyle_IPAD"},
@@ -75,6 +78,7 @@ TEST_F(ConfigBatchTest, KeysSetTheControlsThroughTheirInterlocks) {
        {"cbActiveTImageDentroButton"}, {"cbConvert_TImage"}},
       {"", {"rb_Convert_To_XE103_RIO"}, {"cbConvert_FireMonkey", "cbConvert_VCL2VCL"}},  // missing file
   };
+  // clang-format on
   for (const Row& r : rows) {
     SCOPED_TRACE(r.file);
     const std::string path = *r.file ? Batch(r.file) : dir / "missing.ini";
@@ -101,6 +105,7 @@ TEST_F(ConfigBatchTest, ABatchThatConvertsNothingSaysWhy) {
     std::string cause;
   };
   const std::string pair = "[Vexa_Path]\r\nSource_Path_001=/p/one\r\nDestination_Path_001=/q/one\r\n";
+  // clang-format off
   const Row rows[] = {
       {"missing", [&] { return dir / "missing.ini"; }, "the file does not exist"},
       {"empty", [&] { return Batch(""); }, "it is empty"},
@@ -114,6 +119,7 @@ TEST_F(ConfigBatchTest, ABatchThatConvertsNothingSaysWhy) {
       {"no complete pair", [&] { return Batch("[Vexa_Path]\r\nSource_Path_001=/p/one\r\nSource_Path_1=/p/x\r\n"); },
        "no pair of Source_Path_nnn and Destination_Path_nnn (001 to 999) with both folders"},
   };
+  // clang-format on
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     const std::string path = r.make();
@@ -129,7 +135,7 @@ TEST_F(ConfigBatchTest, ABatchThatConvertsNothingSaysWhy) {
   // Old Mac line ends and a UTF-8 byte-order mark read like any batch file;
   // pairs past 999 are never read, and the batch says so.
   for (const std::string& text : {"\xEF\xBB\xBF" + pair, std::string("[Vexa_Path]\rSource_Path_001=/p/one\r"
-                                                                       "Destination_Path_001=/q/one\r")}) {
+                                                                     "Destination_Path_001=/q/one\r")}) {
     Window win({"/CONFIG:" + Batch(text)});
     int presses = 0;
     win.w->hooks.convertProject = [&] { ++presses; };
@@ -140,8 +146,9 @@ TEST_F(ConfigBatchTest, ABatchThatConvertsNothingSaysWhy) {
   Window win({"/CONFIG:" + Batch(pair + "Source_Path_1000=/p/x\r\nDestination_Path_1000=/q/x\r\n")});
   win.w->hooks.convertProject = [] {};
   Run_ConfigBatch(*win.w);
-  EXPECT_EQ(win.Texts(), std::vector<std::string>{"Batch file " + dir / "batch.ini" +
-                                                  " : pairs past 999 are ignored (Source_Path_1000, Destination_Path_1000)"});
+  EXPECT_EQ(win.Texts(),
+            std::vector<std::string>{"Batch file " + dir / "batch.ini" +
+                                     " : pairs past 999 are ignored (Source_Path_1000, Destination_Path_1000)"});
 }
 
 TEST_F(ConfigBatchTest, CompletePairsRunInAscendingOrder) {
@@ -182,10 +189,11 @@ TEST_F(ConfigBatchTest, ARefusedPairDoesNotStopTheNext) {
   const std::string D = dir / "out/";
   WriteFile(S + "Main.dfm", "object frmMain: TfrmMain\r\nend\r\n");
   WriteFile(S + "Main.pas", "unit Main;\r\nend.\r\n");
-  const std::string path = Batch("[Vexa_Setting]\nIDE_OUT=RIO\nVCL_To_FMX=TRUE\n[Vexa_Path]\n"
-                                 "Source_Path_001=" + S + "\nDestination_Path_001=" + S + "\n" +
-                                 "Source_Path_002=" + dir / "missing" + "\nDestination_Path_002=" + D + "\n" +
-                                 "Source_Path_003=" + S + "\nDestination_Path_003=" + D + "\n");
+  const std::string path = Batch(
+      "[Vexa_Setting]\nIDE_OUT=RIO\nVCL_To_FMX=TRUE\n[Vexa_Path]\n"
+      "Source_Path_001=" +
+      S + "\nDestination_Path_001=" + S + "\n" + "Source_Path_002=" + dir / "missing" + "\nDestination_Path_002=" + D +
+      "\n" + "Source_Path_003=" + S + "\nDestination_Path_003=" + D + "\n");
   StartedWindow started({"/CONFIG:" + path});
   FakeConverter fake;
   TfrmVexaMain& w = *started.win.w;

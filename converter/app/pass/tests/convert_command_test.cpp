@@ -1,12 +1,13 @@
 // The Convert command: its option checks, the rule-data stop, the context it
 // sets, its folder checks (a destination that is the source by another name
 // included), the locked window and the way back to idle.
+#include "vexa/app/convert_command.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "pass_test_support.h"
-#include "vexa/app/convert_command.h"
 #include "vexa/rtl/ini.h"
 
 namespace vexa::app {
@@ -40,6 +41,7 @@ TEST_F(ConvertCommandTest, OptionChecks) {
     std::function<void(ui::OptionControls&)> set;
     const char* message;  // nullptr: the pass runs
   };
+  // clang-format off
   const Row rows[] = {
       {"start options", [](ui::OptionControls&) {}, nullptr},
       {"no mode", [](ui::OptionControls& o) { o.SetChecked("cbConvert_FireMonkey", false); },
@@ -75,6 +77,7 @@ TEST_F(ConvertCommandTest, OptionChecks) {
        },
        kMobileWithVcl.data()},
   };
+  // clang-format on
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
     StartedWindow fresh;
@@ -117,6 +120,7 @@ TEST_F(ConvertCommandTest, FolderChecks) {
     std::string sourceAfter, destinationAfter;
   };
   const std::string src = dir / "src";
+  // clang-format off
   const Row rows[] = {
       {"   ", D, kNoSourcePath.data(), "", D},
       {S, " ", kNoDestinationPath.data(), S, ""},
@@ -127,6 +131,7 @@ TEST_F(ConvertCommandTest, FolderChecks) {
       {S, dir / "alias/", kSameFolders.data(), S, dir / "alias/"},             // a symbolic link
       {S, "  " + D, nullptr, S, D},
   };
+  // clang-format on
   for (const Row& r : rows) {
     SCOPED_TRACE("[" + r.source + "] -> [" + r.destination + "]");
     StartedWindow fresh;
@@ -156,6 +161,7 @@ TEST_F(ConvertCommandTest, ContextAndCompletionStatus) {
     bool fmx, vcl;
     const char* status;
   };
+  // clang-format off
   const Row rows[] = {
       {"rb_Convert_To_XE103_RIO", {}, "DX103", true, false, "FireMonkey migration completed"},
       {"rb_Convert_To_XE10", {}, "DX11", true, false, "FireMonkey migration completed"},
@@ -166,6 +172,7 @@ TEST_F(ConvertCommandTest, ContextAndCompletionStatus) {
       {"rb_Convert_To_XE5", {"cbAbilReport_QR_To_FR"}, "XE5", false, false, "Report conversion completed"},
       {"rb_Convert_To_XE6", {"cbOnlyCustomConv"}, "XE6", false, false, "Conversion completed"},
   };
+  // clang-format on
   for (const Row& r : rows) {
     SCOPED_TRACE(r.radio);
     StartedWindow fresh;
@@ -195,11 +202,13 @@ TEST_F(ConvertCommandTest, MobileTemplatesByTarget) {
     bool tablet;
     bool delphi, cpp;
   };
+  // clang-format off
   const Row rows[] = {
       {"rb_Convert_To_XE8", true, true, true},   {"rb_Convert_To_XE6", true, true, true},
       {"rb_Convert_To_XE5", true, true, false},  {"rb_Convert_To_XE103_RIO", true, true, false},
       {"rb_Convert_To_XE8", false, false, false},
   };
+  // clang-format on
   const std::string userCbproj =
       "<Project>\r\n    <CppCompile Include=\"Unit1.cpp\">\r\n    </CppCompile>\r\n</Project>\r\n";
   for (const Row& r : rows) {
@@ -243,8 +252,8 @@ TEST_F(ConvertCommandTest, LocksTheWindowWhileThePassRunsAndWritesTheBreadcrumb)
   std::string breadcrumb;
   ConvertFileFn inner = fake.Fn(c());
   btnConvertFMClick(w(), [&](const std::string& input, bool sourceOnly) {
-    lockedDuringPass = !c().Enabled("btnConvertFM") && !c().Enabled("AdvPolyPager") && w().IsBusy() &&
-                       !w().FormCloseQuery();
+    lockedDuringPass =
+        !c().Enabled("btnConvertFM") && !c().Enabled("AdvPolyPager") && w().IsBusy() && !w().FormCloseQuery();
     breadcrumb = rtl::IniFile(w().SettingsFile()).ReadString("Debug", "LastOperation");
     inner(input, sourceOnly);
   });

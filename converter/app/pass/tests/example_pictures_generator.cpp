@@ -13,7 +13,6 @@
 // as they were written once.
 #include <QBuffer>
 #include <QImage>
-
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -203,12 +202,10 @@ ObjectNode Gallery() {
              {Int("Left", 224), Int("Top", 160), Int("Width", 80), Int("Height", 25), Ident("Kind", "bkClose"),
               Int("TabOrder", 0)}),
       Object("ilToolbar", "TImageList",
-             {Int("Left", 16), Int("Top", 152),
-              P("Bitmap", BinaryValue(BuildImageList(tools, 16, 16, 4, true, 24)))}),
+             {Int("Left", 16), Int("Top", 152), P("Bitmap", BinaryValue(BuildImageList(tools, 16, 16, 4, true, 24)))}),
       Object("pilStates", "TPngImageList",
              {P("PngImages", CollectionValue({PngItem("ok", states[0]), PngItem("warning", states[1])})),
-              Int("Left", 56), Int("Top", 152),
-              P("Bitmap", BinaryValue(BuildImageList(states, 16, 16, 4, true, 32)))}),
+              Int("Left", 56), Int("Top", 152), P("Bitmap", BinaryValue(BuildImageList(states, 16, 16, 4, true, 32)))}),
   };
   return form;
 }

@@ -1,11 +1,12 @@
 // The project folder pass over a small project with a recording unit
 // converter: which units go where, what lands in the destination, the log.
+#include "vexa/app/folder_pass.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
 
 #include "pass_test_support.h"
-#include "vexa/app/folder_pass.h"
 #include "vexa/app/window_controls.h"
 #include "vexa/rtl/textfile.h"
 
@@ -64,9 +65,8 @@ TEST_F(FolderPassTest, GoldenPass) {
   // No .dproj outside custom-only mode, no .xfm with FMX output, no desktop,
   // cache or compiled files, no folder, no link and no pipe.
   const std::vector<std::string> listing = {
-      "Lone.pas",   "Main.fmx",       "Main.pas",       "Other.fmx",  "Other.pas",  "Project1.cbproj",
-      "Project1.dpr", "Unit1.fmx",    "Unit1.pas",      "Util.cpp",   "VEXA_log.txt", "_Vexa_FM_Lib.pas",
-      "notes.txt",  "pic.png",
+      "Lone.pas",  "Main.fmx",  "Main.pas", "Other.fmx",    "Other.pas",        "Project1.cbproj", "Project1.dpr",
+      "Unit1.fmx", "Unit1.pas", "Util.cpp", "VEXA_log.txt", "_Vexa_FM_Lib.pas", "notes.txt",       "pic.png",
   };
   EXPECT_EQ(Listing(D), listing);
   EXPECT_EQ(ReadFile(D + "notes.txt"), "notes");

@@ -2,15 +2,13 @@
 // file: the log is written, every converted form still parses as object
 // text, its pictures reach the FM module and come back as PNG data of the
 // same pixels, and the example folder is left byte for byte as it was.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fcntl.h>
-
 #include <csignal>
-
 #include <regex>
 #include <set>
 
@@ -138,12 +136,13 @@ streaming::ObjectNode ParsedFile(const std::string& path) {
 // (its unit declaration changed with it), a streamed form's picture.
 void ExpectPicturesCarried(const std::string& examples, const std::string& out) {
   struct Single {
-    const char* form;     // in examples/
-    const char* object;   // the VCL object
+    const char* form;    // in examples/
+    const char* object;  // the VCL object
     const char* property;
-    const char* fmx;      // the converted form
-    const char* holder;   // the object that holds the MultiResBitmap
+    const char* fmx;     // the converted form
+    const char* holder;  // the object that holds the MultiResBitmap
   };
+  // clang-format off
   const Single singles[] = {
       {"MainForm.dfm", "btnRun", "Glyph.Data", "MainForm.fmx", "btnRun_SubImage"},
       {"MainForm.dfm", "sbtOpen", "Glyph.Data", "MainForm.fmx", "sbtOpen_SubImage"},
@@ -152,6 +151,7 @@ void ExpectPicturesCarried(const std::string& examples, const std::string& out) 
       {"Gallery.dfm", "imgPhoto", "Picture.Data", "Gallery.fmx", "imgPhoto"},
       {"Splash.dfm", "imgLogo", "Picture.Data", "Splash.fmx", "imgLogo"},
   };
+  // clang-format on
   for (const Single& c : singles) {
     SCOPED_TRACE(std::string(c.fmx) + " " + c.holder);
     const QImage expected = VclPicture(ParsedFile(examples + c.form), c.object, c.property);
@@ -214,7 +214,8 @@ TEST(VexaBatchEndToEnd, ConvertsTheExampleProject) {
 
   // Every form of the example became an FMX form (the data module stays a
   // form file), each parses, and the FMX forms use only FireMonkey classes.
-  if (vexa::testing::InContinuousIntegration()) VEXA_REQUIRE_SHARED(vexa::testing::SharedPath("data/fmx-properties-seen.tsv"));
+  if (vexa::testing::InContinuousIntegration())
+    VEXA_REQUIRE_SHARED(vexa::testing::SharedPath("data/fmx-properties-seen.tsv"));
   const std::set<std::string> fmxClasses = FmxClassesSeen();
   for (const char* form :
        {"MainForm.fmx", "AboutBox.fmx", "CppForm.fmx", "Orders.fmx", "DataMod.dfm", "Gallery.fmx", "Splash.fmx"}) {
@@ -242,9 +243,9 @@ TEST(VexaBatchEndToEnd, ConvertsTheExampleProject) {
         "      '    StyleName = '#39'pnlHeaderStyle1'#39\r\n"})
     EXPECT_NE(orders.find(text), std::string::npos) << text;
   const std::string ordersUnit = ReadFile(out + "Orders.pas");
-  for (const char* text : {"    BindingsList1: TBindingsList;\r\n", "BindListlkpCustomer: TBindList;\r\n",
-                           "StyleBook1: TStyleBook;\r\n", "    dtpFrom: TDateEdit;\r\n", "    ledSearch: TEdit;\r\n",
-                           "    ledSearch_LBL: TLabel;\r\n"})
+  for (const char* text :
+       {"    BindingsList1: TBindingsList;\r\n", "BindListlkpCustomer: TBindList;\r\n", "StyleBook1: TStyleBook;\r\n",
+        "    dtpFrom: TDateEdit;\r\n", "    ledSearch: TEdit;\r\n", "    ledSearch_LBL: TLabel;\r\n"})
     EXPECT_NE(ordersUnit.find(text), std::string::npos) << text;
 
   // Class analyser files beside every form but the data module's: the VCL
@@ -282,8 +283,10 @@ TEST(VexaBatchEndToEnd, ConvertsTheExampleProjectForDpfIos) {
   const std::string examples = std::string(VEXA_SOURCE_DIR) + "/examples/";
   const std::string out = dir / "examples-dpf/";
   const auto before = Snapshot(examples);
-  WriteFile(dir / "batch.ini", "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\nMobile_DPF=TRUE\r\n[Vexa_Path]\r\n"
-                               "Source_Path_001=" + examples + "\r\nDestination_Path_001=" + out + "\r\n");
+  WriteFile(dir / "batch.ini",
+            "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\nMobile_DPF=TRUE\r\n[Vexa_Path]\r\n"
+            "Source_Path_001=" +
+                examples + "\r\nDestination_Path_001=" + out + "\r\n");
   const int code = RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {"/CONFIG:" + (dir / "batch.ini")}, dir.path(),
                                dir.path(), dir / "output.txt");
   const std::string output = ReadFile(dir / "output.txt");
@@ -359,8 +362,9 @@ TEST(VexaBatchEndToEnd, AFullDiskLeavesNoPartialFileAndSaysWhy) {
   const std::string examples = std::string(VEXA_SOURCE_DIR) + "/examples/";
   for (const char* name : {"MainForm.dfm", "MainForm.pas", "StrUtilsEx.pas"})
     WriteFile(dir / (std::string("src/") + name), ReadFile(examples + name));
-  WriteFile(dir / "batch.ini", "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\n[Vexa_Path]\r\n"
-                               "Source_Path_001=src\r\nDestination_Path_001=dst\r\n");
+  WriteFile(dir / "batch.ini",
+            "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\n[Vexa_Path]\r\n"
+            "Source_Path_001=src\r\nDestination_Path_001=dst\r\n");
   // A first start makes the rule database; the second runs on a full disk.
   ASSERT_EQ(RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {}, dir.path(), dir.path(), dir / "first.txt"), 0);
   const int code = RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {"/CONFIG:" + (dir / "batch.ini")}, dir.path(),
@@ -409,9 +413,10 @@ TEST(VexaBatchEndToEnd, ObjectsWithAnOrderIndexConvertLikeTheOthers) {
     for (const std::string& line : rtl::SplitLines(text)) plain += std::regex_replace(line, index, "") + "\r\n";
     WriteFile(dir / "plain/" + name, plain);
   }
-  WriteFile(dir / "batch.ini", "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\n[Vexa_Path]\r\n"
-                               "Source_Path_001=indexed\r\nDestination_Path_001=out-indexed\r\n"
-                               "Source_Path_002=plain\r\nDestination_Path_002=out-plain\r\n");
+  WriteFile(dir / "batch.ini",
+            "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\n[Vexa_Path]\r\n"
+            "Source_Path_001=indexed\r\nDestination_Path_001=out-indexed\r\n"
+            "Source_Path_002=plain\r\nDestination_Path_002=out-plain\r\n");
   const int code = RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {"/CONFIG:" + (dir / "batch.ini")}, dir.path(),
                                dir.path(), dir / "output.txt");
   ASSERT_EQ(code, 0) << ReadFile(dir / "output.txt");
@@ -437,8 +442,8 @@ TEST(VexaBatchEndToEnd, ObjectsWithAnOrderIndexConvertLikeTheOthers) {
   for (std::size_t i = 1; i < fmx.size(); ++i) {
     const std::string t = rtl::Trim(fmx[i]);
     if (rtl::StartsWith(t, "object ") || rtl::StartsWith(t, "inherited ")) object = t;
-    if (!object.empty() && (rtl::StartsWith(t, "Left =") || rtl::StartsWith(t, "Top =") ||
-                            rtl::StartsWith(t, "Caption ="))) {
+    if (!object.empty() &&
+        (rtl::StartsWith(t, "Left =") || rtl::StartsWith(t, "Top =") || rtl::StartsWith(t, "Caption ="))) {
       EXPECT_TRUE(rtl::StartsWith(object, "object imlIcons:")) << object << ": " << t;
     }
   }

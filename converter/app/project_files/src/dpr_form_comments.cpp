@@ -96,8 +96,7 @@ void Dpr_UpdateFormComments(const std::string& path, std::string_view formClassT
   // One unit a line; the last keeps its own ";". An item that spanned lines
   // (a directive or a comment line before a unit) keeps its line breaks.
   std::string clause;
-  for (std::size_t k = 0; k < items.size(); ++k)
-    clause += "  " + items[k] + (k + 1 < items.size() ? "," : "") + "\r\n";
+  for (std::size_t k = 0; k < items.size(); ++k) clause += "  " + items[k] + (k + 1 < items.size() ? "," : "") + "\r\n";
   rtl::StringList clauseLines = rtl::SplitLines(clause);
   lines->erase(lines->begin() + static_cast<std::ptrdiff_t>(*first),
                lines->begin() + static_cast<std::ptrdiff_t>(*last + 1));

@@ -7,10 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <pugixml.hpp>
 #include <random>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "vexa/engine/templates.h"
 #include "vexa/engine/text_utils.h"

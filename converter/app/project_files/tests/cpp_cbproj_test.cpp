@@ -25,6 +25,7 @@ struct LinesCase {
 };
 
 TEST(CppStep, PairTable) {
+  // clang-format off
   const LinesCase cases[] = {
       {"VclInclude", {"#include <vcl.h>"}, {"#include <fmx.h>"}},
       {"WinMain", {"int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)"}, {"extern \"C\" int FMXmain()"}},
@@ -44,6 +45,7 @@ TEST(CppStep, PairTable) {
       {"TaskBarCall", {"  SetApplicationMainFormOnTaskBar(Application, true);"},
        {"  //** SetApplicationMainFormOnTaskBar(Application, true);"}},
   };
+  // clang-format on
   for (const LinesCase& c : cases) {
     SCOPED_TRACE(c.name);
     Setting s;
@@ -123,6 +125,7 @@ TEST(CbprojStep, EveryPairGolden) {
 }
 
 TEST(CbprojStep, PairTable) {
+  // clang-format off
   const LinesCase cases[] = {
       {"AllPackageLibsKeepsFmxAndRtl", {"<AllPackageLibs>rtl.lib;vcl.lib</AllPackageLibs>"},
        {"<AllPackageLibs>fmx.lib;rtl.lib</AllPackageLibs>"}},
@@ -143,6 +146,7 @@ TEST(CbprojStep, PairTable) {
       {"Osx32AlreadyOn", {"  <Platform value=\"OSX32\">True</Platform>", "  <Platform value=\"Win32\">True</Platform>"},
        {"  <Platform value=\"OSX32\">True</Platform>", "  <Platform value=\"Win32\">True</Platform>"}},
   };
+  // clang-format on
   for (const LinesCase& c : cases) {
     SCOPED_TRACE(c.name);
     Setting s;
@@ -168,7 +172,8 @@ TEST(CbprojStep, CopyFailureIsReported) {
   const std::string source = s.Src("Missing.cbproj");
   EXPECT_FALSE(Cbproj_CopyAndEdit(s.services, source, s.Dst("Missing.cbproj")));
   ASSERT_EQ(s.messages.shown.size(), 1u);
-  EXPECT_EQ(s.messages.shown[0].text, "Copy error " + source + " to " + s.Dst("Missing.cbproj") + " (the file does not exist)");
+  EXPECT_EQ(s.messages.shown[0].text,
+            "Copy error " + source + " to " + s.Dst("Missing.cbproj") + " (the file does not exist)");
   EXPECT_EQ(s.messages.shown[0].caption, "Error");
 }
 

@@ -28,9 +28,9 @@ TEST(DprStep, FmxEditsGolden) {
 
 TEST(DprStep, EachFormsUnitBecomesTheFmxOne) {
   Setting s;
-  const std::string source = s.SourceFile("P.dpr", CrLf({"uses", "  Forms,", "  Vcl.Forms,", "  QForms,",
-                                                         "  Forms;", "  MyForms,", "begin",
-                                                         "  Application.MainFormOnTaskbar := True;", "end."}));
+  const std::string source =
+      s.SourceFile("P.dpr", CrLf({"uses", "  Forms,", "  Vcl.Forms,", "  QForms,", "  Forms;", "  MyForms,", "begin",
+                                  "  Application.MainFormOnTaskbar := True;", "end."}));
   ASSERT_TRUE(Dpr_CopyAndEdit(s.services, source, s.Dst("P.dpr")));
   // The blank before the name goes with it; a closing "Forms;" is not a pair.
   EXPECT_EQ(ReadFile(s.Dst("P.dpr")),
@@ -73,8 +73,15 @@ struct CustomCase {
 };
 
 TEST(DprStep, EachCustomItemAlone) {
-  const std::vector<std::string> input = {"program P;", "uses", "  Forms, Unit1;", "begin", "  Application.Initialize;",
-                                          "  Application.Title := 'P';", "  Application.Run;", "end."};
+  const std::vector<std::string> input = {"program P;",
+                                          "uses",
+                                          "  Forms, Unit1;",
+                                          "begin",
+                                          "  Application.Initialize;",
+                                          "  Application.Title := 'P';",
+                                          "  Application.Run;",
+                                          "end."};
+  // clang-format off
   const CustomCase cases[] = {
       {"ediDPR_USES", "Extra,",
        {"program P;", "uses", "  Extra,", "  Forms, Unit1;", "begin", "  Application.Initialize;",
@@ -92,6 +99,7 @@ TEST(DprStep, EachCustomItemAlone) {
       // No brace comment in the clause: the file is not rewritten.
       {"ediDPR_NewClassTForm", ": TBaseForm", input},
   };
+  // clang-format on
   for (const CustomCase& c : cases) {
     SCOPED_TRACE(c.edit);
     Setting s;
@@ -117,7 +125,8 @@ TEST(DprStep, CopyFailureIsReportedAndEndsThePass) {
   const std::string source = s.Src("Missing.dpr");
   EXPECT_FALSE(Dpr_CopyAndEdit(s.services, source, s.Dst("Missing.dpr")));
   ASSERT_EQ(s.messages.shown.size(), 1u);
-  EXPECT_EQ(s.messages.shown[0].text, "Copy error " + source + " to " + s.Dst("Missing.dpr") + " (the file does not exist)");
+  EXPECT_EQ(s.messages.shown[0].text,
+            "Copy error " + source + " to " + s.Dst("Missing.dpr") + " (the file does not exist)");
   EXPECT_EQ(s.messages.shown[0].caption, "Error");
   EXPECT_EQ(s.messages.shown[0].icon, ui::MessageIcon::Error);
   EXPECT_FALSE(Exists(s.Dst("Missing.dpr")));
@@ -141,6 +150,7 @@ struct CommentCase {
 };
 
 TEST(DprFormComments, Table) {
+  // clang-format off
   const CommentCase cases[] = {
       {"FormComment", {"uses", "  Unit2 in 'Unit2.pas' {Form2};"}, ": TBaseForm",
        {"uses", "  Unit2 in 'Unit2.pas' {Form2: TBaseForm};"}},
@@ -162,6 +172,7 @@ TEST(DprFormComments, Table) {
       {"LastUsesLineCounts", {"uses", "  {old}", "uses", "  Unit1 in 'Unit1.pas' {Form1};", "  {after}"}, ": T",
        {"uses", "  {old}", "uses", "  Unit1 in 'Unit1.pas' {Form1: T};", "  {after}"}},
   };
+  // clang-format on
   for (const CommentCase& c : cases) {
     SCOPED_TRACE(c.name);
     Setting s;
@@ -190,6 +201,7 @@ struct SplitCase {
 };
 
 TEST(SplitQuoted, Table) {
+  // clang-format off
   const SplitCase cases[] = {
       {"", ',', {}},
       {"a", ',', {"a"}},
@@ -209,6 +221,7 @@ TEST(SplitQuoted, Table) {
       {"a;\"b;c\";d", ';', {"a", "b;c", "d"}},
       {"a\r\nb,c", ',', {"a\r\nb", "c"}},
   };
+  // clang-format on
   for (const SplitCase& c : cases) {
     SCOPED_TRACE(c.text);
     rtl::StringList list = {"stale"};

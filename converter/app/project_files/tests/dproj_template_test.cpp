@@ -30,16 +30,17 @@ struct DprojSetting : Setting {
 
 TEST(DprojStep, ItemsGolden) {
   DprojSetting s;
-  s.options.SetText("ediDPR_DProjOptionItem", "<DCC_UnitSearchPath>..\\lib\\[PROJECT_NAME];$(DCC_UnitSearchPath)</DCC_UnitSearchPath>");
+  s.options.SetText("ediDPR_DProjOptionItem",
+                    "<DCC_UnitSearchPath>..\\lib\\[PROJECT_NAME];$(DCC_UnitSearchPath)</DCC_UnitSearchPath>");
   s.options.SetText("ediDPR_DProjOptionItemGroup", "<None Include=\"[PROJECT_NAME].todo\"/>");
 
   Dproj_AddCustomItems(s.services, s.dproj());
 
   ExpectGolden(s.dproj(), "VexaDemo.custom.dproj");
-  EXPECT_EQ(s.log.lines(),
-            (std::vector<std::string>{
-                "     File Project updated Text: <DCC_UnitSearchPath>..\\lib\\VexaDemo;$(DCC_UnitSearchPath)</DCC_UnitSearchPath>",
-                "     File Project updated text itemgroup:     <None Include=\"VexaDemo.todo\"/>"}));
+  EXPECT_EQ(s.log.lines(), (std::vector<std::string>{
+                               "     File Project updated Text: "
+                               "<DCC_UnitSearchPath>..\\lib\\VexaDemo;$(DCC_UnitSearchPath)</DCC_UnitSearchPath>",
+                               "     File Project updated text itemgroup:     <None Include=\"VexaDemo.todo\"/>"}));
 }
 
 TEST(DprojStep, SecondPassInsertsAgain) {
@@ -87,8 +88,9 @@ TEST(DprojStep, MissingAnchorsAreLogged) {
   Dproj_InsertPropertyGroupItem(s.services, path, "<A/>");
   Dproj_InsertItemGroupItem(s.services, path, "<B/>");
   EXPECT_EQ(ReadFile(path), lf);
-  EXPECT_EQ(s.log.lines(), (std::vector<std::string>{"     ERROR UPDATE .DPROJ FILE: " + path + " - Text: <A/>",
-                                                     "     ERROR UPDATE .DPROJ FILE GROUP: " + path + " - Text:     <B/>"}));
+  EXPECT_EQ(s.log.lines(),
+            (std::vector<std::string>{"     ERROR UPDATE .DPROJ FILE: " + path + " - Text: <A/>",
+                                      "     ERROR UPDATE .DPROJ FILE GROUP: " + path + " - Text:     <B/>"}));
 }
 
 // The path may name the project by any extension; its .dproj is found
@@ -105,15 +107,16 @@ TEST(DprojStep, DprojOfAnyPathAndLetterCase) {
 
 struct TemplateCase {
   const char* name;
-  const char* edit;                 // ediAddFiles_Project
+  const char* edit;                  // ediAddFiles_Project
   std::vector<std::string> user;     // files of user/Template_Project
   std::vector<std::string> program;  // files of program/Template_Project
-  const char* target;               // file expected in dst, "" for none
-  const char* from;                 // "user" or "program"
-  bool logged;                      // the name was refused (log line)
+  const char* target;                // file expected in dst, "" for none
+  const char* from;                  // "user" or "program"
+  bool logged;                       // the name was refused (log line)
 };
 
 TEST(ProjectTemplateFile, Table) {
+  // clang-format off
   const TemplateCase cases[] = {
       {"FromProgramFolder", "Extra.dproj", {}, {"Extra.dproj"}, "VexaDemo.dproj", "program", false},
       {"UserFolderFirst", "Extra.dproj", {"Extra.dproj"}, {"Extra.dproj"}, "VexaDemo.dproj", "user", false},
@@ -127,6 +130,7 @@ TEST(ProjectTemplateFile, Table) {
       {"WindowsSeparator", "sub\\Extra.dproj", {}, {}, "", "", true},
       {"AbsolutePath", "/etc/passwd", {}, {}, "", "", true},
   };
+  // clang-format on
   for (const TemplateCase& c : cases) {
     SCOPED_TRACE(c.name);
     Setting s;

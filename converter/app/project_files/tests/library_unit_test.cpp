@@ -29,7 +29,10 @@ std::string Text(std::string_view name) { return ReadFile(kTexts + std::string(n
 
 // A setting whose program folder is the source tree's resources folder.
 struct LibrarySetting : Setting {
-  LibrarySetting() { services.programFolder = kResources; options.SetChecked("cbUpdateSourceCode", true); }
+  LibrarySetting() {
+    services.programFolder = kResources;
+    options.SetChecked("cbUpdateSourceCode", true);
+  }
 };
 
 // ---------------------------------------------------------------------------
@@ -65,9 +68,15 @@ TEST_P(LibraryUnitMatrix, WritesTheTextsOfTheTargetWhenWanted) {
   EXPECT_EQ(written.header, c.header);
   const std::string unit = s.Dst("_Vexa_FM_Lib.pas"), header = s.Dst("_Vexa_FM_Lib.hpp");
   switch (c.unit) {
-    case Unit::None: EXPECT_FALSE(Exists(unit)); break;
-    case Unit::XE2: EXPECT_EQ(ReadFile(unit), Text("_Vexa_FM_Lib_XE2.pas")); break;
-    case Unit::XE3: EXPECT_EQ(ReadFile(unit), Text("_Vexa_FM_Lib.pas")); break;
+    case Unit::None:
+      EXPECT_FALSE(Exists(unit));
+      break;
+    case Unit::XE2:
+      EXPECT_EQ(ReadFile(unit), Text("_Vexa_FM_Lib_XE2.pas"));
+      break;
+    case Unit::XE3:
+      EXPECT_EQ(ReadFile(unit), Text("_Vexa_FM_Lib.pas"));
+      break;
   }
   if (c.header)
     EXPECT_EQ(ReadFile(header), Text("_Vexa_FM_Lib.hpp"));
@@ -78,24 +87,23 @@ TEST_P(LibraryUnitMatrix, WritesTheTextsOfTheTargetWhenWanted) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LibraryUnitMatrix,
-    ::testing::Values(
-        MatrixCase{"Xe2NeverWritesTheHeader", "XE2", Mode::Fmx, true, "Form1.h", Unit::XE2, false},
-        MatrixCase{"Xe3WithHeader", "XE3", Mode::Fmx, true, "Form1.h", Unit::XE3, true},
-        MatrixCase{"Xe4WithoutHeader", "XE4", Mode::Fmx, true, "", Unit::XE3, false},
-        MatrixCase{"Xe5WithHeader", "XE5", Mode::Fmx, true, "Form1.h", Unit::XE3, true},
-        MatrixCase{"Xe8WithHeader", "XE8", Mode::Fmx, true, "Form1.h", Unit::XE3, true},
-        MatrixCase{"Dx11WithUpperCaseHeader", "DX11", Mode::Fmx, true, "FORM1.H", Unit::XE3, true},
-        MatrixCase{"Dx103WithoutHeader", "DX103", Mode::Fmx, true, "", Unit::XE3, false},
-        MatrixCase{"Dx103WithHeader", "DX103", Mode::Fmx, true, "Form1.h", Unit::XE3, true},
-        MatrixCase{"HppIsNotAPlainHeader", "DX103", Mode::Fmx, true, "Other.hpp", Unit::XE3, false},
-        MatrixCase{"HiddenHeaderDoesNotCount", "DX103", Mode::Fmx, true, ".Form1.h", Unit::XE3, false},
-        MatrixCase{"NoTargetCode", "", Mode::Fmx, true, "Form1.h", Unit::None, false},
-        MatrixCase{"VclToNativeVcl", "DX103", Mode::VclToVcl, true, "Form1.h", Unit::None, false},
-        MatrixCase{"VclOutput", "DX103", Mode::VclOnly, true, "Form1.h", Unit::None, false},
-        MatrixCase{"SourceUpdatingOff", "DX103", Mode::Fmx, false, "Form1.h", Unit::None, false},
-        MatrixCase{"CustomOnly", "DX103", Mode::CustomOnly, true, "Form1.h", Unit::None, false},
-        MatrixCase{"Xe2CustomOnly", "XE2", Mode::CustomOnly, true, "", Unit::None, false},
-        MatrixCase{"ReportOnlyStillWrites", "DX103", Mode::ReportOnly, true, "", Unit::XE3, false}),
+    ::testing::Values(MatrixCase{"Xe2NeverWritesTheHeader", "XE2", Mode::Fmx, true, "Form1.h", Unit::XE2, false},
+                      MatrixCase{"Xe3WithHeader", "XE3", Mode::Fmx, true, "Form1.h", Unit::XE3, true},
+                      MatrixCase{"Xe4WithoutHeader", "XE4", Mode::Fmx, true, "", Unit::XE3, false},
+                      MatrixCase{"Xe5WithHeader", "XE5", Mode::Fmx, true, "Form1.h", Unit::XE3, true},
+                      MatrixCase{"Xe8WithHeader", "XE8", Mode::Fmx, true, "Form1.h", Unit::XE3, true},
+                      MatrixCase{"Dx11WithUpperCaseHeader", "DX11", Mode::Fmx, true, "FORM1.H", Unit::XE3, true},
+                      MatrixCase{"Dx103WithoutHeader", "DX103", Mode::Fmx, true, "", Unit::XE3, false},
+                      MatrixCase{"Dx103WithHeader", "DX103", Mode::Fmx, true, "Form1.h", Unit::XE3, true},
+                      MatrixCase{"HppIsNotAPlainHeader", "DX103", Mode::Fmx, true, "Other.hpp", Unit::XE3, false},
+                      MatrixCase{"HiddenHeaderDoesNotCount", "DX103", Mode::Fmx, true, ".Form1.h", Unit::XE3, false},
+                      MatrixCase{"NoTargetCode", "", Mode::Fmx, true, "Form1.h", Unit::None, false},
+                      MatrixCase{"VclToNativeVcl", "DX103", Mode::VclToVcl, true, "Form1.h", Unit::None, false},
+                      MatrixCase{"VclOutput", "DX103", Mode::VclOnly, true, "Form1.h", Unit::None, false},
+                      MatrixCase{"SourceUpdatingOff", "DX103", Mode::Fmx, false, "Form1.h", Unit::None, false},
+                      MatrixCase{"CustomOnly", "DX103", Mode::CustomOnly, true, "Form1.h", Unit::None, false},
+                      MatrixCase{"Xe2CustomOnly", "XE2", Mode::CustomOnly, true, "", Unit::None, false},
+                      MatrixCase{"ReportOnlyStillWrites", "DX103", Mode::ReportOnly, true, "", Unit::XE3, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LibraryUnit, ReplacesAnExistingUnitOfAnyLetterCase) {
@@ -153,6 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Files, LibraryText,
 
 // The declarations the rewritten source lines call, with the shapes they use:
 // statements, values, and a message box with type and button set.
+// clang-format off
 const char* const kPascalDeclarations[] = {
     "procedure Screen_Cursor_crHourGlass;",
     "procedure Screen_Cursor_crDefault;",
@@ -162,6 +171,7 @@ const char* const kPascalDeclarations[] = {
     "function Screen_Height: Single;",
     "function Application_MessageBox(sText, sTitle: String; iMsgDlgType: TMsgDlgType;",
 };
+// clang-format on
 
 struct PascalUnit {
   std::vector<std::string> interfacePart, implementationPart;
@@ -171,9 +181,12 @@ PascalUnit SplitUnit(const std::vector<std::string>& lines) {
   PascalUnit unit;
   std::vector<std::string>* part = nullptr;
   for (const auto& line : lines) {
-    if (line == "interface") part = &unit.interfacePart;
-    else if (line == "implementation") part = &unit.implementationPart;
-    else if (part) part->push_back(line);
+    if (line == "interface")
+      part = &unit.interfacePart;
+    else if (line == "implementation")
+      part = &unit.implementationPart;
+    else if (part)
+      part->push_back(line);
   }
   return unit;
 }
@@ -219,26 +232,27 @@ TEST(LibraryText, MessageBoxShowsTitleBlankLineTextAndReturnsTheAnswer) {
 std::optional<std::vector<std::string>> ActiveLines(const std::vector<std::string>& lines, double compilerVersion) {
   static const std::regex kIf(R"(^\{\$IF CompilerVersion >= ([0-9]+(\.[0-9]+)?)\}$)");
   std::vector<std::string> active;
-  std::optional<bool> branch;  // inside a condition: whether its branch is active
+  // Outside a condition, or inside one with its branch active or not.
+  enum class Branch { None, Active, Inactive } branch = Branch::None;
   for (const auto& line : lines) {
     std::smatch m;
     const std::string t = rtl::Trim(line);
     if (std::regex_match(t, m, kIf)) {
-      if (branch) return std::nullopt;  // nested: not used by these texts
-      branch = compilerVersion >= std::stod(m[1]);
+      if (branch != Branch::None) return std::nullopt;  // nested: not used by these texts
+      branch = compilerVersion >= std::stod(m[1]) ? Branch::Active : Branch::Inactive;
     } else if (t == "{$ELSE}") {
-      if (!branch) return std::nullopt;
-      branch = !*branch;
+      if (branch == Branch::None) return std::nullopt;
+      branch = branch == Branch::Active ? Branch::Inactive : Branch::Active;
     } else if (t == "{$IFEND}") {
-      if (!branch) return std::nullopt;
-      branch.reset();
+      if (branch == Branch::None) return std::nullopt;
+      branch = Branch::None;
     } else if (t.rfind("{$", 0) == 0) {
       return std::nullopt;
-    } else if (!branch || *branch) {
+    } else if (branch != Branch::Inactive) {
       active.push_back(line);
     }
   }
-  if (branch) return std::nullopt;
+  if (branch != Branch::None) return std::nullopt;
   return active;
 }
 
@@ -283,8 +297,8 @@ TEST(LibraryText, EveryCompilerFromXe2To12CompilesOneBranchOfEveryRoutine) {
 
     auto bodies = RoutineBodies(unit.implementationPart);
     for (const char* cursor : {"Screen_Cursor_crHourGlass", "Screen_Cursor_crDefault"})
-      EXPECT_TRUE(AnyLineStartsWith(bodies[cursor], services ? "CursorService.SetCursor(Vexa_Global_Cursor);"
-                                                             : "Platform.SetCursor(nil, "))
+      EXPECT_TRUE(AnyLineStartsWith(
+          bodies[cursor], services ? "CursorService.SetCursor(Vexa_Global_Cursor);" : "Platform.SetCursor(nil, "))
           << cursor;
     for (const char* size : {"Screen_Width", "Screen_Height"}) {
       EXPECT_TRUE(AnyLineStartsWith(bodies[size], services ? "Result := Trunc(ScreenService.GetScreenSize."

@@ -6,10 +6,9 @@
 
 #include <cstdlib>
 #include <functional>
+#include <pugixml.hpp>
 #include <regex>
 #include <set>
-
-#include <pugixml.hpp>
 
 #include "project_files_test_support.h"
 #include "vexa/engine/text_utils.h"
@@ -117,6 +116,7 @@ TEST(MobileProject, FailureTable) {
     std::function<void(MobileSetting&)> arrange;
     std::string message;  // "" for none; a "*" ends a prefix
   };
+  // clang-format off
   const Case cases[] = {
       {"Delphi template missing", "D", "XE2", nullptr,
        "Template not found : <program>/Template_Project/Vexa_Template_Mobile_Delphi_XE2.dproj"},
@@ -141,6 +141,7 @@ TEST(MobileProject, FailureTable) {
        ""},
       {"C++ at a target without C++ templates", "C", "DX103", nullptr, ""},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MobileSetting s(c.target);
@@ -222,6 +223,7 @@ TEST(TemplateRemoveUnit1, Table) {
     std::vector<std::string> input;
     std::vector<std::string> expected;  // empty: the bytes stay
   };
+  // clang-format off
   const Case cases[] = {
       {"block and form resources", join({head, unit1, {"    <FormResources Include=\"Unit1.fmx\"/>"}, tail}),
        join({head, tail})},
@@ -232,6 +234,7 @@ TEST(TemplateRemoveUnit1, Table) {
       {"entry in other letter case", join({head, {"<CppCompile Include=\"unit1.cpp\">", "</CppCompile>"}, tail}), {}},
       {"no closing line", join({head, {"    <CppCompile Include=\"Unit1.cpp\">", "        <Form>Form1</Form>"}}), {}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Setting s;
@@ -251,10 +254,12 @@ struct Shipped {
   const char* target;
   bool cpp;
 };
+// clang-format off
 constexpr Shipped kShippedTemplates[] = {
     {"XE4", false},  {"XE5", false},   {"XE6", false}, {"XE7", false}, {"XE8", false}, {"DX10", false},
     {"DX11", false}, {"DX103", false}, {"XE6", true},  {"XE7", true},  {"XE8", true},
 };
+// clang-format on
 
 bool HasLine(const rtl::StringList& lines, std::string_view line) {
   for (const auto& l : lines)

@@ -13,9 +13,9 @@
 #include "vexa/engine/services.h"
 #include "vexa/rtl/clock.h"
 #include "vexa/rtl/textfile.h"
+#include "vexa/testing/golden.h"
 #include "vexa/testing/temp_dir.h"
 #include "vexa/ui/option_controls.h"
-#include "vexa/testing/golden.h"
 
 namespace vexa::app::testing {
 
@@ -25,12 +25,11 @@ inline const std::string kFixtures = VEXA_SOURCE_DIR "/converter/app/project_fil
 enum class Mode { Fmx, VclToVcl, VclOnly, ReportOnly, CustomOnly, CustomOnlyVcl, None };
 
 struct Setting {
-  Setting()
-      : services{options, context, log, messages, pump, clock, rules, dir / "user/", dir / "program/"} {
+  Setting() : services{options, context, log, messages, pump, clock, rules, dir / "user/", dir / "program/"} {
     ui::AddEngineControls(options);
-    for (const char* name : {"ediDPR_USES", "ediDPR_AFTERINITIALIZE", "ediDPR_AFTERRUN", "ediDPR_USES_FOUND",
-                             "ediDPR_USES_REPLACE", "ediDPR_NewClassTForm", "ediDPR_DProjOptionItem",
-                             "ediDPR_DProjOptionItemGroup", "ediAddFiles_Project"})
+    for (const char* name :
+         {"ediDPR_USES", "ediDPR_AFTERINITIALIZE", "ediDPR_AFTERRUN", "ediDPR_USES_FOUND", "ediDPR_USES_REPLACE",
+          "ediDPR_NewClassTForm", "ediDPR_DProjOptionItem", "ediDPR_DProjOptionItemGroup", "ediAddFiles_Project"})
       options.Add(name, {.kind = ui::ControlKind::Edit});
     for (const char* folder : {"src", "dst", "user", "program"}) std::filesystem::create_directories(dir / folder);
     context.K_VEXA_IDE_OUTPUT = "DX103";
@@ -41,9 +40,15 @@ struct Setting {
     context.ClearOutputFlags();
     options.SetChecked("cbAbilReport_QR_To_FR", false);
     switch (mode) {
-      case Mode::Fmx: context.K_VEXA_IDE_OUTPUT_FMX = true; break;
-      case Mode::VclToVcl: context.K_VEXA_IDE_OUTPUT_FMX = context.K_VEXA_IDE_OUTPUT_VCL = true; break;
-      case Mode::VclOnly: context.K_VEXA_IDE_OUTPUT_VCL = true; break;
+      case Mode::Fmx:
+        context.K_VEXA_IDE_OUTPUT_FMX = true;
+        break;
+      case Mode::VclToVcl:
+        context.K_VEXA_IDE_OUTPUT_FMX = context.K_VEXA_IDE_OUTPUT_VCL = true;
+        break;
+      case Mode::VclOnly:
+        context.K_VEXA_IDE_OUTPUT_VCL = true;
+        break;
       case Mode::ReportOnly:
         context.K_VEXA_IDE_OUTPUT_FMX = true;
         options.SetChecked("cbAbilReport_QR_To_FR", true);
@@ -55,7 +60,8 @@ struct Setting {
         context.K_VEXA_IDE_OUTPUT_FMX = context.K_VEXA_IDE_OUTPUT_VCL = true;
         context.K_VEXA_IDE_OUTPUT_ONLY_CUSTOM_CONVERSION = true;
         break;
-      case Mode::None: break;
+      case Mode::None:
+        break;
     }
   }
 

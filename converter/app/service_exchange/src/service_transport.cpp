@@ -102,8 +102,8 @@ const std::string* EmbeddedServiceTransport::Reply() {
 }
 
 std::optional<net::HttpResponse> EmbeddedServiceTransport::Post(const std::string& url, std::string_view,
-                                                                 std::string_view,
-                                                                 const net::HttpRequestSettings& settings) {
+                                                                std::string_view,
+                                                                const net::HttpRequestSettings& settings) {
   lastError_.clear();
   if (!net::IsHttpUrl(url)) {
     lastError_ = "not an http or https address";

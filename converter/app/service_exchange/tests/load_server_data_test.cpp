@@ -1,7 +1,6 @@
 // Load_ServerData against a real HTTP server in the test process (127.0.0.1,
 // a port the system picks), through the real network transport.
 #include <gtest/gtest.h>
-
 #include <zlib.h>
 
 #include <deque>
@@ -67,7 +66,9 @@ TEST(Load_ServerData, LoadsTheRowsOfAnAReply) {
                                       "[Conversion-Clear]\r\n"
                                       "Class_1=TButton\r\nProperty_1=Action\r\n"
                                       "IdeXE2Out_1=1\r\nIdeXE3Out_1=0\r\nIdeXE4Out_1=\r\n"
-                                      "Class_2=" + longClass + "\r\nProperty_2=" + longProperty + "\r\n"
+                                      "Class_2=" +
+                                      longClass + "\r\nProperty_2=" + longProperty +
+                                      "\r\n"
                                       "IdeXE2Out_2=true\r\nIdeXE3Out_2= 1 \r\nIdeXE4Out_2=11\r\n"
                                       "Class_3=TEdit\r\n"
                                       "Property_4=Ctl3D\r\n"
@@ -99,9 +100,9 @@ TEST(Load_ServerData, LoadsTheRowsOfAnAReply) {
   EXPECT_EQ(h.options.Caption("lblTwitterTitle"), "Vexa news");
   EXPECT_EQ(h.options.Caption("lblTwitter1"), "caf\xE9 open");
   EXPECT_TRUE(h.options.Visible("lblTwitterTitle"));
-  EXPECT_EQ(h.statuses, (std::vector<std::string>{"Connecting Vexa Server...", "Loading from Vexa Server...",
-                                                  "Importing data...", "Importing data... done.",
-                                                  "Select directory and press Convert"}));
+  EXPECT_EQ(h.statuses,
+            (std::vector<std::string>{"Connecting Vexa Server...", "Loading from Vexa Server...", "Importing data...",
+                                      "Importing data... done.", "Select directory and press Convert"}));
   EXPECT_EQ(h.cursor, (std::vector<bool>{true, false, true, false}));
 
   // The service saw the three fields in their order, with the custom header.
@@ -200,12 +201,14 @@ TEST(Load_ServerData, MissingFirstRowsStopAfterBothTablesWereRead) {
   };
   const std::string c101 = "[C101] There is any connection problem with online DataBase Conversion";
   const std::string c102 = "[C102] There is any connection problem with online DataBase Conversion";
+  // clang-format off
   const Case cases[] = {
       {"no clear rows", "[Update]\r\nValue=A\r\n[Conversion-Clear]\r\nClass_2=TEdit\r\n" + kPositionRows, {c101}, 0,
        1},
       {"no position rows", "[Update]\r\nValue=A\r\n" + kClearRows, {c102}, 1, 0},
       {"neither", "[Update]\r\nValue=A\r\n", {c101, c102}, 0, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScriptedService service({{200, Html(c.ini)}});
@@ -228,8 +231,8 @@ TEST(Load_ServerData, ARefusedConnectionIsTriedTwiceThenTheProgramStops) {
   const auto start = h.clock.Now();
   EXPECT_EQ(h.Run(), ServiceOutcome::Stopped);
   EXPECT_EQ(h.transport.posts, 2);
-  EXPECT_EQ(h.Boxes(), std::vector<std::string>{kOffline + refusing.Url("/firemon/vexa_update104.asp") +
-                                                ": cannot connect"});
+  EXPECT_EQ(h.Boxes(),
+            std::vector<std::string>{kOffline + refusing.Url("/firemon/vexa_update104.asp") + ": cannot connect"});
   EXPECT_EQ(h.messages.shown[0].icon, ui::MessageIcon::Warning);
   EXPECT_EQ(h.stops, 1);
   EXPECT_EQ(h.terminates + h.batches, 0);
@@ -244,11 +247,13 @@ TEST(Load_ServerData, OneRetryAfterAFailedFirstPost) {
     const char* name;
     ScriptedService::Reply first;
   };
+  // clang-format off
   const Case cases[] = {
       {"server error", {500, StatusReply("A")}},
       {"empty body", {200, "<HTML><BODY>  </BODY></HTML>"}},
       {"no body tags", {200, "[Update]\r\nValue=A\r\n"}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScriptedService service({c.first, {200, StatusReply("A")}});
@@ -269,8 +274,7 @@ TEST(Load_ServerData, ASecondFailureIsNotRetried) {
   ExchangeHarness h(network, service.Address());
   EXPECT_EQ(h.Run(), ServiceOutcome::Stopped);
   EXPECT_EQ(service.Requests().size(), 2u);
-  EXPECT_EQ(h.Boxes(),
-            std::vector<std::string>{kOffline + service.Address() + "vexa_update104.asp: HTTP status 503"});
+  EXPECT_EQ(h.Boxes(), std::vector<std::string>{kOffline + service.Address() + "vexa_update104.asp: HTTP status 503"});
 }
 
 // `size` zero bytes, gzip-compressed: a few kilobytes that inflate far
@@ -307,6 +311,7 @@ TEST(Load_ServerData, TheOfflineBoxNamesTheAddressAndTheCause) {
     std::string address;  // the base address when no service answers
     std::string cause;
   };
+  // clang-format off
   const Case cases[] = {
       {"missing page", [](httplib::Response& r) { r.status = 404, r.set_content("<BODY>A</BODY>", "text/html"); },
        "", "HTTP status 404"},
@@ -324,6 +329,7 @@ TEST(Load_ServerData, TheOfflineBoxNamesTheAddressAndTheCause) {
       {"not a web address", nullptr, "file:///srv/firemon/", "not an http or https address"},
       {"nobody listening", nullptr, refusing.Url("/firemon/"), "cannot connect"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::optional<vexa::testing::LocalHttpServer> server;

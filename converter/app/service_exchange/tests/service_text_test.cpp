@@ -13,6 +13,7 @@ TEST(Html_BodyText, TakesTheTrimmedTextBetweenTheFirstTags) {
     std::string text;
     std::string body;
   };
+  // clang-format off
   const Case cases[] = {
       {"<HTML><BODY>\r\n[Update]\r\nValue=A\r\n</BODY></HTML>", "[Update]\r\nValue=A"},
       {"<html><body> lower case </body></html>", "lower case"},
@@ -26,6 +27,7 @@ TEST(Html_BodyText, TakesTheTrimmedTextBetweenTheFirstTags) {
       {"<BODY bgcolor=white>attributes</BODY>", ""},
       {"", ""},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(Html_BodyText(c.text), c.body) << c.text;
 }
 
@@ -60,6 +62,7 @@ TEST(Ini_TextValue, FollowsTheReplyRules) {
     const char* key;
     const char* value;
   };
+  // clang-format off
   const Case cases[] = {
       {"Update", "Value", "A"},           // header in lower case, blanks around the key and value
       {"UPDATE", "value", "A"},           // the first key wins, names ignore case
@@ -74,6 +77,7 @@ TEST(Ini_TextValue, FollowsTheReplyRules) {
       {"Update", "Missing", ""},
       {"Update", "a line without equals", ""},
   };
+  // clang-format on
   for (const Case& c : cases)
     EXPECT_EQ(Ini_TextValue(ini, c.section, c.key), c.value) << "[" << c.section << "] " << c.key;
 }
@@ -87,16 +91,19 @@ TEST(Ini_TextValue, ASectionWithNoLinesAfterItIsEmpty) {
 TEST(Utf8ToLatin1, KeepsWhatLatin1HoldsAndMarksTheRest) {
   EXPECT_EQ(Utf8ToLatin1("plain"), "plain");
   EXPECT_EQ(Utf8ToLatin1("caf\xC3\xA9 \xC3\xBF"), "caf\xE9 \xFF");
-  EXPECT_EQ(Utf8ToLatin1("\xE2\x82\xAC 5"), "? 5");         // the euro sign lies beyond Latin-1
-  EXPECT_EQ(Utf8ToLatin1("\xF0\x9F\x98\x80!"), "?!");       // four-byte character
-  EXPECT_EQ(Utf8ToLatin1("caf\xE9"), "caf?");               // a Latin-1 byte is no UTF-8
-  EXPECT_EQ(Utf8ToLatin1("\xC0\xAF"), "?");                 // overlong form
-  EXPECT_EQ(Utf8ToLatin1("\xE2\x82"), "??");                // cut short
-  EXPECT_EQ(Utf8ToLatin1("\xED\xA0\x80"), "?");             // surrogate
+  EXPECT_EQ(Utf8ToLatin1("\xE2\x82\xAC 5"), "? 5");    // the euro sign lies beyond Latin-1
+  EXPECT_EQ(Utf8ToLatin1("\xF0\x9F\x98\x80!"), "?!");  // four-byte character
+  EXPECT_EQ(Utf8ToLatin1("caf\xE9"), "caf?");          // a Latin-1 byte is no UTF-8
+  EXPECT_EQ(Utf8ToLatin1("\xC0\xAF"), "?");            // overlong form
+  EXPECT_EQ(Utf8ToLatin1("\xE2\x82"), "??");           // cut short
+  EXPECT_EQ(Utf8ToLatin1("\xED\xA0\x80"), "?");        // surrogate
 }
 
 TEST(PlainServerText, MakesOneLineOfBoundedText) {
-  EXPECT_EQ(PlainServerText("a\tb\x01" "c\x7F" "d\x85"), "a b c d ");
+  EXPECT_EQ(PlainServerText("a\tb\x01"
+                            "c\x7F"
+                            "d\x85"),
+            "a b c d ");
   EXPECT_EQ(PlainServerText(std::string(600, 'x')).size(), 500u);
   EXPECT_EQ(PlainServerText("caf\xE9", 3), "caf");
 }

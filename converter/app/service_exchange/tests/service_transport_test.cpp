@@ -1,5 +1,7 @@
 // The two transports and the locator, and the shipped rule data loaded
 // through the real client code over each transport.
+#include "vexa/app/service_transport.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -7,7 +9,6 @@
 
 #include "exchange_fixture.h"
 #include "vexa/app/service_exchange.h"
-#include "vexa/app/service_transport.h"
 #include "vexa/service/rule_data.h"
 #include "vexa/testing/local_http_server.h"
 #include "vexa/testing/temp_dir.h"
@@ -28,6 +29,7 @@ TEST(ResolveServiceConfig, EmbeddedUnlessAnAddressIsConfigured) {
     std::string address;
     bool problem;
   };
+  // clang-format off
   const Case cases[] = {
       {"nothing configured", std::nullopt, "", ServiceMode::Embedded, "http://127.0.0.1:47650/firemon/", false},
       {"blank environment", std::string("  "), "", ServiceMode::Embedded, "http://127.0.0.1:47650/firemon/", false},
@@ -40,6 +42,7 @@ TEST(ResolveServiceConfig, EmbeddedUnlessAnAddressIsConfigured) {
       {"not http", std::string("file:///etc/"), "", ServiceMode::Http, "file:///etc/", true},
       {"with a query", std::string("http://a/x/?q=1"), "", ServiceMode::Http, "http://a/x/?q=1", true},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ServiceConfig config = ResolveServiceConfig({"/opt/vexa/", c.env, c.setting, ""});
@@ -93,8 +96,9 @@ TEST(EmbeddedServiceTransport, UnusableDataMeansNoServiceAndOneDiagnostic) {
     EXPECT_EQ(h.transport.posts, 2);
     ASSERT_EQ(h.Boxes().size(), 1u);
     const std::string box = h.Boxes()[0];
-    EXPECT_TRUE(box.starts_with("Vexa Server is offline - check internet connection\n"
-                                "http://127.0.0.1:47650/firemon/vexa_update104.asp: rule data not usable: "))
+    EXPECT_TRUE(
+        box.starts_with("Vexa Server is offline - check internet connection\n"
+                        "http://127.0.0.1:47650/firemon/vexa_update104.asp: rule data not usable: "))
         << box;
     EXPECT_NE(box.find(file), std::string::npos) << "the box names the data file: " << box;
     ASSERT_EQ(diagnostics.size(), 1u);
@@ -116,8 +120,8 @@ void ExpectShippedRows(const MemoryServiceTables& tables) {
   }
   for (std::size_t i = 0; i < data.positions.size(); ++i) {
     const service::PositionRule& rule = data.positions[i];
-    ASSERT_EQ(tables.positions[i], (PositionRow{static_cast<std::int64_t>(i + 1), true, rule.className,
-                                                rule.flags.xe2, rule.flags.xe3, rule.flags.xe4}))
+    ASSERT_EQ(tables.positions[i], (PositionRow{static_cast<std::int64_t>(i + 1), true, rule.className, rule.flags.xe2,
+                                                rule.flags.xe3, rule.flags.xe4}))
         << "row " << i + 1;
   }
 }
@@ -165,6 +169,7 @@ TEST(Apply_LocatorPage, ReplacesTheAddressOnlyWithAnAcceptedAnswer) {
     std::string body;
     const char* failure;  // "" when the answer is taken
   };
+  // clang-format off
   const Case cases[] = {
       {"address", 200, "<HTML><BODY>\r\nhttp://127.0.0.1:9/firemon/\r\n</BODY></HTML>", ""},
       {"not an address", 200, "<BODY>file:///etc/passwd/</BODY>",
@@ -172,6 +177,7 @@ TEST(Apply_LocatorPage, ReplacesTheAddressOnlyWithAnAcceptedAnswer) {
       {"empty answer", 200, "<BODY></BODY>", "the reply holds no text between <BODY> and </BODY>"},
       {"missing page", 404, "<BODY>http://127.0.0.1:9/firemon/</BODY>", "HTTP status 404"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     vexa::testing::LocalHttpServer locator([&](const httplib::Request&, httplib::Response& res) {
@@ -207,6 +213,7 @@ TEST(ResolveLocatorUrl, TheEnvironmentWinsInEitherMode) {
     std::optional<std::string> serviceUrl;
     std::string locator;
   };
+  // clang-format off
   const Case cases[] = {
       {std::nullopt, "", std::nullopt, ""},
       {std::nullopt, " http://h/vexa3.txt ", std::nullopt, "http://h/vexa3.txt"},
@@ -214,6 +221,7 @@ TEST(ResolveLocatorUrl, TheEnvironmentWinsInEitherMode) {
       {std::string("  "), "http://h/vexa3.txt", std::nullopt, "http://h/vexa3.txt"},
       {std::string("http://e/vexa3.txt"), "", std::string("http://s/firemon/"), "http://e/vexa3.txt"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     ServiceSettings settings{"/opt/vexa/", c.serviceUrl, "", c.setting, c.environment};
     EXPECT_EQ(ResolveLocatorUrl(settings), c.locator) << c.setting;

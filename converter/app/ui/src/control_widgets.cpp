@@ -126,9 +126,8 @@ QWidget* ControlWidgets::Make(const std::string& name) {
       auto* memo = new QPlainTextEdit(holder_);
       memo->setReadOnly(ReadOnlyMemo(name));
       memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-      connect(memo, &QPlainTextEdit::textChanged, this, [this, name, memo] {
-        Act(name, [&] { controls_.SetText(name, MemoFromQt(memo->toPlainText())); });
-      });
+      connect(memo, &QPlainTextEdit::textChanged, this,
+              [this, name, memo] { Act(name, [&] { controls_.SetText(name, MemoFromQt(memo->toPlainText())); }); });
       e.widget = memo;
       e.refresh = [memo](const ControlState& s) {
         const QString text = MemoToQt(s.text);

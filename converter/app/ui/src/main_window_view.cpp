@@ -32,12 +32,14 @@ struct GridTab {
   const char* tab;
   const char* header;
 };
+// clang-format off
 constexpr GridTab kGridTabs[] = {
     {db::TableId::Components, "Table Conversion of Components", "Table Conversion of Components"},
     {db::TableId::Property, "Table Conversion of Property", "Table Conversion of Property"},
     {db::TableId::OldUses, "unit names obsolete", "List of unit names obsolete to be removed"},
     {db::TableId::UserSource, "Update user code", "Table Conversion of user's source"},
 };
+// clang-format on
 constexpr const char* kProjectOptionsTab = "Project Options";
 
 constexpr int kTopPanelHeight = 72;
@@ -91,8 +93,8 @@ class ProductPicture : public QWidget {
 
 // The picture of a page list item.
 QIcon PageIcon(const QString& caption, int index) {
-  static const QColor colours[] = {QColor(0, 94, 168), QColor(46, 139, 87), QColor(204, 122, 0),
-                                   QColor(110, 80, 160), QColor(170, 40, 40)};
+  static const QColor colours[] = {QColor(0, 94, 168), QColor(46, 139, 87), QColor(204, 122, 0), QColor(110, 80, 160),
+                                   QColor(170, 40, 40)};
   QPixmap pixmap(40, 40);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
@@ -127,10 +129,8 @@ class MainWindowView::Subscription {
   Subscription(ui::OptionControls& controls, ui::OptionControls::Listener listener) : controls_(controls) {
     auto token = std::make_shared<int>(0);
     alive_ = token;
-    id_ = controls.AddListener(
-        [token, listener = std::move(listener)](const std::string& name, ui::ControlChange change) {
-          listener(name, change);
-        });
+    id_ = controls.AddListener([token, listener = std::move(listener)](
+                                   const std::string& name, ui::ControlChange change) { listener(name, change); });
   }
   ~Subscription() {
     if (!alive_.expired()) controls_.RemoveListener(id_);
@@ -146,8 +146,8 @@ MainWindowView::MainWindowView(TfrmVexaMain& window, QWidget* parent)
     : QWidget(parent),
       window_(window),
       controls_(window.Controls()),
-      widgets_(std::make_unique<ControlWidgets>(controls_, this,
-                                                [this](const std::function<void()>& a) { Forward(a); })) {
+      widgets_(
+          std::make_unique<ControlWidgets>(controls_, this, [this](const std::function<void()>& a) { Forward(a); })) {
   setObjectName(QStringLiteral("frmVexaMain"));
   setWindowTitle(ToQt(std::string(kWindowCaption)));
   // Fixed size: a system menu and a minimize button, no maximize.
@@ -426,7 +426,8 @@ QWidget* MainWindowView::BuildOptionsPage() {
   auto* v = new QVBoxLayout(page);
   v->setContentsMargins(16, 12, 16, 12);
   optionTabs_ = new QTabWidget(page);
-  for (const std::string& tab : vexa::app::OptionTabs()) optionTabs_->addTab(BuildFromTable("Options/" + tab), ToQt(tab));
+  for (const std::string& tab : vexa::app::OptionTabs())
+    optionTabs_->addTab(BuildFromTable("Options/" + tab), ToQt(tab));
   v->addWidget(optionTabs_);
 
   QTabWidget* tabs = optionTabs_;

@@ -26,18 +26,30 @@ ui::MessageResult QtMessageService::DoShow(const std::string& text, const std::s
   box.setTextFormat(Qt::PlainText);
   box.setText(ToQt(text));
   switch (icon) {
-    case ui::MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case ui::MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case ui::MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case ui::MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
-    case ui::MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case ui::MessageIcon::None:
+      box.setIcon(QMessageBox::NoIcon);
+      break;
+    case ui::MessageIcon::Information:
+      box.setIcon(QMessageBox::Information);
+      break;
+    case ui::MessageIcon::Warning:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case ui::MessageIcon::Error:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case ui::MessageIcon::Question:
+      box.setIcon(QMessageBox::Question);
+      break;
   }
   // The first button is the default one; Escape gives the last.
   QMessageBox::StandardButtons set;
   QMessageBox::StandardButton first = QMessageBox::Ok;
   QMessageBox::StandardButton escape = QMessageBox::Ok;
   switch (buttons) {
-    case ui::MessageButtons::Ok: set = QMessageBox::Ok; break;
+    case ui::MessageButtons::Ok:
+      set = QMessageBox::Ok;
+      break;
     case ui::MessageButtons::OkCancel:
       set = QMessageBox::Ok | QMessageBox::Cancel;
       escape = QMessageBox::Cancel;
@@ -57,11 +69,16 @@ ui::MessageResult QtMessageService::DoShow(const std::string& text, const std::s
   box.setDefaultButton(first);
   box.setEscapeButton(escape);
   switch (box.exec()) {
-    case QMessageBox::Yes: return ui::MessageResult::Yes;
-    case QMessageBox::No: return ui::MessageResult::No;
-    case QMessageBox::Cancel: return ui::MessageResult::Cancel;
-    case QMessageBox::Ok: return ui::MessageResult::Ok;
-    default: return ui::DefaultAnswer(buttons);
+    case QMessageBox::Yes:
+      return ui::MessageResult::Yes;
+    case QMessageBox::No:
+      return ui::MessageResult::No;
+    case QMessageBox::Cancel:
+      return ui::MessageResult::Cancel;
+    case QMessageBox::Ok:
+      return ui::MessageResult::Ok;
+    default:
+      return ui::DefaultAnswer(buttons);
   }
 }
 

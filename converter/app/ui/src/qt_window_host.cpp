@@ -51,8 +51,8 @@ GuiHostFactory QtHostFactory() {
 
 QtWindowHost::QtWindowHost(int& argc, char** argv) {
   if (!QCoreApplication::instance()) app_ = std::make_unique<QApplication>(argc, argv);
-  QCoreApplication::setApplicationName(QString::fromUtf8(kApplicationTitle.data(),
-                                                         static_cast<qsizetype>(kApplicationTitle.size())));
+  QCoreApplication::setApplicationName(
+      QString::fromUtf8(kApplicationTitle.data(), static_cast<qsizetype>(kApplicationTitle.size())));
 }
 
 QtWindowHost::~QtWindowHost() {

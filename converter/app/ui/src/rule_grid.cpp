@@ -14,11 +14,16 @@ namespace vexa::app::gui {
 
 const char* GridName(db::TableId table) {
   switch (table) {
-    case db::TableId::Components: return "dbgClassi";
-    case db::TableId::Property: return "dbgProprieta";
-    case db::TableId::OldUses: return "dbgOldUses";
-    case db::TableId::UserSource: return "dbgUpdateUserCode";
-    default: return "";
+    case db::TableId::Components:
+      return "dbgClassi";
+    case db::TableId::Property:
+      return "dbgProprieta";
+    case db::TableId::OldUses:
+      return "dbgOldUses";
+    case db::TableId::UserSource:
+      return "dbgUpdateUserCode";
+    default:
+      return "";
   }
 }
 

@@ -21,6 +21,7 @@ struct ColumnLook {
   int widthChars;          // 0 takes the width from the field
 };
 
+// clang-format off
 constexpr ColumnLook kLooks[] = {
     {db::TableId::Components, "ID_COMPONENT", "ID", 5},
     {db::TableId::Components, "NAME_VCL_COMPONENT", "SOURCE COMPONENT", 0},
@@ -38,6 +39,7 @@ constexpr ColumnLook kLooks[] = {
     {db::TableId::UserSource, "DESTINATION_SOURCE_LINE", "DESTINATION SOURCE LINE", 45},
     {db::TableId::UserSource, "CASE_SENSITIVE", "CASE SENS.", 0},
 };
+// clang-format on
 
 // Kept by the table, never shown.
 constexpr std::string_view kHiddenField = "STRING_OPERATION";
@@ -116,9 +118,12 @@ bool RuleGridModel::Inserting() const { return table_ && table_->State() == db::
 int RuleGridModel::EditingRow() const {
   if (!table_) return -1;
   switch (table_->State()) {
-    case db::TableState::Insert: return Stored();
-    case db::TableState::Edit: return static_cast<int>(table_->RecNo());
-    case db::TableState::Browse: break;
+    case db::TableState::Insert:
+      return Stored();
+    case db::TableState::Edit:
+      return static_cast<int>(table_->RecNo());
+    case db::TableState::Browse:
+      break;
   }
   return -1;
 }
@@ -152,10 +157,13 @@ QVariant RuleGridModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::EditRole:
       switch (c.type) {
-        case db::FieldType::String: return ToQt(v.AsString());
+        case db::FieldType::String:
+          return ToQt(v.AsString());
         case db::FieldType::AutoInc:
-        case db::FieldType::Integer: return v.IsNull() ? QVariant() : QVariant(static_cast<qlonglong>(v.AsInt()));
-        case db::FieldType::Boolean: return {};
+        case db::FieldType::Integer:
+          return v.IsNull() ? QVariant() : QVariant(static_cast<qlonglong>(v.AsInt()));
+        case db::FieldType::Boolean:
+          return {};
       }
       return {};
     case Qt::CheckStateRole:
@@ -183,9 +191,14 @@ Qt::ItemFlags RuleGridModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
   switch (columns_[static_cast<std::size_t>(index.column())].type) {
-    case db::FieldType::String: f |= Qt::ItemIsEditable; break;
-    case db::FieldType::Boolean: f |= Qt::ItemIsUserCheckable; break;
-    default: break;  // the record number is the table's
+    case db::FieldType::String:
+      f |= Qt::ItemIsEditable;
+      break;
+    case db::FieldType::Boolean:
+      f |= Qt::ItemIsUserCheckable;
+      break;
+    default:
+      break;  // the record number is the table's
   }
   return f;
 }

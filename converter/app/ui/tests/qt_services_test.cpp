@@ -1,6 +1,8 @@
 // The Qt services of the window: message boxes with the caption, icon and
 // buttons asked for and the button pressed as the answer; the desktop opening
 // only what it should, each as a single argument.
+#include "vexa/app/ui/qt_services.h"
+
 #include <QDesktopServices>
 #include <QMessageBox>
 #include <QPushButton>
@@ -8,7 +10,6 @@
 #include <QUrl>
 
 #include "view_fixture.h"
-#include "vexa/app/ui/qt_services.h"
 
 namespace vexa::app::gui {
 namespace {
@@ -22,6 +23,7 @@ TEST(QtMessageBoxes, ShowWhatIsAskedAndAnswerWithTheButtonPressed) {
     QMessageBox::StandardButton press;  // NoButton: Escape
     ui::MessageResult answer;
   };
+  // clang-format off
   const Row rows[] = {
       {ui::MessageIcon::Error, ui::MessageButtons::Ok, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok,
        ui::MessageResult::Ok},
@@ -36,6 +38,7 @@ TEST(QtMessageBoxes, ShowWhatIsAskedAndAnswerWithTheButtonPressed) {
       {ui::MessageIcon::None, ui::MessageButtons::YesNoCancel, QMessageBox::NoIcon,
        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::NoButton, ui::MessageResult::Cancel},
   };
+  // clang-format on
   for (const Row& r : rows) {
     SCOPED_TRACE(static_cast<int>(r.press));
     QtMessageService service;
@@ -94,9 +97,10 @@ TEST(QtDesktop, OpensOnlyExistingTargetsAndWebAddresses) {
   desktop.OpenUrl("file:///etc/passwd");
   for (const char* scheme : {"file", "http", "https"}) QDesktopServices::unsetUrlHandler(scheme);
 
-  EXPECT_EQ(opener.opened, (QStringList{QUrl::fromLocalFile(QString::fromStdString(dir / "out")).toString(),
-                                        QUrl::fromLocalFile(QString::fromStdString(dir / "out/VEXA_log.txt")).toString(),
-                                        QStringLiteral("https://vexa.example/faq/")}));
+  EXPECT_EQ(opener.opened,
+            (QStringList{QUrl::fromLocalFile(QString::fromStdString(dir / "out")).toString(),
+                         QUrl::fromLocalFile(QString::fromStdString(dir / "out/VEXA_log.txt")).toString(),
+                         QStringLiteral("https://vexa.example/faq/")}));
 
   desktop.SetBusyCursor(true);
   desktop.SetBusyCursor(true);

@@ -2,15 +2,16 @@
 // folder): new rows, edits that stay pending until Enter or a row change,
 // Enter posting every table, confirmed deletes, copy and paste on the grid
 // that has the focus, refused line breaks, and the colours of inactive rows.
+#include "vexa/app/ui/rule_grid.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QTabWidget>
 
-#include "view_fixture.h"
-#include "vexa/app/ui/rule_grid.h"
 #include "vexa/db/rule_database.h"
+#include "view_fixture.h"
 
 namespace vexa::app::gui {
 namespace {
@@ -274,8 +275,9 @@ TEST_F(RuleGrids, InactiveRowsAreGreyAndTheirSelectedCellsPale) {
   RuleGrid* grid = Show(TableId::Components);
   const int column = Column(grid, "NAME_VCL_COMPONENT");
   grid->setCurrentIndex(Cell(grid, 1, "NAME_VCL_COMPONENT"));
-  grid->selectionModel()->select(QItemSelection(Cell(grid, 0, "NAME_VCL_COMPONENT"), Cell(grid, 1, "NAME_VCL_COMPONENT")),
-                                 QItemSelectionModel::ClearAndSelect);
+  grid->selectionModel()->select(
+      QItemSelection(Cell(grid, 0, "NAME_VCL_COMPONENT"), Cell(grid, 1, "NAME_VCL_COMPONENT")),
+      QItemSelectionModel::ClearAndSelect);
   QApplication::processEvents();
   const QImage image = grid->viewport()->grab().toImage();
 

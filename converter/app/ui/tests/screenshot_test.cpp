@@ -4,9 +4,9 @@
 #include <QImage>
 #include <QTabWidget>
 
-#include "view_fixture.h"
 #include "vexa/app/window_controls.h"
 #include "vexa/db/rule_database.h"
+#include "view_fixture.h"
 
 namespace vexa::app::gui {
 namespace {

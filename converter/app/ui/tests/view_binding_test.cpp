@@ -14,12 +14,12 @@
 #include <filesystem>
 #include <map>
 
-#include "view_fixture.h"
 #include "vexa/app/folder_size.h"
 #include "vexa/app/ui/qt_services.h"
 #include "vexa/app/ui/size_chart.h"
 #include "vexa/app/window_controls.h"
 #include "vexa/rtl/ini.h"
+#include "view_fixture.h"
 
 namespace vexa::app::gui {
 namespace {
@@ -31,6 +31,7 @@ struct HandlerRow {
   const char* control;
   void (TfrmVexaMain::*handler)();
 };
+// clang-format off
 const HandlerRow kHandlers[] = {
     {"cbConvert_FireMonkey", &TfrmVexaMain::cbConvert_FireMonkeyClick},
     {"cbConvert_VCL2VCL", &TfrmVexaMain::cbConvert_VCL2VCLClick},
@@ -43,6 +44,7 @@ const HandlerRow kHandlers[] = {
     {"cbConvert_TMS_mCL_MAC", &TfrmVexaMain::cbConvert_TMS_mCL_MACClick},
     {"cbDatabaseConv", &TfrmVexaMain::cbDatabaseConvClick},
 };
+// clang-format on
 
 // Wraps each handler in a counter; the real handler still runs.
 std::map<std::string, int> CountHandlerRuns(TfrmVexaMain& w, std::map<std::string, int>& runs) {
@@ -170,9 +172,9 @@ TEST_F(ViewBinding, WidgetsShowTheStartStates) {
 // ------------------------------------------------------------ clicks
 
 TEST_F(ViewBinding, ClickingABoxRunsItsHandlerOnceAndTheInterlocksShowEverywhere) {
-  const char* boxes[] = {"cbConvert_VCL2VCL",     "cbConvert_FireMonkey",  "cbOnlyCustomConv",
-                         "cbAbilReport_QR_To_FR", "cbStyle_IPAD",          "cbConvert_DPF_IOS",
-                         "cbConvert_DPF_ANDROID", "cbConvert_TMS_iCL_IOS", "cbConvert_TMS_mCL_MAC",
+  const char* boxes[] = {"cbConvert_VCL2VCL",      "cbConvert_FireMonkey",  "cbOnlyCustomConv",
+                         "cbAbilReport_QR_To_FR",  "cbStyle_IPAD",          "cbConvert_DPF_IOS",
+                         "cbConvert_DPF_ANDROID",  "cbConvert_TMS_iCL_IOS", "cbConvert_TMS_mCL_MAC",
                          "cbUseVexaPackComponents"};
   for (const char* box : boxes) {
     SCOPED_TRACE(box);

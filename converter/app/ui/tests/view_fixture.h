@@ -15,8 +15,8 @@
 #include <string>
 
 #include "vexa/app/main_window.h"
-#include "vexa/app/window_controls.h"
 #include "vexa/app/ui/main_window_view.h"
+#include "vexa/app/window_controls.h"
 #include "vexa/testing/temp_dir.h"
 
 namespace vexa::app::gui {
@@ -48,8 +48,8 @@ class ViewTest : public ::testing::Test {
   // The window model and its view; `create` runs the start-up (settings,
   // rule database) first.
   void Open(bool create = true) {
-    window = std::make_unique<TfrmVexaMain>(WindowEnvironment{
-        .messages = messages, .pump = pump, .desktop = desktop, .programFolder = dir / "prog"});
+    window = std::make_unique<TfrmVexaMain>(
+        WindowEnvironment{.messages = messages, .pump = pump, .desktop = desktop, .programFolder = dir / "prog"});
     view = std::make_unique<MainWindowView>(*window);
     if (create) window->FormCreate();
     view->show();

@@ -8,10 +8,10 @@
 #include <QWidget>
 #include <cstdlib>
 
-#include "view_fixture.h"
 #include "vexa/app/program.h"
 #include "vexa/app/ui/qt_window_host.h"
 #include "vexa/rtl/ini.h"
+#include "view_fixture.h"
 
 namespace vexa::app::gui {
 namespace {
@@ -25,6 +25,7 @@ TEST(RunMode, AWindowOnlyWhereAUserCanSeeIt) {
     Env display, wayland, platform;
     bool window;
   };
+  // clang-format off
   const Row rows[] = {
       {std::nullopt, std::nullopt, std::nullopt, false},
       {":0", std::nullopt, std::nullopt, true},
@@ -37,6 +38,7 @@ TEST(RunMode, AWindowOnlyWhereAUserCanSeeIt) {
       {std::nullopt, std::nullopt, "vnc:size=800x600", true},
       {std::nullopt, std::nullopt, "offscreen:fontengine=freetype", false},
   };
+  // clang-format on
   for (const Row& r : rows) {
     SCOPED_TRACE(r.display.value_or("-") + " " + r.wayland.value_or("-") + " " + r.platform.value_or("-"));
     ScopedEnv display("DISPLAY", r.display);
@@ -58,9 +60,9 @@ int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; 
 // wrong decision from hanging the test run for ever.
 int RunVexa(const TempDir& dir, const std::string& environment) {
   const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + environment +
-                              " XDG_CONFIG_HOME='" + dir / "cfg" + "' VEXA_DB_DIR='" + dir / "db" +
-                              "' timeout 840 '" + std::string(VEXA_BIN_DIR) + "/Vexa' '" + dir / "proj" + "' > '" +
-                              dir / "output.txt" + "' 2>&1 < /dev/null";
+                              " XDG_CONFIG_HOME='" + dir / "cfg" + "' VEXA_DB_DIR='" + dir / "db" + "' timeout 840 '" +
+                              std::string(VEXA_BIN_DIR) + "/Vexa' '" + dir / "proj" + "' > '" + dir / "output.txt" +
+                              "' 2>&1 < /dev/null";
   return ExitCode(std::system(command.c_str()));
 }
 
@@ -76,7 +78,7 @@ TEST_P(VexaWithoutDisplay, RunsStartUpAndEndsWithExitCodeZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, VexaWithoutDisplay,
-                         ::testing::Values("",  // nothing set
+                         ::testing::Values("",                                        // nothing set
                                            "QT_QPA_PLATFORM=offscreen DISPLAY=:97"),  // the test scripts' way
                          [](const auto& info) { return info.index == 0 ? "NothingSet" : "OffscreenWithDisplay"; });
 

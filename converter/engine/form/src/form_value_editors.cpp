@@ -77,44 +77,42 @@ void FM_ConvertPositionOfClasses(EngineServices& services, const std::string& sN
       e.Emit("Position.Point = '(" + std::to_string(left) + "," + std::to_string(top) + ")'");
     }
   };
-  WalkObjects(
-      e, matches,
-      [&](std::size_t i, std::size_t stop) {
-        e.Copy(i, i);
-        bool leftFound = false, topFound = false, positioned = false, finished = false;
-        long long left = 0, top = 0;
-        // Each own line, a property with its value lines as one: "Left" and
-        // "Top" are taken out; the position goes before the first line after
-        // both were seen.
-        auto step = [&](std::size_t first, std::size_t last, bool property) {
-          if (!finished && property) {
-            const std::string& line = e.lines[first];
-            std::string name = PropertyNameOf(line);
-            if (PropertyNameEndsWith(line, "Position.Point") || PropertyNameEndsWith(line, "Position.X")) {
-              positioned = true;
-            } else if (name == "Left" || name == "Top") {
-              if (auto value = ParseInteger(PropertyValueOf(line))) {
-                (name == "Left" ? left : top) = *value;
-                (name == "Left" ? leftFound : topFound) = true;
-                return;
-              }
-            }
+  WalkObjects(e, matches, [&](std::size_t i, std::size_t stop) {
+    e.Copy(i, i);
+    bool leftFound = false, topFound = false, positioned = false, finished = false;
+    long long left = 0, top = 0;
+    // Each own line, a property with its value lines as one: "Left" and
+    // "Top" are taken out; the position goes before the first line after
+    // both were seen.
+    auto step = [&](std::size_t first, std::size_t last, bool property) {
+      if (!finished && property) {
+        const std::string& line = e.lines[first];
+        std::string name = PropertyNameOf(line);
+        if (PropertyNameEndsWith(line, "Position.Point") || PropertyNameEndsWith(line, "Position.X")) {
+          positioned = true;
+        } else if (name == "Left" || name == "Top") {
+          if (auto value = ParseInteger(PropertyValueOf(line))) {
+            (name == "Left" ? left : top) = *value;
+            (name == "Left" ? leftFound : topFound) = true;
+            return;
           }
-          if (!finished && leftFound && topFound) {
-            if (!positioned) emitPosition(left, top);
-            finished = true;
-          }
-          e.Copy(first, last);
-        };
-        for (std::size_t j = i + 1; j < stop;) {
-          bool property = e.scan.IsProperty(j);
-          std::size_t last = property ? e.scan.ValueLast(j) : j;
-          step(j, last, property);
-          j = last + 1;
         }
-        // The own lines end (first child, end line or end of file).
-        if (!finished && !positioned && ((leftFound && topFound) || left != 0 || top != 0)) emitPosition(left, top);
-      });
+      }
+      if (!finished && leftFound && topFound) {
+        if (!positioned) emitPosition(left, top);
+        finished = true;
+      }
+      e.Copy(first, last);
+    };
+    for (std::size_t j = i + 1; j < stop;) {
+      bool property = e.scan.IsProperty(j);
+      std::size_t last = property ? e.scan.ValueLast(j) : j;
+      step(j, last, property);
+      j = last + 1;
+    }
+    // The own lines end (first child, end line or end of file).
+    if (!finished && !positioned && ((leftFound && topFound) || left != 0 || top != 0)) emitPosition(left, top);
+  });
   e.Save();
 }
 

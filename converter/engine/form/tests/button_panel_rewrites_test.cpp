@@ -13,6 +13,7 @@ using testsupport::RunGoldenCase;
 using testsupport::RunOnCopy;
 
 TEST(ButtonPanelRewrites, Goldens) {
+  // clang-format off
   const GoldenCase cases[] = {
       // Glyph block, NumGlyphs and disabled images go; WordWrap moves last
       // or is added as True; an object named after its class and a caption
@@ -33,6 +34,7 @@ TEST(ButtonPanelRewrites, Goldens) {
       {"inherited objects", "inherited.dfm", [](const std::string& p) { FM_ConvertToButton(p, "TBitBtn"); },
        "inherited.to_button.dfm"},
   };
+  // clang-format on
   for (const auto& c : cases) RunGoldenCase(c);
 }
 

@@ -20,6 +20,7 @@ TEST(ClassRenames, DeclarationsInUnitsAndHeaders) {
     const char* before;
     const char* after;  // nullptr: the file keeps its bytes
   };
+  // clang-format off
   const Case cases[] = {
       {"Unit1.pas", "TBitBtn", "TButton", "    BitBtn1: TBitBtn;\n", "    BitBtn1: TButton;\r\n"},
       {"Unit1.pas", "TBitBtn", "TButton", "    List: TBitBtn; // spare\n", "    List: TButton; // spare\r\n"},
@@ -40,6 +41,7 @@ TEST(ClassRenames, DeclarationsInUnitsAndHeaders) {
       {"Unit1.cpp", "TBitBtn", "TButton", "\tTBitBtn *BitBtn1;\n", nullptr},
       {"Unit1.hpp", "TBitBtn", "TButton", "\tTBitBtn *BitBtn1;\n", nullptr},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.file) + ": " + c.before);
     TempDir dir;
@@ -62,6 +64,7 @@ TEST(ClassRenames, OneDeclaration) {
     const char* before;
     const char* after;  // nullptr: the file keeps its bytes
   };
+  // clang-format off
   const Case cases[] = {
       {"Unit1.pas", "TDateEdit", "    Picker1: TDateTimePicker;\n    Picker2: TDateTimePicker;\n",
        "    Picker1: TDateEdit;\r\n    Picker2: TDateTimePicker;\r\n"},
@@ -74,6 +77,7 @@ TEST(ClassRenames, OneDeclaration) {
       {"Unit1.h", "TTimeEdit", "\tTDateTimePicker *Picker10;\n", nullptr},
       {"Unit1.cpp", "TTimeEdit", "\tTDateTimePicker *Picker1;\n", nullptr},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.file) + ": " + c.before);
     TempDir dir;

@@ -25,6 +25,7 @@ const char* kDpfBlock =
 
 TEST(FormEditors, GoldenOutputs) {
   Services dx10("DX10"), dx11("DX11");
+  // clang-format off
   const GoldenCase cases[] = {
       // One property line after every TButton object line; the caption that
       // names the class is no object line.
@@ -94,6 +95,7 @@ TEST(FormEditors, GoldenOutputs) {
       {"only objects after the marker: no wrapper", "wrapper_markerfirst.dfm",
        [](const std::string& p) { FM_InsertAfterFormHeader(p, kDpfBlock); }, "wrapper_markerfirst.inserted.dfm"},
   };
+  // clang-format on
   for (const auto& c : cases) RunGoldenCase(c);
 }
 
@@ -179,6 +181,7 @@ TEST(FormEditors, PropertyReader) {
     const char* property;
     const char* expected;
   };
+  // clang-format off
   const Case cases[] = {
       {"QRDBText1", "TQRDBText", "DataSet", "DM.Query1"},        // unquoted
       {"QRDBText1", "TQRDBText", "DataField", "CUSTOMER_NAME"},  // quotes removed, caption not searched
@@ -189,6 +192,7 @@ TEST(FormEditors, PropertyReader) {
       {"QRDBText3", "TQRDBText", "DataField", ""},   // no such object
       {"QRDBText1", "TQRLabel", "DataField", ""},    // another class
   };
+  // clang-format on
   for (const auto& c : cases)
     EXPECT_EQ(FM_Leggi_Valore_ad_Una_Proprieta_di_1_oggetto(path, c.name, c.cls, c.property), c.expected)
         << c.name << "." << c.property;

@@ -13,10 +13,9 @@
 #include "vexa/engine/random_source.h"
 #include "vexa/engine/services.h"
 #include "vexa/engine/testing/fake_services.h"
+#include "vexa/streaming/object_text.h"
 #include "vexa/testing/golden.h"
 #include "vexa/testing/temp_dir.h"
-
-#include "vexa/streaming/object_text.h"
 
 namespace vexa::engine::testsupport {
 

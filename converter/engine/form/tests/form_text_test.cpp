@@ -21,6 +21,7 @@ TEST(FormRecognition, ClassSuffixAndColonClassRules) {
     const char* cls;
     bool suffixExact, suffixIgnore, colonExact, colonIgnore;
   };
+  // clang-format off
   const Case cases[] = {
       {"  object Image1: TImage", "TImage", true, true, true, true},
       {"  inherited Image1: TImage", "TImage", true, true, true, true},
@@ -45,6 +46,7 @@ TEST(FormRecognition, ClassSuffixAndColonClassRules) {
       {"  object P: TPage", ": TPage", true, true, false, false},
       {"  object TPageX: TPanel", "TPage", false, false, false, false},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.line) + " / " + c.cls);
     EXPECT_EQ(ClassSuffixMatch(c.line, c.cls, FindCase::Exact), c.suffixExact);
@@ -60,6 +62,7 @@ TEST(FormRecognition, ObjectLinesAndNames) {
     bool object;
     const char* name;
   };
+  // clang-format off
   const Case cases[] = {
       {"object Form1: TForm1", true, "Form1"},
       {"    inherited btnOK: TButton [0]", true, "btnOK"},
@@ -72,6 +75,7 @@ TEST(FormRecognition, ObjectLinesAndNames) {
       {"      'object Foo: TButton' +", false, ""},
       {"  end", false, ""},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(IsObjectLineText(c.line), c.object);
@@ -127,6 +131,7 @@ TEST(FormScanner, ValuesNeverCutAnObjectShort) {
     const char* text;
     const char* kinds;
   };
+  // clang-format off
   const Case cases[] = {
       {"quoted object and end", "object F: TForm\n  Caption = 'object X: TButton'\n  Hint = 'end'\n  Tag = 1\nend\n",
        "OPPPE"},
@@ -148,6 +153,7 @@ TEST(FormScanner, ValuesNeverCutAnObjectShort) {
       {"unclosed list", "object F: TForm\n  DesignSize = (\n    10\n  object B: TButton\n  end\nend\n", "OPVOEE"},
       {"unclosed string pieces", "object F: TForm\n  Hint = \nend\n", "OPE"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Kinds(rtl::SplitLines(c.text)), c.kinds);

@@ -15,6 +15,7 @@ using testsupport::Services;
 
 TEST(FormValueEditors, PositionGoldens) {
   Services xe7("XE7"), xe8("XE8");
+  // clang-format off
   const GoldenCase cases[] = {
       // Left 8 / Top 16 in place; a lone Left -4 before the end line (a
       // caption holding "end" does not stop the search); a placed object only
@@ -60,6 +61,7 @@ TEST(FormValueEditors, PositionGoldens) {
       {"word wrap, class absent", "objects.dfm",
        [](const std::string& p) { FM_ConvertWordWrapAutoSize(p, "TLabel", "False", "True"); }, nullptr},
   };
+  // clang-format on
   for (const auto& c : cases) RunGoldenCase(c);
 }
 
@@ -70,6 +72,7 @@ TEST(FormValueEditors, PositionLines) {
     const char* props;
     const char* expected;
   };
+  // clang-format off
   const Case cases[] = {
       {"XE7", "    Left = 8\n    Top = 16\n", "Position.Point = '(8,16)'\r\n"},
       {"XE8", "    Left = 8\n    Top = 16\n",
@@ -80,6 +83,7 @@ TEST(FormValueEditors, PositionLines) {
       {"XE5", "    Left = 0\n    Top = 0\n", "Position.Point = '(0,0)'\r\n"},
       {"XE5", "", ""},
   };
+  // clang-format on
   for (const auto& c : cases) {
     Services s(c.target);
     auto r = RunOnCopy(std::string("object B: TButton\n") + c.props + "end\n",

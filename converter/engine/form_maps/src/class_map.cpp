@@ -50,12 +50,13 @@ struct MapRow {
 // Stands for the grid class the user chose.
 constexpr std::string_view kGrid = kChosenGridClass;
 
-constexpr std::uint32_t NV = kNoVcl, V = kVcl, FMX = kFmx, TMS = kTms, DX = kDevEx, JV = kJvcl, RZ = kRaize,
-                        BSF = kBsf, PNG = kPng, PACK = kPack, NOPACK = kNoPack, PRE_XE8 = kBeforeXE8, ALL = kAlways;
+constexpr std::uint32_t NV = kNoVcl, V = kVcl, FMX = kFmx, TMS = kTms, DX = kDevEx, JV = kJvcl, RZ = kRaize, BSF = kBsf,
+                        PNG = kPng, PACK = kPack, NOPACK = kNoPack, PRE_XE8 = kBeforeXE8, ALL = kAlways;
 
 // ---- Property renames ------------------------------------------------------
 // Independent of one another; every one is for FireMonkey output only. The
 // Raize and Business Skin Forms renames need no pack box (their class rows do).
+// clang-format off
 constexpr MapRow kRenames[] = {
     {NV, Op::Rename, "TLabel", "Caption", "Text"},
     {NV, Op::Rename, "TButton", "Caption", "Text"},
@@ -102,8 +103,10 @@ constexpr MapRow kRenames[] = {
     {NV, Op::Rename, "TProgressBar", "Position", "Value"},
     {NV, Op::Rename, "TDBLookupComboBox", "DropDownRows", "DropDownCount"},
 };
+// clang-format on
 
 // ---- Stage 1: TMS pagers and toolbars, navigators, panels -------------------
+// clang-format off
 constexpr MapRow kStage1[] = {
     {TMS | NV, Op::Position, "TAdvToolBarPager"},
     {TMS | NV, Op::Position, "TAdvPage"},
@@ -140,9 +143,11 @@ constexpr MapRow kStage1[] = {
     {NV, Op::Panel, "TDBRadioGroup"},
     {ALL, Op::Panel, "TGridPanel"},
 };
+// clang-format on
 
 // ---- Stage 2: class declarations --------------------------------------------
 // Edits, labels, splitters and check boxes.
+// clang-format off
 constexpr MapRow kStage2Edits[] = {
     {NV, Op::Class, "TGradientLabel", "TLabel"},
     {NV, Op::Class, "TAdvSplitter", "TSplitter"},
@@ -175,8 +180,10 @@ constexpr MapRow kStage2Edits[] = {
     {DX, Op::Class, "TcxListBox", "TListBox"},
     {JV, Op::Class, "TJvXPProgressBar", "TProgressBar"},
 };
+// clang-format on
 
 // Data-aware controls, pictures, date pickers and grids.
+// clang-format off
 constexpr MapRow kStage2DataControls[] = {
     {ALL, Op::Class, "TXDBCheckBox", "TCheckBox"},
     {NV, Op::ReplaceLine, "TEdit", "PasswordChar", "Password = True"},
@@ -204,8 +211,10 @@ constexpr MapRow kStage2DataControls[] = {
     {ALL, Op::Class, "TXDBGrid", kGrid},
     {ALL, Op::Class, "TMyDBGrid", kGrid},
 };
+// clang-format on
 
 // Menus, charts, page controls, docks and dialogs.
+// clang-format off
 constexpr MapRow kStage2PagesAndDialogs[] = {
     {TMS, Op::Class, "TAdvPopupMenu", "TPopupMenu"},
     {ALL, Op::Class, "TMyPngImage", "TImage"},
@@ -241,8 +250,10 @@ constexpr MapRow kStage2PagesAndDialogs[] = {
     {NV, Op::Class, "TSavePictureDialog", "TSaveDialog"},
     {ALL, Op::Class, "TSaveTextFileDialog", "TSaveDialog"},
 };
+// clang-format on
 
 // Combo boxes, labels, panels and buttons, the package buttons among them.
+// clang-format off
 constexpr MapRow kStage2Buttons[] = {
     {TMS, Op::Class, "TAdvComboBox", "TComboBox"},
     {TMS, Op::Class, "TAdvDBComboBox", "TComboBox"},
@@ -282,9 +293,11 @@ constexpr MapRow kStage2Buttons[] = {
     {NV, Op::Position, "TBevel"},
     {NV, Op::Panel, "TBevel"},
 };
+// clang-format on
 
 // ---- Stage 3: third-party components ------------------------------------------
 // Single components, TMS panels and Raize.
+// clang-format off
 constexpr MapRow kStage3Raize[] = {
     {NV, Op::Position, "TShader"},
     {NV, Op::Position, "TMyShader"},
@@ -316,8 +329,10 @@ constexpr MapRow kStage3Raize[] = {
     {RZ, Op::Class, "TRzOpenDialog", "TOpenDialog"},
     {RZ, Op::Class, "TRzSaveDialog", "TSaveDialog"},
 };
+// clang-format on
 
 // Business Skin Forms.
+// clang-format off
 constexpr MapRow kStage3SkinForms[] = {
     {BSF, Op::Class, "TbsSkinDBGrid", kGrid},
     {BSF, Op::Class, "TbsSkinDateEdit", "TCalendarEdit"},
@@ -348,6 +363,7 @@ constexpr MapRow kStage3SkinForms[] = {
     {BSF, Op::Class, "TbsOpenSkinDialog", "TOpenDialog"},
     {BSF, Op::Class, "TbsSkinSaveDialog", "TSaveDialog"},
 };
+// clang-format on
 
 struct RowTarget {
   EngineServices& services;
@@ -425,6 +441,7 @@ void RunRows(const RowTarget& t, std::span<const MapRow> rows) {
 }  // namespace
 
 std::vector<ClassMapEntry> ClassMapEntries() {
+  // clang-format off
   static constexpr std::string_view kOpNames[] = {
       "Class",  "ClassFormOnly", "Panel",        "Button",      "SpeedButton", "SpeedButtonFormOnly",
       "Rename", "Position",      "AddLine",      "SetValue",    "ReplaceValue", "ReplaceLine",
@@ -434,6 +451,7 @@ std::vector<ClassMapEntry> ClassMapEntries() {
     for (const MapRow& r : rows)
       out.push_back({stage, r.gates, kOpNames[static_cast<int>(r.op)], r.cls, r.a, r.b, r.c});
   };
+  // clang-format on
   add(0, kRenames);
   add(1, kStage1);
   add(2, kStage2Edits);

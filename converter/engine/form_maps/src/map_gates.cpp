@@ -17,8 +17,8 @@ bool GatesHold(const EngineServices& s, std::uint32_t g) {
          !((g & kDevEx) && !BoxChecked(s, "cbAdd_DevExpress")) && !((g & kJvcl) && !BoxChecked(s, "cbAdd_JVCL")) &&
          !((g & kRaize) && !BoxChecked(s, "cbAdd_Raize")) &&
          !((g & kBsf) && !BoxChecked(s, "cbAdd_BusinessSkinForms")) &&
-         !((g & kPng) && !BoxChecked(s, "cbAdd_PNG_Button")) && !((g & kPack) && !pack) &&
-         !((g & kNoPack) && pack) && !((g & kBeforeXE8) && Ide_IsXE8OrLater(c.K_VEXA_IDE_OUTPUT));
+         !((g & kPng) && !BoxChecked(s, "cbAdd_PNG_Button")) && !((g & kPack) && !pack) && !((g & kNoPack) && pack) &&
+         !((g & kBeforeXE8) && Ide_IsXE8OrLater(c.K_VEXA_IDE_OUTPUT));
 }
 
 }  // namespace vexa::engine::detail

@@ -37,6 +37,7 @@ struct Probe {
   std::string_view log;
 };
 
+// clang-format off
 constexpr Probe kProbes[] = {
     {"OnKeyDown = ", {}, Source::Form, When::Always, "Not supported on FireMonkey : OnKeyDown"},
     {"OnKeyPress = ", {}, Source::Form, When::Always, "Not supported on FireMonkey : OnKeyPress"},
@@ -54,6 +55,7 @@ constexpr Probe kProbes[] = {
     {": TActionManager", {}, Source::Form, When::Always, "Not supported on FireMonkey : TActionManager"},
     {" = class(TFrame)", " : public TFrame", Source::Unit, When::BeforeXE8, "Not supported on FireMonkey : TFrame"},
 };
+// clang-format on
 
 // Classes whose last object is named, in this order.
 struct UnsupportedClass {
@@ -61,6 +63,7 @@ struct UnsupportedClass {
   When when;
 };
 
+// clang-format off
 constexpr UnsupportedClass kClasses[] = {
     {"TImageList", When::BeforeXE8},
     {"TcxImageList", When::Always},
@@ -81,6 +84,7 @@ constexpr UnsupportedClass kClasses[] = {
     {"TMainMenu", When::Tablet},
     {"TPopupMenu", When::Tablet},
 };
+// clang-format on
 
 }  // namespace
 

@@ -26,6 +26,7 @@ struct RemovalRow {
 };
 
 // Children before their parents: the styles go before their repository.
+// clang-format off
 constexpr RemovalRow kRemovals[] = {
     {kFmx, "TcxStyle", FieldEdit::Drop},
     {kFmx, "TcxGridDBColumn", FieldEdit::Drop},
@@ -40,6 +41,7 @@ constexpr RemovalRow kRemovals[] = {
     {kFmx | kTms, "TAdvToolBarOfficeStyler", FieldEdit::Drop},
     {kFmx | kTms, "TAdvOfficeStatusBarOfficeStyler", FieldEdit::Drop},
 };
+// clang-format on
 
 struct UnitRenameRow {
   std::uint32_t gates;
@@ -47,11 +49,13 @@ struct UnitRenameRow {
   std::string_view result;
 };
 
+// clang-format off
 constexpr UnitRenameRow kUnitRenames[] = {
     {kAlways, "TToolbarButton97", "TButton"}, {kTms, "TAdvGlowButton", "TButton"},
     {kAlways, "TShader", "TPanel"},           {kAlways, "TMyShader", "TPanel"},
     {kAlways, "TEmbeddedWB", "TPanel"},       {kBeforeXE8, "TWebBrowser", "TPanel"},
 };
+// clang-format on
 
 }  // namespace
 

@@ -2,8 +2,8 @@
 #include "vexa/engine/rule_form_steps.h"
 
 #include <optional>
-#include <unordered_set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "vexa/engine/form_text.h"
 #include "vexa/engine/form_value_editors.h"
@@ -18,6 +18,7 @@ using rtl::Trim;
 namespace {
 
 // The root list, in its order; "HorzScrollBar.Visible" stands in it twice.
+// clang-format off
 constexpr std::string_view kRootList[] = {
     "PixelsPerInch",         "TextHeight",           "Color",
     "Menu",                  "OldCreateOrder",       "WindowMenu",
@@ -29,6 +30,7 @@ constexpr std::string_view kRootList[] = {
     "Constraints.MinWidth",  "ScreenSnap",           "TextWidth",
     "VertScrollBar.Range",   "HorzScrollBar.Range",
 };
+// clang-format on
 constexpr std::string_view kMetroRootList[] = {"WindowState", "BorderStyle"};
 // The font properties a FireMonkey form sets through its style.
 constexpr std::string_view kFontProperties[] = {"Font.Charset", "Font.Color", "Font.Height", "Font.Name",

@@ -43,8 +43,12 @@ TEST(ClassMapTable, SizeAndGates) {
     EXPECT_FALSE((e.gates & kPack) && (e.gates & kNoPack));
     EXPECT_FALSE(e.cls.empty());
     // The renames and everything else that needs FireMonkey never run for VCL output.
-    if (e.stage == 0) EXPECT_TRUE(e.gates & kNoVcl);
-    if (ChangesClass(e.op)) EXPECT_FALSE(ResultClass(e).empty() && e.op != "DateTimePicker");
+    if (e.stage == 0) {
+      EXPECT_TRUE(e.gates & kNoVcl);
+    }
+    if (ChangesClass(e.op)) {
+      EXPECT_FALSE(ResultClass(e).empty() && e.op != "DateTimePicker");
+    }
   }
 }
 
@@ -77,10 +81,11 @@ TEST(ClassMapTable, FireMonkeyResultsAreFireMonkeyClasses) {
     if (!line.empty() && line[0] != '#') seen.insert(line.substr(0, line.find('\t')));
   // Classes of FireMonkey and its packs that the demo forms happen not to use.
   const std::set<std::string> alsoFireMonkey = {
-      "TCalendarEdit",                      // FireMonkey's date edit of XE2 to XE7
-      "TChart",                             // TeeChart's FireMonkey chart
-      "TMyConnectDialogFmx",                // MyDAC's FireMonkey connection dialog
-      "TImageButton", "TImageSpeedButton",  // the image-button package of this program
+      "TCalendarEdit",        // FireMonkey's date edit of XE2 to XE7
+      "TChart",               // TeeChart's FireMonkey chart
+      "TMyConnectDialogFmx",  // MyDAC's FireMonkey connection dialog
+      "TImageButton",
+      "TImageSpeedButton",  // the image-button package of this program
   };
   for (const auto& e : ClassMapEntries()) {
     if (e.gates & kVcl) continue;  // rows for VCL output give VCL classes

@@ -46,11 +46,13 @@ TEST(ClassMap, PageControlsGolden) {
     const char* formGolden;
     const char* unitGolden;
   };
+  // clang-format off
   const Case cases[] = {
       {"DX103", false, "pages.DX103.fmx", "pages.DX103.pas"},
       {"XE7", false, "pages.XE7.fmx", "pages.DX103.pas"},
       {"DX103", true, "pages.vcl.dfm", "pages.vcl.pas"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.formGolden);
     MapServices s(c.target, {"cbAdd_TMS"});
@@ -74,6 +76,7 @@ TEST(ClassMap, ButtonsMatrixGolden) {
     bool vcl;
     const char* golden;  // <golden>.fmx (.dfm for VCL output) and <golden>.pas
   };
+  // clang-format off
   const Case cases[] = {
       {false, false, false, "buttons.plain"},
       {false, true, false, "buttons.png"},
@@ -81,6 +84,7 @@ TEST(ClassMap, ButtonsMatrixGolden) {
       {true, true, false, "buttons.pack_png"},
       {false, true, true, "buttons.vcl_png"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.golden);
     MapServices s("DX103");

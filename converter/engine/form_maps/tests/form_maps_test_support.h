@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "../../form/tests/form_test_support.h"
-#include "vexa/ui/option_controls.h"
 #include "vexa/testing/golden.h"
+#include "vexa/ui/option_controls.h"
 
 namespace vexa::engine::mapsupport {
 

@@ -38,12 +38,14 @@ TEST(NativeTargetMap, EachBlockGolden) {
     const char* formGolden;
     const char* unitGolden;
   };
+  // clang-format off
   const Case cases[] = {
       {NativeTarget::DpfIos, "native.dpf_ios.fmx", "native.dpf_ios.pas"},
       {NativeTarget::DpfAndroid, "native.dpf_android.fmx", "native.dpf_android.pas"},
       {NativeTarget::IclIos, "native.icl_ios.fmx", "native.icl_ios.pas"},
       {NativeTarget::MclMac, "native.mcl_mac.fmx", "native.mcl_mac.pas"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.formGolden);
     MapServices s("DX103");
@@ -79,6 +81,7 @@ TEST(NativeTargetMap, WrapperOnlyAroundChildren) {
     const char* input;
     const char* expected;  // nullptr: the bytes stay
   };
+  // clang-format off
   const Case cases[] = {
       {"root without children", "object Form1: TForm1\r\n  Caption = 'Empty'\r\nend\r\n", nullptr},
       {"root without properties or children", "object Form1: TForm1\r\nend\r\n", nullptr},
@@ -93,6 +96,7 @@ TEST(NativeTargetMap, WrapperOnlyAroundChildren) {
        "  BackgroundColor1 = claWhite\r\n  BackgroundColor2 = claSilver\r\n  Align = alClient\r\n"
        "  object Edit1: TDPFJEditText\r\n  end\r\n  end\r\nend\r\n\r\n"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MapServices s("DX103");

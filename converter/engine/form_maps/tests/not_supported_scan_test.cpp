@@ -37,6 +37,7 @@ TEST(NotSupportedScan, OverTargetAndTablet) {
   };
   const std::string frameUnit = "type\n  TFrame1 = class(TFrame)\n  end;\n";
   const std::string cppFrame = "class TFrame1 : public TFrame\n{\n};\n";
+  // clang-format off
   const Case cases[] = {
       {"DX103", false, "", {kKeyDown, kPopup, kRibbon, kRichEdit, kActivate}},
       {"XE8", false, "pas", {kKeyDown, kPopup, kRibbon, kRichEdit, kActivate}},
@@ -45,6 +46,7 @@ TEST(NotSupportedScan, OverTargetAndTablet) {
       {"XE2", false, "", {kKeyDown, kShow, kPopup, kRibbon, kImageList, kRichEdit, kActionList, kAction, kActivate}},
       {"DX103", true, "", {kKeyDown, kPopup, kRibbon, kRichEdit, kMainMenu, kPopupMenu, kActivate}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.target) + (c.tablet ? " tablet " : " ") + c.unit);
     MapServices s(c.target);

@@ -28,10 +28,12 @@ TEST(ObjectRemovals, DelphiAndCppUnitsGolden) {
     const char* unitName;
     const char* unitGolden;
   };
+  // clang-format off
   const Case cases[] = {
       {"removals.pas", "Removals.pas", "removals.DX103.pas"},
       {"removals.h", "Removals.h", "removals.DX103.h"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.unitName);
     MapServices s("DX103", {"cbAdd_TMS"});
@@ -89,6 +91,7 @@ TEST(ObjectRemovals, FieldEditsInTheComponentSection) {
     FieldEdit edit;
     const char* after;  // nullptr: unchanged
   };
+  // clang-format off
   const Case cases[] = {
       {"list of names", "  TForm1 = class(TForm)\n    A, B: TTrayIcon;\n  end;\n", FieldEdit::Drop,
        "  TForm1 = class(TForm)\r\n  end;\r\n"},
@@ -103,6 +106,7 @@ TEST(ObjectRemovals, FieldEditsInTheComponentSection) {
        "  TForm1 = class(TForm)\n    Publisher: TButton;\n    T: TTrayIcon;\n  end;\n", FieldEdit::Drop,
        "  TForm1 = class(TForm)\r\n    Publisher: TButton;\r\n  end;\r\n"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     vexa::testing::TempDir dir;
@@ -121,10 +125,12 @@ TEST(UnitOnlyRenames, TargetAndPackGates) {
     const char* webBrowser;
     const char* glowButton;
   };
+  // clang-format off
   const Case cases[] = {
       {"XE7", false, "    WebBrowser1: TPanel;", "    AdvGlowButton1: TAdvGlowButton;"},
       {"XE8", true, "    WebBrowser1: TWebBrowser;", "    AdvGlowButton1: TButton;"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.target);
     MapServices s(c.target);

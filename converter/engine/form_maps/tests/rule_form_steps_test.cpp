@@ -3,13 +3,12 @@
 #include "vexa/engine/rule_form_steps.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <sys/resource.h>
-#include <csignal>
-
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 
 #include "form_maps_test_support.h"
@@ -38,12 +37,10 @@ void AddClearRows(MapServices& s) {
   auto row = [](const char* cls, const char* prop, bool xe2, bool xe3, bool xe4) {
     return ClearPropertyRow{0, true, cls, prop, xe2, xe3, xe4};
   };
-  s.rules.clearProperties = {row("TEdit", "MaxLength", false, false, true),
-                             row("TButton", "ShowHint", true, true, true),
-                             row("TImage", "Images", true, true, true),
-                             row("TButton", "Images", true, true, true),
-                             row("TEdit", "Font*", true, true, true),
-                             row("TButton", "Hint", true, true, true)};
+  s.rules.clearProperties = {
+      row("TEdit", "MaxLength", false, false, true), row("TButton", "ShowHint", true, true, true),
+      row("TImage", "Images", true, true, true),     row("TButton", "Images", true, true, true),
+      row("TEdit", "Font*", true, true, true),       row("TButton", "Hint", true, true, true)};
 }
 
 // The target decides which rows serve: the XE4 column serves XE4 and later,
@@ -57,6 +54,7 @@ TEST(ClearOldProperties, TargetFilters) {
     std::vector<std::string_view> kept;  // own lines that must stay
     std::vector<std::string_view> gone;  // own lines that must go
   };
+  // clang-format off
   const Case cases[] = {
       {"XE3", 7,
        {"    MaxLength = 10"},
@@ -70,6 +68,7 @@ TEST(ClearOldProperties, TargetFilters) {
        {"    Hint = 'Press'", "    ShowHint = True", "      Hint = 'Inner'"},
        {"    MaxLength = 10", "    Font.Color = clRed"}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.target);
     MapServices s(c.target);
@@ -118,6 +117,7 @@ TEST(RemoveProperties, RulesAndListEntries) {
     int removed;
     const char* golden;  // nullptr: the lines stay as they were
   };
+  // clang-format off
   const Case cases[] = {
       {"list-view widths", "TListView", {}, true, false, 2, "properties.listview.dfm"},
       {"list-view in VCL output", "TListView", {}, false, false, 0, nullptr},
@@ -130,6 +130,7 @@ TEST(RemoveProperties, RulesAndListEntries) {
       {"prefix entry", "tedit", {"Font*"}, true, false, 3, "properties.font_prefix.dfm"},
       {"exact entry", "TEdit", {"Font"}, true, false, 1, "properties.font_exact.dfm"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     MapServices s("DX103");
@@ -201,6 +202,7 @@ TEST(UpdateFormProperties, TabletAndWindows8Lines) {
     const char* orientation;
     const char* golden;
   };
+  // clang-format off
   const Case cases[] = {
       {"tablet XE5 landscape", "XE5", "root_children.dfm", true, false, false, "Landscape ", "root.tablet_xe5.fmx"},
       {"tablet XE6 portrait", "XE6", "root_children.dfm", true, false, false, "Portrait", "root.tablet_xe6.fmx"},
@@ -211,6 +213,7 @@ TEST(UpdateFormProperties, TabletAndWindows8Lines) {
       {"Windows 8 without children", "XE7", "root_alone.dfm", true, true, false, "Landscape ", "root.alone_metro.fmx"},
       {"data module alone", "XE7", "root_alone.dfm", false, true, true, "Landscape ", "root.alone_datamodule.fmx"},
   };
+  // clang-format on
   const std::vector<std::string> list = {"Color", "Menu", "WindowState", "BorderStyle", "Font.Name", "Height"};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -263,11 +266,13 @@ TEST(UpdatePositions, RowsServingTheTarget) {
     const char* buttonLine;  // Button1's position after the step
     const char* labelLine;   // Label1's
   };
+  // clang-format off
   const Case cases[] = {
       {"XE2", "Position.Point = '(8,8)'", "    Left = 16"},
       {"XE3", "    Left = 8", "    Left = 16"},
       {"DX103", "    Left = 8", "Position.X = 16.000000000000000000"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.target);
     MapServices s(c.target);

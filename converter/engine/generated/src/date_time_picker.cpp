@@ -9,8 +9,8 @@
 
 namespace vexa::engine {
 
-void FM_ConvertDateTimePicker(const std::string& sNomefile, std::string_view pickerClass,
-                              std::string_view dateClass, std::string_view timeClass, std::string_view kindProperty,
+void FM_ConvertDateTimePicker(const std::string& sNomefile, std::string_view pickerClass, std::string_view dateClass,
+                              std::string_view timeClass, std::string_view kindProperty,
                               const std::string& sourceFile) {
   auto lines = rtl::ReadLines(sNomefile);
   if (!lines) return;

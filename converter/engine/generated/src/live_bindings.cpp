@@ -69,10 +69,7 @@ std::string NameSuffix(std::string_view field) {
 class Bindings {
  public:
   Bindings(std::string_view target, StringList lines)
-      : layout_(detail::LayoutOf(target)),
-        lines_(std::move(lines)),
-        scan_(lines_),
-        names_(lines_, scan_) {
+      : layout_(detail::LayoutOf(target)), lines_(std::move(lines)), scan_(lines_), names_(lines_, scan_) {
     listName_ = names_.Take("BindingsList1");
     Declare(listName_, "TBindingsList", true);
   }
@@ -168,8 +165,8 @@ void Bindings::DataSources() {
     if (ds.empty() || LocalSource(ds)) return;
     Local& local = locals_[rtl::UpperAscii(ds)];
     local.scope = names_.Take("BindScopeDB_" + ds);
-    scopes_.insert(scopes_.end(), {"object " + local.scope + ": TBindScopeDB", "DataSource = " + ds, "Top = 10",
-                                   "Left = 30", "end"});
+    scopes_.insert(scopes_.end(),
+                   {"object " + local.scope + ": TBindScopeDB", "DataSource = " + ds, "Top = 10", "Left = 30", "end"});
     Declare(local.scope, "TBindScopeDB", true);
     if (layout_ != Layout::XE3) return;
     local.source = names_.Take("BindSourceDB_" + ds);
@@ -194,15 +191,15 @@ void Bindings::Grids(bool ipGrid) {
     if (!Closed(stop) || ds.empty() || control.empty() || layout_ == Layout::Other) return;
     if (layout_ == Layout::XE2) {
       const std::string name = names_.Take("DBLinkStringGrid" + control);
-      links_.insert(links_.end(), {"object " + name + ": TBindDBGridLink", "Category = 'DB Links'",
-                                   "DataSource = " + ScopeRef(ds), "GridControl = " + control,
-                                   "AutoBufferCount = False", "end"});
+      links_.insert(links_.end(),
+                    {"object " + name + ": TBindDBGridLink", "Category = 'DB Links'", "DataSource = " + ScopeRef(ds),
+                     "GridControl = " + control, "AutoBufferCount = False", "end"});
       Declare(name, "TBindDBGridLink", true);
     } else {
       const std::string name = names_.Take("LinkGridToDataSource" + control + BindSourceName(ds, true));
-      links_.insert(links_.end(), {"object " + name + ": TLinkGridToDataSource", "  Category = 'Quick Bindings'",
-                                   "  DataSource = " + SourceRef(ds), "GridControl = " + control,
-                                   "AutoBufferCount = False", "end"});
+      links_.insert(links_.end(),
+                    {"object " + name + ": TLinkGridToDataSource", "  Category = 'Quick Bindings'",
+                     "  DataSource = " + SourceRef(ds), "GridControl = " + control, "AutoBufferCount = False", "end"});
       Declare(name, "TLinkGridToDataSource", true);
     }
   });
@@ -223,8 +220,8 @@ void Bindings::FieldLinks(const FieldLinkClass& link) {
     const bool xe2 = layout_ == Layout::XE2;
     const std::string indent = link.indented ? "  " : "";
     const std::string cls(xe2 ? link.xe2Class : link.xe3Class);
-    const std::string name = names_.Take((xe2 ? std::string("DBLink") : std::string(link.xe3Prefix)) + control +
-                                         NameSuffix(TextOf(field)));
+    const std::string name =
+        names_.Take((xe2 ? std::string("DBLink") : std::string(link.xe3Prefix)) + control + NameSuffix(TextOf(field)));
     links_.push_back("object " + name + ": " + cls);
     links_.push_back(indent + "Category = " + (xe2 ? "'DB Links'" : "'Quick Bindings'"));
     links_.push_back(indent + "DataSource = " + (xe2 ? ScopeRef(ds) : SourceRef(ds)));
@@ -290,8 +287,12 @@ void Bindings::Navigators() {
 
 bool Bindings::Assemble() {
   if (links_.empty() && scopes_.empty()) return false;
-  StringList block = {"object " + listName_ + ": TBindingsList", "Methods = <>", "OutputConverters = <>",
-                      "UseAppManager = True", "Left = 100", "Top = 40"};
+  StringList block = {"object " + listName_ + ": TBindingsList",
+                      "Methods = <>",
+                      "OutputConverters = <>",
+                      "UseAppManager = True",
+                      "Left = 100",
+                      "Top = 40"};
   block.insert(block.end(), links_.begin(), links_.end());
   block.emplace_back("end");
   block.emplace_back();

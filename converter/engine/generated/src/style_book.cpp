@@ -29,11 +29,13 @@ struct StyledClass {
   Styled kind;
 };
 
+// clang-format off
 constexpr StyledClass kStyledClasses[] = {
     {"TLabel", Styled::Label},
     {"TPanel", Styled::Panel},
     {"TButton", Styled::Button},
 };
+// clang-format on
 
 // What the step reads of the run once.
 struct Settings {
@@ -189,10 +191,10 @@ void StyleBookRun::Style(const StyledObject& o) {
       resource("  object TLayout");
       resource("    StyleName = " + styleName);
       Position(396, 431);
-      for (const char* l : {"    Width = 49.000000000000000000", "    Height = 20.000000000000000000",
-                            "    DesignVisible = False", "    object TText", "      StyleName = 'text'",
-                            "      Align = alClient", "      Locked = True", "      Width = 49.000000000000000000",
-                            "      Height = 20.000000000000000000", "      HitTest = False"})
+      for (const char* l :
+           {"    Width = 49.000000000000000000", "    Height = 20.000000000000000000", "    DesignVisible = False",
+            "    object TText", "      StyleName = 'text'", "      Align = alClient", "      Locked = True",
+            "      Width = 49.000000000000000000", "      Height = 20.000000000000000000", "      HitTest = False"})
         resource(l);
       resource("      Fill.Color = " + VclColorToFmx(o.fontColor));
       for (const char* l : {"      Text = 'label'", "    end", "  end"}) resource(l);
@@ -201,8 +203,8 @@ void StyleBookRun::Style(const StyledObject& o) {
       resource("    object TRectangle");
       resource("    StyleName = " + styleName);
       Position(396, 431);
-      for (const char* l : {"      Width = 50.000000000000000000", "      Height = 50.000000000000000000",
-                            "      HitTest = False"})
+      for (const char* l :
+           {"      Width = 50.000000000000000000", "      Height = 50.000000000000000000", "      HitTest = False"})
         resource(l);
       resource("      Fill.Color = " + VclPanelColorToFmx(o.panelColor));
       resource("    end");
@@ -220,7 +222,8 @@ std::optional<std::string> StyleBookRun::AddStyleBook() {
   if (styles_.empty() || s_.forcedIosStyle) return std::nullopt;
   detail::NameAllocator names(lines_, scan_);
   const std::string name = names.Take("StyleBook1");
-  StringList block = {"  object " + name + ": TStyleBook", "      Left = 8", "      Top = 8", "    Resource.Strings = ("};
+  StringList block = {"  object " + name + ": TStyleBook", "      Left = 8", "      Top = 8",
+                      "    Resource.Strings = ("};
   for (auto& l : rtl::SplitLines(s_.metroStyle)) block.push_back(std::move(l));
   block.push_back(StyleResourceLine("object _1: TLayout"));
   block.push_back(StyleResourceLine("  Align = alClient"));

@@ -34,12 +34,14 @@ TEST(ClassAnalysis, StaleFilesAndTheOption) {
     int classes;
     bool csvAfter;
   };
+  // clang-format off
   const Case cases[] = {
       {true, "object F: TForm1\nend\n", 1, true},
       {true, "inherited F: TForm1\nend\n", 0, false},
       {true, "", 0, false},
       {false, "object F: TForm1\nend\n", 0, true},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.checked ? "on: " : "off: ") + c.form);
     GenServices s("DX103", c.checked ? std::initializer_list<const char*>{"cbCreateClassBeforeAfter"}

@@ -27,6 +27,7 @@ TEST(DateTimePicker, KindDecidesTheClass) {
     const char* formAfter;  // nullptr: the form keeps its bytes
     const char* unitAfter;  // nullptr: the unit keeps its bytes
   };
+  // clang-format off
   const Case cases[] = {
       {"no kind", "object P1: TDateTimePicker\n  Date = 1\nend\n", "U.pas", "    P1: TDateTimePicker;\n",
        "object P1: TDateEdit\n  Date = 1\nend\n", "    P1: TDateEdit;\n"},
@@ -47,6 +48,7 @@ TEST(DateTimePicker, KindDecidesTheClass) {
       {"the file ends in it", "object P1: TDateTimePicker\n  Kind = dtkTime\n", "U.pas",
        "    P1: TDateTimePicker;\n", nullptr, nullptr},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FormAndUnit f("", "", c.unitName);

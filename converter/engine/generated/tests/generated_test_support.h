@@ -12,8 +12,8 @@
 
 #include "../../form/tests/form_test_support.h"
 #include "vexa/rtl/textfile.h"
-#include "vexa/ui/option_controls.h"
 #include "vexa/testing/golden.h"
+#include "vexa/ui/option_controls.h"
 
 namespace vexa::engine::gensupport {
 

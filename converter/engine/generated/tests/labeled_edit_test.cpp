@@ -28,11 +28,13 @@ TEST(LabeledEdit, EditsGoldenOnBothPositionLayouts) {
     const char* unitName;
     const char* unitGolden;
   };
+  // clang-format off
   const Case cases[] = {
       {"XE7", "D", "edits.pas", "Edits.pas", "edits.out.pas"},
       {"XE8", "D", "edits.pas", "Edits.pas", "edits.out.pas"},
       {"XE8", "C", "edits.h", "Edits.h", "edits.out.h"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.target) + " " + c.unitName);
     GenServices s(c.target);
@@ -61,6 +63,7 @@ TEST(LabeledEdit, PositionsThatCannotBeRead) {
     const char* label;     // the label's position lines
     const char* logged;    // after the file name; nullptr: nothing logged
   };
+  // clang-format off
   const Case cases[] = {
       {"XE7", "  Position.Point = '(8,40)'\n", "Position.Point = '(8,26)'\n", nullptr},
       {"XE7", "  Position.Point = '(-4, 10)'\n", "Position.Point = '(-4,-4)'\n", nullptr},
@@ -74,6 +77,7 @@ TEST(LabeledEdit, PositionsThatCannotBeRead) {
       {"XE8", "  Position.X = 8.000000000000000000\n",
        "Position.X = 8.000000000000000000\nPosition.Y = 10.000000000000000000\n", ": no position"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.target) + " " + c.position);
     GenServices s(c.target);
@@ -101,6 +105,7 @@ TEST(LabeledEdit, UnitDeclarations) {
     const char* before;
     const char* after;  // nullptr: the unit keeps its bytes
   };
+  // clang-format off
   const Case cases[] = {
       {"U.pas", "  TForm1 = class(TForm)\n    E1: TLabeledEdit;\n  end;\n",
        "  TForm1 = class(TForm)\n    E1: TEdit;\n    E1_LBL: TLabel;\n  end;\n"},
@@ -121,6 +126,7 @@ TEST(LabeledEdit, UnitDeclarations) {
        "\tTEdit* C;\n    TLabel *C_LBL;\n\tvoid __fastcall P(TLabeledEdit *E);\n};\n"},
       {"U.h", "\tTLabeledEdit *E1;\n", nullptr},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
     FormAndUnit f("", "", c.unitName);

@@ -53,12 +53,14 @@ TEST(LiveBindings, BindSourceNames) {
     const char* objectName;
     const char* referenceForm;
   };
+  // clang-format off
   const Case cases[] = {
       {"DataSource1", "BindSourceDB_DataSource1", "BindSourceDB_DataSource1"},
       {"DM1.DataSource1", "DM1_BindSourceDB_DataSource1", "DM1.BindSourceDB_DataSource1"},
       {"DM1. DS1 ", "DM1_BindSourceDB_DS1", "DM1.BindSourceDB_DS1"},
       {"A.B.C", "A_BindSourceDB_B.C", "A.BindSourceDB_B.C"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(BindSourceName(c.reference, true), c.objectName) << c.reference;
     EXPECT_EQ(BindSourceName(c.reference, false), c.referenceForm) << c.reference;
@@ -128,14 +130,14 @@ TEST(LiveBindings, ADataSourceAloneGetsItsScope) {
   vexa::testing::WriteFile(f.unit, "type\n  TfrmA = class(TForm)\n    dsA: TDataSource;\n  end;\n");
   CreateLiveBindings(s.services, f.form, f.unit, "D", false);
   EXPECT_EQ(f.Form(), gensupport::Crlf("object frmA: TfrmA\n  object dsA: TDataSource\n  end\n"
-                                        "object BindingsList1: TBindingsList\nMethods = <>\nOutputConverters = <>\n"
-                                        "UseAppManager = True\nLeft = 100\nTop = 40\nend\n\n"
-                                        "object BindScopeDB_dsA: TBindScopeDB\nDataSource = dsA\nTop = 10\nLeft = 30\n"
-                                        "end\nobject BindSourceDB_dsA: TBindSourceDB\nDataSource = dsA\nTop = 10\n"
-                                        "Left = 70\nend\n\nend\n"));
+                                       "object BindingsList1: TBindingsList\nMethods = <>\nOutputConverters = <>\n"
+                                       "UseAppManager = True\nLeft = 100\nTop = 40\nend\n\n"
+                                       "object BindScopeDB_dsA: TBindScopeDB\nDataSource = dsA\nTop = 10\nLeft = 30\n"
+                                       "end\nobject BindSourceDB_dsA: TBindSourceDB\nDataSource = dsA\nTop = 10\n"
+                                       "Left = 70\nend\n\nend\n"));
   EXPECT_EQ(f.Unit(), gensupport::Crlf("type\n  TfrmA = class(TForm)\n    BindingsList1: TBindingsList;\n"
-                                        "    BindScopeDB_dsA: TBindScopeDB;\n    BindSourceDB_dsA: TBindSourceDB;\n"
-                                        "\n    dsA: TDataSource;\n  end;\n"));
+                                       "    BindScopeDB_dsA: TBindScopeDB;\n    BindSourceDB_dsA: TBindSourceDB;\n"
+                                       "\n    dsA: TDataSource;\n  end;\n"));
 }
 
 // With native D.P.F output the marker that closes the native wrapper stands

@@ -6,7 +6,6 @@
 #include "generated_test_support.h"
 #include "vexa/engine/style_defaults.h"
 #include "vexa/rtl/text.h"
-
 #include "vexa/streaming/object_text.h"
 
 namespace vexa::engine {
@@ -44,8 +43,7 @@ void ExpectStyleTextParses(const std::string& form, int roots) {
     std::size_t next = i + 1 < roots ? text.find("\r\nobject _1: TLayout\r\n", from) : std::string::npos;
     std::string part = text.substr(from, next == std::string::npos ? std::string::npos : next + 2 - from);
     std::string error;
-    EXPECT_TRUE(streaming::IsWellFormedObjectText(part, &error)) << "style text " << i << ": " << error << "\n"
-                                                                 << part;
+    EXPECT_TRUE(streaming::IsWellFormedObjectText(part, &error)) << "style text " << i << ": " << error << "\n" << part;
     from = next + 2;
   }
 }
@@ -63,6 +61,7 @@ TEST(StyleBook, GoldenPerLayout) {
     const char* unitName;
     const char* unitGolden;
   };
+  // clang-format off
   const Case cases[] = {
       {"DX103", "styles.DX103.fmx", "D", "styles.pas", "Styles.pas", "styles.book.pas"},
       {"DX103", "styles.DX103.fmx", "C", "styles.h", "Styles.h", "styles.book.h"},
@@ -70,6 +69,7 @@ TEST(StyleBook, GoldenPerLayout) {
       {"XE2", "styles.XE2.fmx", "D", "styles.pas", "Styles.pas", "styles.book.pas"},
       {"", "styles.other.fmx", "D", "styles.pas", "Styles.pas", "styles.book.pas"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.target) + " " + c.unitName);
     GenServices s(c.target);
@@ -93,7 +93,8 @@ TEST(StyleBook, WindowsEightStyleComesFirst) {
   FormAndUnit f("styles.dfm", "styles.pas", "Styles.pas");
   CreateStyleBook(s.services, f.form, f.unit, "D");
   const std::string form = f.Form();
-  EXPECT_TRUE(Holds(form, "    Resource.Strings = (\r\n      'object TLayout'\r\n      '  StyleName = '#39'Windows8Style'#39"));
+  EXPECT_TRUE(
+      Holds(form, "    Resource.Strings = (\r\n      'object TLayout'\r\n      '  StyleName = '#39'Windows8Style'#39"));
   ExpectWellFormed(form, "Windows 8");
   ExpectStyleTextParses(form, 2);
 }
@@ -124,8 +125,8 @@ TEST(StyleBook, AFontHeightThatIsNoNumberIsLoggedAndKept) {
                            "  object Label2: TLabel\n    Font.Height = -9\n    Font.Name = 'Arial'\n  end\nend\n");
   CreateStyleBook(s.services, f.form, f.unit, "D");
   EXPECT_EQ(f.Form(), gensupport::Crlf("object frmA: TfrmA\n  object Label1: TLabel\n    Font.Height = 'abc'\n  end\n"
-                                        "  object Label2: TLabel\nFont.Size = 9\n    Font.Height = -9\n"
-                                        "    Font.Family = 'Arial'\n  end\nend\n"));
+                                       "  object Label2: TLabel\nFont.Size = 9\n    Font.Height = -9\n"
+                                       "    Font.Family = 'Arial'\n  end\nend\n"));
   EXPECT_EQ(s.log.lines(), std::vector<std::string>{"     Error converting Font.Height for : Label1 (" + f.form +
                                                     " line 3: Font.Height = 'abc')"});
 }
@@ -135,7 +136,8 @@ TEST(StyleBook, AFontHeightThatIsNoNumberIsLoggedAndKept) {
 TEST(StyleBook, NothingToStyle) {
   GenServices s("XE2");
   FormAndUnit f("", "styles.pas", "Styles.pas");
-  const std::string plain = "object frmA: TfrmA\n  object Label1: TLabel\n    Text = 'Font.Color = clRed'\n  end\nend\n";
+  const std::string plain =
+      "object frmA: TfrmA\n  object Label1: TLabel\n    Text = 'Font.Color = clRed'\n  end\nend\n";
   vexa::testing::WriteFile(f.form, plain);
   CreateStyleBook(s.services, f.form, f.unit, "D");
   EXPECT_EQ(f.Form(), plain);

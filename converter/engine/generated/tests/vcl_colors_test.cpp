@@ -16,6 +16,7 @@ TEST(VclColors, FontAndPanelRules) {
     const char* font;
     const char* panel;
   };
+  // clang-format off
   const Case cases[] = {
       {"clRed", "xFFFF0000", "xFFFF0000"},
       {"clNavy", "xFF000080", "xFF000080"},
@@ -39,6 +40,7 @@ TEST(VclColors, FontAndPanelRules) {
       {"-16777201", "xFFF0F0F0", "xFFF0F0F0"},
       {"$FF00000D", "xFF0078D7", "xFF0078D7"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(VclColorToFmx(c.text), c.font) << c.text;
     EXPECT_EQ(VclPanelColorToFmx(c.text), c.panel) << c.text;

@@ -55,7 +55,8 @@ void ConvertObject(EngineServices& s, FormEdit& e, const detail::PictureClass& p
   const std::string answer = Convert_Image_With_Addon(s, objectText, std::string(pictureClass.className), e.path);
   rtl::StringList block;
   if (!answer.empty())
-    block = pictureClass.kind == detail::PictureKind::ImageList ? ImageListCollections(answer) : rtl::SplitLines(answer);
+    block =
+        pictureClass.kind == detail::PictureKind::ImageList ? ImageListCollections(answer) : rtl::SplitLines(answer);
 
   // Data that never closes is left: nothing of the object is lost.
   if (dataEnd == stop) {

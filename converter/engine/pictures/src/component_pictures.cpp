@@ -52,8 +52,8 @@ int Save_ComponentImages(EngineServices& services, const std::string& objectText
   if (!pictureClass) return failed(className + " holds no picture the converter reads");
   try {
     std::string error;
-    auto component = ComponentFromText(CutToPictureBlock(objectText, rtl::ExtractFilePath(basePath) + "vexa_image2.txt"),
-                                       &error);
+    auto component =
+        ComponentFromText(CutToPictureBlock(objectText, rtl::ExtractFilePath(basePath) + "vexa_image2.txt"), &error);
     if (!component) return failed(error);
     const streaming::Property* picture = streaming::FindProperty(component->properties, pictureClass->property);
     if (!picture || picture->value.kind != streaming::ValueKind::Binary)

@@ -15,11 +15,11 @@ namespace {
 using detail::FormEdit;
 
 struct ListItem {
-  std::size_t index = 0;        // among all items of the list
-  std::string nameLine;         // empty when the item has none
-  std::size_t dataFirst = 0;    // the data's opening line; 0 when the item has no data
+  std::size_t index = 0;      // among all items of the list
+  std::string nameLine;       // empty when the item has none
+  std::size_t dataFirst = 0;  // the data's opening line; 0 when the item has no data
   std::size_t dataLast = 0;
-  std::string endIndent;        // the indentation of the item's "end"
+  std::string endIndent;  // the indentation of the item's "end"
 };
 
 struct ListLines {

@@ -78,6 +78,7 @@ TEST(FmConvertButtonImage, GoldensThroughTheRealModule) {
     bool childImage;
     std::vector<QImage> pictures;  // what each PNG block must decode to, in order
   };
+  // clang-format off
   const Case cases[] = {
       {"glyphs.bitbtn_child.txt", GlyphForm(), "TBitBtn", true, {Opaque(Picture(1)), Opaque(Picture(3))}},
       {"glyphs.bitbtn.txt", GlyphForm(), "TBitBtn", false, {Opaque(Picture(1)), Opaque(Picture(3))}},
@@ -86,6 +87,7 @@ TEST(FmConvertButtonImage, GoldensThroughTheRealModule) {
        {Opaque(Picture(4)), Picture(5), graphics::DecodePicture(Jpeg()).image}},
       {"imagelist.txt", ImageListForm(), "TImageList", false, {Picture(7), Picture(8), Picture(9)}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.golden);
     PictureServices s;
@@ -108,11 +110,13 @@ TEST(FmConvertButtonImage, LeavesWhatItCannotTakeAsItIs) {
     std::string form;
     const char* cls;
   };
+  // clang-format off
   const Case cases[] = {
       {"object with a child", withChild, "TBitBtn"},
       {"class without a picture line", GlyphForm(), "TPanel"},
       {"class absent", GlyphForm(), "TImage"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PictureServices s;

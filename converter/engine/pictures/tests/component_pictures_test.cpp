@@ -39,6 +39,7 @@ TEST(SaveComponentImages, WritesThePictureFileEachClassHolds) {
     std::string value;
     std::string file;
   };
+  // clang-format off
   const Case cases[] = {
       {"TImage", "Picture.Data", PictureValue("TBitmap", bmp), bmp},
       {"TImage", "Picture.Data", PictureValue("TPngImage", png), png},
@@ -48,13 +49,13 @@ TEST(SaveComponentImages, WritesThePictureFileEachClassHolds) {
       {"TPngBitBtn", "PngImage.Data", png, png},
       {"TAdvGlowButton", "Picture.Data", png, png},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.cls) + " " + c.value.substr(1, 10));
     TempDir dir;
     PictureServices s;
-    EXPECT_EQ(Save_ComponentImages(s.services, ObjectText(c.cls, c.property, c.value), dir / "vexa_image", ".png",
-                                   c.cls),
-              1);
+    EXPECT_EQ(
+        Save_ComponentImages(s.services, ObjectText(c.cls, c.property, c.value), dir / "vexa_image", ".png", c.cls), 1);
     EXPECT_EQ(ReadFile(dir / "vexa_image.png"), c.file);
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"vexa_image.png"}) << "the scratch file is gone";
     EXPECT_EQ(s.Log(), "");
@@ -73,7 +74,8 @@ TEST(SaveComponentImages, CutsAnImageListIntoPngsWithTheirMask) {
             3);
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
-    const graphics::DecodedPicture png = graphics::DecodePicture(ReadFile(dir / ("vexa_image_IL_B" + std::to_string(i) + ".png")));
+    const graphics::DecodedPicture png =
+        graphics::DecodePicture(ReadFile(dir / ("vexa_image_IL_B" + std::to_string(i) + ".png")));
     ASSERT_EQ(png.format, graphics::PictureFormat::Png);
     EXPECT_TRUE(SamePixels(png.image, images[i]));
   }
@@ -89,6 +91,7 @@ TEST(SaveComponentImages, LogsWhatCannotBeReadByItsObjectLine) {
     std::string objectText;
     const char* cause;  // nullptr: no log line
   };
+  // clang-format off
   const Case cases[] = {
       {"metafile", "TImage", ObjectText("TImage", "Picture.Data", PictureValue("TMetafile", graphics::testing::EmfHeader())),
        "metafile"},
@@ -99,6 +102,7 @@ TEST(SaveComponentImages, LogsWhatCannotBeReadByItsObjectLine) {
        "no Glyph.Data block"},
       {"empty picture", "TImage", ObjectText("TImage", "Picture.Data", PictureValue("TBitmap", "")), nullptr},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;

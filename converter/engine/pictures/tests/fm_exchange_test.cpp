@@ -62,8 +62,8 @@ std::string Line(const std::string& record, std::string_view key) {
 
 TEST(FmExchange, StartsTheModuleFromTheProgramFolderWithAnArgumentListInAPrivateFolder) {
   const std::string glyph = BinaryLine(2, "Glyph.Data", GlyphValue(Picture(1)));
-  const std::string list =
-      BinaryLine(2, "Bitmap", graphics::testing::BuildImageList({Picture(1), Picture(2), Picture(3)}, 16, 16, 4, true, 24));
+  const std::string list = BinaryLine(
+      2, "Bitmap", graphics::testing::BuildImageList({Picture(1), Picture(2), Picture(3)}, 16, 16, 4, true, 24));
   struct Case {
     const char* cls;
     std::string objectText;
@@ -71,12 +71,14 @@ TEST(FmExchange, StartsTheModuleFromTheProgramFolderWithAnArgumentListInAPrivate
     const char* files;
     std::string answer;
   };
+  // clang-format off
   const Case cases[] = {
       {"TBitBtn", "object Button1: TBitBtn\r\n" + glyph, "/convert", "vexa_image.png vexa_image.src ",
        "    MultiResBitmap = <\r\n      item\r\nPNG = {\r\n  0102}\r\n\r\n      end>\r\n"},
       {"TImageList", "object ImageList1: TImageList\r\n" + list, "/convert-il 3",
        "vexa_image.src vexa_image_IL_B0.png vexa_image_IL_B1.png vexa_image_IL_B2.png ", "PNG = {\r\n  0102}\r\n"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cls);
     StandInModule module(kRecordingModule);
@@ -122,6 +124,7 @@ TEST(FmExchange, EveryWayTheModuleFailsIsShownAndTheObjectGoesOnWithoutPicture) 
     std::string box;     // after "Error in Vexa FM Module (TImage)"
     std::string cause;
   };
+  // clang-format off
   const Case cases[] = {
       {"never answers", "echo $$ > \"$VEXA_TEST_RECORD\"\nexec sleep 60\n", "",
        "(no answer within 17.28 s; the module was ended)"},
@@ -130,6 +133,7 @@ TEST(FmExchange, EveryWayTheModuleFailsIsShownAndTheObjectGoesOnWithoutPicture) 
       {"cannot be started", nullptr, " : cannot start {program}: No such file or directory",
        "(cannot start {program}: No such file or directory)"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::optional<StandInModule> module;
@@ -155,8 +159,8 @@ TEST(FmExchange, EveryWayTheModuleFailsIsShownAndTheObjectGoesOnWithoutPicture) 
               (timeout ? "[TIMEOUT] " : "") + std::string("Error in Vexa FM Module (TImage)") + expand(c.box));
     EXPECT_EQ(s.messages.shown[0].caption, "Error");
     EXPECT_EQ(s.messages.shown[0].icon, ui::MessageIcon::Error);
-    EXPECT_EQ(s.Log(), "     " + std::string(timeout ? "[TIMEOUT] " : "") + "Error in Vexa FM Module (TImage) : " + form +
-                           " : object Image1: TImage " + expand(c.cause) + "\r\n");
+    EXPECT_EQ(s.Log(), "     " + std::string(timeout ? "[TIMEOUT] " : "") + "Error in Vexa FM Module (TImage) : " +
+                           form + " : object Image1: TImage " + expand(c.cause) + "\r\n");
     if (timeout) {
       const int pid = std::atoi(record.Text().c_str());
       ASSERT_GT(pid, 0);

@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 
 #include <QImage>
-
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -24,8 +23,8 @@
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
 #include "vexa/streaming/object_text.h"
-#include "vexa/testing/temp_dir.h"
 #include "vexa/testing/golden.h"
+#include "vexa/testing/temp_dir.h"
 
 namespace vexa::engine::picturetest {
 

@@ -40,8 +40,10 @@ std::string PngItem(std::string_view nameLine, int seed) {
 }
 
 std::string PngList(const std::vector<std::string>& items) {
-  std::string list = "  object PngImageList1: TPngImageList\r\n    Height = 24\r\n    Width = 24\r\n    PngImages = <\r\n";
-  for (std::size_t i = 0; i < items.size(); ++i) list += items[i] + (i + 1 < items.size() ? "      end\r\n" : "      end>\r\n");
+  std::string list =
+      "  object PngImageList1: TPngImageList\r\n    Height = 24\r\n    Width = 24\r\n    PngImages = <\r\n";
+  for (std::size_t i = 0; i < items.size(); ++i)
+    list += items[i] + (i + 1 < items.size() ? "      end\r\n" : "      end>\r\n");
   return list + "    Left = 16\r\n    Top = 8\r\n" + BinaryLine(4, "Bitmap", std::string(40, '\x11')) + "  end\r\n";
 }
 
@@ -51,11 +53,11 @@ TEST(FmConvertImageList, Goldens) {
                             PngList({PngItem("Name = 'open'", 1), PngItem("Name = 'save'", 2)}) + "end\r\n";
   // Another list before a button: an unnamed item, one without data, a name
   // the first draw makes that an object already has, a name ending in a code.
-  const std::string odd = "object Form1: TForm1\r\n  object open_5: TLabel\r\n  end\r\n" +
-                          PngList({PngItem("Name = 'open'", 3),
-                                   "      item\r\n        Background = clWindow\r\n        Name = 'blank'\r\n",
-                                   PngItem("", 4), PngItem("Name = 'caf'#233", 5)}) +
-                          "  object Button1: TButton\r\n  end\r\nend\r\n";
+  const std::string odd =
+      "object Form1: TForm1\r\n  object open_5: TLabel\r\n  end\r\n" +
+      PngList({PngItem("Name = 'open'", 3), "      item\r\n        Background = clWindow\r\n        Name = 'blank'\r\n",
+               PngItem("", 4), PngItem("Name = 'caf'#233", 5)}) +
+      "  object Button1: TButton\r\n  end\r\nend\r\n";
   struct Case {
     const char* golden;
     std::string form;
@@ -63,11 +65,13 @@ TEST(FmConvertImageList, Goldens) {
     std::vector<int> seeds;  // the pictures of the source items, in order
     const char* log;
   };
+  // clang-format off
   const Case cases[] = {
       {"pnglist.txt", plain, {5, 7}, {1, 2}, ""},
       {"pnglist.odd_items.txt", odd, {5, 9, 11, 13}, {3, 4, 5},
        "     Image list item without picture data left out : {form} : object PngImageList1: TPngImageList item 1\r\n"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.golden);
     PictureServices s;

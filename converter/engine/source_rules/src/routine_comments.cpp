@@ -22,7 +22,7 @@ bool IsHeaderLine(const std::string& key) {
 // them and leave their declarations without a body.
 bool IsUncommentedHeaderLine(const std::string& key) {
   static constexpr std::array<std::string_view, 7> kPrefixes = {
-      "DESTRUCTOR ",        "CLASS PROCEDURE ", "CLASS FUNCTION ", "CLASS CONSTRUCTOR ",
+      "DESTRUCTOR ",       "CLASS PROCEDURE ", "CLASS FUNCTION ", "CLASS CONSTRUCTOR ",
       "CLASS DESTRUCTOR ", "CLASS OPERATOR ",  "OPERATOR "};
   for (std::string_view p : kPrefixes)
     if (StartsWith(key, p)) return true;

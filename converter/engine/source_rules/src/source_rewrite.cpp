@@ -3,7 +3,6 @@
 
 #include <vector>
 
-
 #include "vexa/engine/text_utils.h"
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
@@ -21,6 +20,7 @@ using enum RuleTest;
 // a function named without its parentheses. A rule that applies to both
 // languages but needs a C++ spelling is written once per language under its
 // one number.
+// clang-format off
 constexpr SourceRule kRules[] = {
     {1, D, None, Is, "Screen.Cursor := crHourGlass;", {}, "Screen_Cursor_crHourGlass;"},
     {2, C, None, Is, "Screen->Cursor = crHourGlass;", {}, "Screen_Cursor_crHourGlass();"},
@@ -273,23 +273,30 @@ constexpr SourceRule kRules[] = {
     {216, Both, None, Contains, "VK_LMENU", {}, "vkLMenu"},
     {217, Both, None, Contains, "VK_RMENU", {}, "vkRMenu"},
 };
+// clang-format on
 
 bool AppliesTo(const SourceRule& rule, std::string_view language, bool dpfOutput) {
   if (rule.gate == NoDpf && dpfOutput) return false;
   switch (rule.unit) {
-    case Both: return true;
-    case D: return language == "D";
-    case C: return language == "C";
+    case Both:
+      return true;
+    case D:
+      return language == "D";
+    case C:
+      return language == "C";
   }
   return false;
 }
 
 bool Passes(const SourceRule& rule, const std::string& line) {
   switch (rule.test) {
-    case Is: return rtl::EqualsIgnoreCase(rtl::Trim(line), rule.probe);
-    case StartsWith: return rtl::StartsWithIgnoreCase(rtl::Trim(line), rule.probe);
+    case Is:
+      return rtl::EqualsIgnoreCase(rtl::Trim(line), rule.probe);
+    case StartsWith:
+      return rtl::StartsWithIgnoreCase(rtl::Trim(line), rule.probe);
     case Contains:
-    case Mark: return rtl::UpperAscii(line).find(rule.probe) != std::string::npos;
+    case Mark:
+      return rtl::UpperAscii(line).find(rule.probe) != std::string::npos;
   }
   return false;
 }
@@ -325,11 +332,13 @@ std::string ReplaceOccurrences(const std::string& line, std::string_view replace
 
 std::string Apply(const SourceRule& rule, const std::string& line) {
   switch (rule.test) {
-    case Is: return std::string(rule.replacement);
+    case Is:
+      return std::string(rule.replacement);
     case StartsWith:
     case Contains:
       return ReplaceOccurrences(line, rule.replaced.empty() ? rule.probe : rule.replaced, rule.replacement);
-    case Mark: return std::string(kDisabledLinePrefix) + line;
+    case Mark:
+      return std::string(kDisabledLinePrefix) + line;
   }
   return line;
 }
@@ -340,8 +349,7 @@ std::span<const SourceRule> SourceRewriteRules() { return kRules; }
 
 std::string Src_UpdateSourceLine(EngineServices& services, std::string_view language, const std::string& line,
                                  const std::string& unitPath) {
-  const bool dpfOutput =
-      services.context.K_VEXA_IDE_OUTPUT_DPF_IOS || services.context.K_VEXA_IDE_OUTPUT_DPF_ANDROID;
+  const bool dpfOutput = services.context.K_VEXA_IDE_OUTPUT_DPF_IOS || services.context.K_VEXA_IDE_OUTPUT_DPF_ANDROID;
   std::string current = line;
   // Every test needs the probe somewhere in the line: the folded line rules
   // out most rules at once. It is folded again after each rewrite.

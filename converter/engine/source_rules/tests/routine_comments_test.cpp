@@ -10,11 +10,11 @@
 #include "vexa/rtl/clock.h"
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
+#include "vexa/testing/shared_data.h"
 #include "vexa/testing/temp_dir.h"
 #include "vexa/ui/event_pump.h"
 #include "vexa/ui/message_service.h"
 #include "vexa/ui/option_controls.h"
-#include "vexa/testing/shared_data.h"
 
 namespace vexa::engine {
 namespace {
@@ -70,6 +70,7 @@ TEST(CommentRoutines, CommentsBodiesAndNeverStrandsAMarker) {
     Lines out;
     int count;
   };
+  // clang-format off
   const Case cases[] = {
       {"three plain routines",
        {"implementation", "procedure A;", "begin", "  X;", "end;", "procedure B;", "begin", "  Y;", "end;",
@@ -139,6 +140,7 @@ TEST(CommentRoutines, CommentsBodiesAndNeverStrandsAMarker) {
         "  I: Integer;", "begin", "  Z;", "end;"},
        3},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto result = CommentRoutines(c.in);
@@ -173,11 +175,13 @@ TEST(CommentRoutinesFile, MatchesGoldenUnit) {
 }
 
 TEST(CommentRoutinesFile, LeavesUnitsWithoutBodiesByteForByte) {
+  // clang-format off
   const char* const units[] = {
       "unit A;\ninterface\nprocedure P;\nbegin\nend;\n",  // no implementation line
       "unit A;\ninterface\nimplementation\n",              // nothing after it
       "unit A;\ninterface\nimplementation\n\nend.\n",      // nothing but the unit's end
   };
+  // clang-format on
   for (const char* bytes : units) {
     TempDir dir;
     Harness h;

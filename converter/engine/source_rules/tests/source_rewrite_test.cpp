@@ -36,6 +36,7 @@ TEST(SourceRewriteLine, RewritesEachKindOfRule) {
     const char* before;
     const char* after;
   };
+  // clang-format off
   const Case cases[] = {
       // is: whole trimmed line, ignoring case; the result has no indentation.
       {"D", false, "    Screen.Cursor := crHourGlass;", "Screen_Cursor_crHourGlass;"},
@@ -107,6 +108,7 @@ TEST(SourceRewriteLine, RewritesEachKindOfRule) {
       {"D", false, "   ", "   "},
       {"D", false, "procedure TForm1.FormCreate(Sender: TObject);", "procedure TForm1.FormCreate(Sender: TObject);"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Harness h;
     h.context.K_VEXA_IDE_OUTPUT_DPF_ANDROID = c.dpf;
@@ -123,8 +125,7 @@ TEST(SourceRewriteLine, RewritesEachKindOfRule) {
 TEST(SourceRewriteLine, EitherDpfFlagGatesTheCheckedRules) {
   Harness h;
   h.context.K_VEXA_IDE_OUTPUT_DPF_IOS = true;
-  EXPECT_EQ(Src_UpdateSourceLine(h.services, "D", "if CheckBox1.Checked then", "u.pas"),
-            "if CheckBox1.Checked then");
+  EXPECT_EQ(Src_UpdateSourceLine(h.services, "D", "if CheckBox1.Checked then", "u.pas"), "if CheckBox1.Checked then");
   // Only the Checked rules are gated.
   EXPECT_EQ(Src_UpdateSourceLine(h.services, "D", "Label1.Caption := s;", "u.pas"), "Label1.Text  := s;");
 }
@@ -144,8 +145,8 @@ TEST(SourceRewriteTable, IsCompleteOrderedAndMatchable) {
     }
     if (!r.replaced.empty()) {
       const std::string replaced = rtl::UpperAscii(r.replaced);
-      EXPECT_TRUE(replaced.find(r.probe) != std::string::npos || std::string(r.probe).find(replaced) !=
-                                                                     std::string::npos)
+      EXPECT_TRUE(replaced.find(r.probe) != std::string::npos ||
+                  std::string(r.probe).find(replaced) != std::string::npos)
           << "rule " << r.no;
     }
   }
@@ -194,8 +195,7 @@ TEST(SourceRewriteFile, RewritesRealisticUnits) {
     ASSERT_EQ(before.size(), expected.size());
     std::vector<std::string> expectedLog;
     for (std::size_t i = 0; i < before.size(); ++i)
-      if (before[i] != expected[i])
-        expectedLog.push_back("     Code updated : " + before[i] + " > " + expected[i]);
+      if (before[i] != expected[i]) expectedLog.push_back("     Code updated : " + before[i] + " > " + expected[i]);
     EXPECT_EQ(h.log.lines(), expectedLog);
   }
 }

@@ -62,13 +62,14 @@ constexpr std::string_view kVclBaseList =
 
 // The probe table: one include line for every unit of a fired row's entries.
 // Rows 11 to 39 and 41 to 59 are rows of the Delphi table (uses_machinery.h).
-#define VEXA_FIREDAC_HEADERS                                                                               \
-  "FireDAC.Stan.Intf.hpp|FireDAC.Stan.Option.hpp|FireDAC.Stan.Error.hpp|FireDAC.UI.Intf.hpp|"              \
-  "FireDAC.Phys.Intf.hpp|FireDAC.Stan.Def.hpp|FireDAC.Phys.hpp|FireDAC.Stan.Pool.hpp|"                     \
-  "FireDAC.Stan.Async.hpp|FireDAC.Stan.Param.hpp|FireDAC.DatS.hpp|FireDAC.DApt.Intf.hpp|"                  \
+#define VEXA_FIREDAC_HEADERS                                                                  \
+  "FireDAC.Stan.Intf.hpp|FireDAC.Stan.Option.hpp|FireDAC.Stan.Error.hpp|FireDAC.UI.Intf.hpp|" \
+  "FireDAC.Phys.Intf.hpp|FireDAC.Stan.Def.hpp|FireDAC.Phys.hpp|FireDAC.Stan.Pool.hpp|"        \
+  "FireDAC.Stan.Async.hpp|FireDAC.Stan.Param.hpp|FireDAC.DatS.hpp|FireDAC.DApt.Intf.hpp|"     \
   "FireDAC.Comp.Client.hpp|FireDAC.DApt.hpp|FireDAC.Phys.SQLiteVDataSet.hpp|FireDAC.Comp.DataSet.hpp|"
 
 // The FireDAC headers carry the names of the Delphi row's units.
+// clang-format off
 constexpr ProbeRow kRows1to10[] = {
     {.kind = uses::RowKind::Raw,                                                                   // 1
      .gate = Gate::LibraryUnit,
@@ -85,18 +86,22 @@ constexpr ProbeRow kRows1to10[] = {
     Probe("TXMLDocument *", "Xml.xmldom|Xml.XMLIntf|Xml.XMLDoc"),                                  // 9
     Probe("TStopWatch *", "System.Diagnostics"),                                                   // 10
 };
+// clang-format on
 #undef VEXA_FIREDAC_HEADERS
 
+// clang-format off
 constexpr ProbeRow kRow40[] = {
     Probe("TIdHTTP *|TidMessage *|TIdSMTP *",
           "IdHttp|IdText|IdAttachment|IdSMTP|IdMessage|IdAttachmentFile|IdIOHandler|IdIOHandlerSocket|"
           "IdIOHandlerStack|IdSSL|IdSSLOpenSSL"),
 };
+// clang-format on
 
 // The grid rows also probe the VCL grid classes: the rebuild runs before the
 // class map has put the FMX grid class into the header.
 #define VEXA_VCL_GRID_POINTERS "|TDBGrid *|TDBAdvGrid *|TcxGrid *|TXDBGrid *"
 
+// clang-format off
 constexpr ProbeRow kRows60to77[] = {
     uses::kFlushUnique,
     Probe("TIBDatabase *|TIBTable *|TIBQuery *|TIBStringField *",                                  // 60
@@ -134,6 +139,7 @@ constexpr ProbeRow kRows60to77[] = {
     Probe(Gate::IclIos, "", uses::kIclIosEntries),                                                 // 76
     Probe(Gate::MclMac, "", uses::kMclMacEntries),                                                 // 77
 };
+// clang-format on
 #undef VEXA_VCL_GRID_POINTERS
 
 constexpr std::span<const ProbeRow> kCppProbeTable[] = {
@@ -153,9 +159,7 @@ class CppBlock final : public uses::EntrySink {
   std::string& block_;
 };
 
-bool IsBlockLine(const std::string& line) {
-  return rtl::UpperAscii(line).find("#INCLUDE ") != std::string::npos;
-}
+bool IsBlockLine(const std::string& line) { return rtl::UpperAscii(line).find("#INCLUDE ") != std::string::npos; }
 
 // What an include line names: the header between its angle brackets or
 // quotes, and the opening one. Empty when the trimmed line does not begin

@@ -14,8 +14,8 @@ std::string UpdateUserSourceLine(const std::vector<UserSourceRow>& rules, const 
   for (const auto& rule : rules) {
     if (!rule.active || rule.originalLine.empty()) continue;
     if (!rule.partial) {
-      const bool match = rule.caseSensitive ? trimmed == rule.originalLine
-                                            : rtl::EqualsIgnoreCase(trimmed, rule.originalLine);
+      const bool match =
+          rule.caseSensitive ? trimmed == rule.originalLine : rtl::EqualsIgnoreCase(trimmed, rule.originalLine);
       if (!match) continue;
       // The trimmed line is the one occurrence of the text: replace it there,
       // so the line's own blanks stay and a match by locale folding (beyond

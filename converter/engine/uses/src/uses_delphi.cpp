@@ -73,14 +73,15 @@ constexpr std::string_view kVclBaseList =
 
 // The probe table. Rows 12 to 40 and 42 to 60 are shared with the C++ table
 // (uses_machinery.h).
-#define VEXA_FIREDAC_UNITS                                                                                        \
-  "FireDAC.Stan.Intf, FireDAC.Stan.Option, FireDAC.Stan.Error, FireDAC.UI.Intf, FireDAC.Phys.Intf, "               \
-  "FireDAC.Stan.Def, FireDAC.Phys,\n"                                                                             \
-  "FireDAC.Stan.Pool, FireDAC.Stan.Async, FireDAC.Stan.Param, FireDAC.DatS, FireDAC.DApt.Intf, "                   \
-  "FireDAC.Comp.Client,\n"                                                                                        \
-  "FireDAC.DApt, FireDAC.Phys.SQLiteVDataSet, FireDAC.Comp.DataSet,\n"                                            \
+#define VEXA_FIREDAC_UNITS                                                                           \
+  "FireDAC.Stan.Intf, FireDAC.Stan.Option, FireDAC.Stan.Error, FireDAC.UI.Intf, FireDAC.Phys.Intf, " \
+  "FireDAC.Stan.Def, FireDAC.Phys,\n"                                                                \
+  "FireDAC.Stan.Pool, FireDAC.Stan.Async, FireDAC.Stan.Param, FireDAC.DatS, FireDAC.DApt.Intf, "     \
+  "FireDAC.Comp.Client,\n"                                                                           \
+  "FireDAC.DApt, FireDAC.Phys.SQLiteVDataSet, FireDAC.Comp.DataSet,\n"                               \
   "FireDAC.Comp.UI,FireDAC.Phys.ODBCBase,"
 
+// clang-format off
 constexpr ProbeRow kRows1to11[] = {
     Probe(Gate::LibraryUnit, "", "_Vexa_FM_Lib"),                                             // 1
     Probe(": TDBISAMTable;|: TDBISAMQuery;|: TDBISAMDatabase;", "dbIsamtb"),                   // 2
@@ -96,14 +97,18 @@ constexpr ProbeRow kRows1to11[] = {
     Probe("TXMLDocument", "Xml.xmldom, Xml.XMLIntf, Xml.XMLDoc"),                               // 10
     Probe("TStopWatch", "System.Diagnostics"),                                                  // 11
 };
+// clang-format on
 #undef VEXA_FIREDAC_UNITS
 
+// clang-format off
 constexpr ProbeRow kRow41[] = {
     Probe(": TIdHTTP;|: TidMessage;|: TIdSMTP;",
           "IdHttp, IdText,IdAttachment,  IdSMTP, IdMessage,IdAttachmentFile, IdIOHandler, IdIOHandlerSocket, "
           "IdIOHandlerStack, IdSSL, IdSSLOpenSSL"),
 };
+// clang-format on
 
+// clang-format off
 constexpr ProbeRow kRows61to73[] = {
     Unique("TIdHTTP", "IdBaseComponent|IdComponent|IdTCPConnection|IdTCPClient|IdHTTP"),               // 61
     Unique("TWorkMode", "IdComponent"),                                                                  // 62
@@ -120,9 +125,11 @@ constexpr ProbeRow kRows61to73[] = {
     Unique("TJson.", "REST.Json"),                                                                      // 73
     uses::kFlushUnique,
 };
+// clang-format on
 
 constexpr std::string_view kVclGridProbes = ": TDBGrid;|: TDBAdvGrid;|: TcxGrid;|: TXDBGrid;";
 
+// clang-format off
 constexpr ProbeRow kRows74to89[] = {
     ProbeVcl(Gate::None, ": TChart;|: TDBChart;",                                                        // 74
              "VclTee.TeeGDIPlus, VCLTee.DBChart, VCLTee.TeEngine, VCLTee.TeeProcs, VCLTee.Chart",
@@ -156,6 +163,7 @@ constexpr ProbeRow kRows74to89[] = {
     Probe(Gate::IclIos, "", uses::kIclIosEntries),                                                      // 88
     Probe(Gate::MclMac, "", uses::kMclMacEntries),                                                      // 89
 };
+// clang-format on
 
 constexpr std::span<const ProbeRow> kDelphiProbeTable[] = {
     kRows1to11, uses::kSharedCallRows, kRow41, uses::kSharedUniqueRows, kRows61to73, kRows74to89,
@@ -272,9 +280,8 @@ std::vector<ClauseMember> ScanClause(std::string_view text) {
           break;
         }
       } else {
-        while (i < n && static_cast<unsigned char>(text[i]) > 32 && text[i] != ',' && text[i] != ';' &&
-               text[i] != '{' && text[i] != '\'' && !(text[i] == '(' && at(i + 1) == '*') &&
-               !(text[i] == '/' && at(i + 1) == '/'))
+        while (i<n&& static_cast<unsigned char>(text[i])> 32 && text[i] != ',' && text[i] != ';' && text[i] != '{' &&
+               text[i] != '\'' && !(text[i] == '(' && at(i + 1) == '*') && !(text[i] == '/' && at(i + 1) == '/'))
           ++i;
         if (i == start) ++i;
       }

@@ -194,8 +194,7 @@ void ApplyProbeRows(ProbeTable table, const ProbeConditions& conditions, const P
       previousFired = fired;
       if (!fired) continue;
 
-      const std::string_view entries =
-          conditions.vcl() && !row.vclEntries.empty() ? row.vclEntries : row.entries;
+      const std::string_view entries = conditions.vcl() && !row.vclEntries.empty() ? row.vclEntries : row.entries;
       switch (row.kind) {
         case RowKind::Append:
           ForEachMember(entries, [&](std::string_view entry) {

@@ -67,8 +67,7 @@ UnitNameSet ActiveObsoleteUnits(RuleTables& rules);
 // uses, in table order, each once; a unit already in `present` is left out.
 // Nothing when the box "cbCustomConversion_Attiva" is unchecked.
 template <typename Declares>
-std::vector<std::string> CustomComponentUnits(EngineServices& services, const UnitNameSet& present,
-                                              Declares declares) {
+std::vector<std::string> CustomComponentUnits(EngineServices& services, const UnitNameSet& present, Declares declares) {
   std::vector<std::string> pending;
   if (!services.options.Checked("cbCustomConversion_Attiva")) return pending;
   UnitNameSet seen;
@@ -141,7 +140,7 @@ enum class Gate : std::uint8_t {
   XE4OrLater,
   XE5OrLater,
   XE6OrLater,
-  DpfIos,       // the native flag on and not a data module
+  DpfIos,  // the native flag on and not a data module
   DpfAndroid,
   IclIos,
   MclMac,
@@ -159,7 +158,7 @@ enum class RowKind : std::uint8_t {
 struct ProbeRow {
   RowKind kind = RowKind::Append;
   Gate gate = Gate::None;
-  std::string_view probes;      // any one held fires the row; none: the gate alone
+  std::string_view probes;  // any one held fires the row; none: the gate alone
   std::string_view entries;
   std::string_view vclEntries;  // when set, used instead with VCL output on
   // A second way to fire: this gate open and one of these probes held.
@@ -215,6 +214,7 @@ void ApplyProbeRows(ProbeTable table, const ProbeConditions& conditions, const P
 
 // Rows 12 to 40 of the Delphi table; the C++ table holds them as its rows 11
 // to 39.
+// clang-format off
 inline constexpr ProbeRow kSharedCallRows[] = {
     Probe("TFile.", "System.IOUtils"),                                  // 12
     Probe("TDirectory.", "System.IOUtils"),                             // 13
@@ -246,9 +246,11 @@ inline constexpr ProbeRow kSharedCallRows[] = {
     Probe("TDBXParamsReader", "DBXDBReaders"),                          // 39
     Probe("TDataSetProvider", "Datasnap.Provider"),                     // 40
 };
+// clang-format on
 
 // Rows 42 to 60 of the Delphi table (rows 41 to 59 of the C++ table): the
 // critical-section row and the MySQL rows that fill the unique list.
+// clang-format off
 inline constexpr ProbeRow kSharedUniqueRows[] = {
     Probe("TcriticalSection", "System.SyncObjs"),                                  // 42
     Unique("TMyConnection", "DBAccess|MyAccess"),                                  // 43
@@ -274,6 +276,7 @@ inline constexpr ProbeRow kSharedUniqueRows[] = {
      .unlessPreviousFired = true},
     Unique("TMySQLMonitor", "DASQLMonitor|MyDacMonitor|MySQLMonitor"),             // 60
 };
+// clang-format on
 
 // The entries of the native-target rows (Delphi rows 86 to 89), one entry a
 // member; the C++ table writes an include line for each unit of them.

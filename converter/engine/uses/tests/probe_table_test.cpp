@@ -33,10 +33,14 @@ void CheckTable(uses::ProbeTable table, std::size_t expectedRows, const char* la
       ++rows;
       SCOPED_TRACE("row " + std::to_string(rows));
       // A row with neither probe nor gate would fire for every unit.
-      if (row.kind != RowKind::Raw) EXPECT_TRUE(!row.probes.empty() || row.gate != uses::Gate::None);
+      if (row.kind != RowKind::Raw) {
+        EXPECT_TRUE(!row.probes.empty() || row.gate != uses::Gate::None);
+      }
       for (const auto& probe : rtl::Split(row.probes, '|')) EXPECT_FALSE(row.probes.size() && probe.empty());
       for (const auto& probe : rtl::Split(row.altProbes, '|')) EXPECT_FALSE(row.altProbes.size() && probe.empty());
-      if (row.unlessPreviousFired) EXPECT_GT(i, 0u) << "nothing before it to have fired";
+      if (row.unlessPreviousFired) {
+        EXPECT_GT(i, 0u) << "nothing before it to have fired";
+      }
       if (row.kind == RowKind::Raw) continue;
       for (std::string_view entries : {row.entries, row.vclEntries}) {
         if (entries.empty()) continue;

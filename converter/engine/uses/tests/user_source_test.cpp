@@ -37,6 +37,7 @@ TEST_P(UserSourceLine, GivesTheLineAsTheFirstMatchingRuleLeavesIt) {
   EXPECT_EQ(UpdateUserSourceLine(c.rules, c.line), c.expected);
 }
 
+// clang-format off
 const LineCase kLineCases[] = {
     {"WholeLineKeepsTheBlanksAround",
      {Rule(1, "Screen.Cursor := crHourGlass;", "Screen_Cursor_crHourGlass;", false, true)},
@@ -77,6 +78,7 @@ const LineCase kLineCases[] = {
     {"EmptyReplacementEmptiesTheText", {Rule(1, "ShowHint := True;", "", false, false)}, "ShowHint := True;", ""},
     {"NoRuleMatches", {Rule(1, "x", "y", true, true)}, "abc", "abc"},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Rules, UserSourceLine, ::testing::ValuesIn(kLineCases),
                          [](const auto& info) { return info.param.name; });

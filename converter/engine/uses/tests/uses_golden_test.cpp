@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "uses_test_support.h"
-#include "vexa/testing/golden.h"
 #include "vexa/engine/uses_rebuild.h"
+#include "vexa/testing/golden.h"
 
 namespace vexa::engine {
 namespace {
@@ -30,6 +30,7 @@ struct GoldenCase {
   bool vexaPack = false;
 };
 
+// clang-format off
 const GoldenCase kCases[] = {
     {"fmx_dx103", "DX103", false, Rules::None, false, true},
     {"fmx_xe2", "XE2", false, Rules::None},
@@ -37,6 +38,7 @@ const GoldenCase kCases[] = {
     {"fmx_xe7_rules_off", "XE7", false, Rules::Inactive, true},
     {"vcl_dx103", "DX103", true, Rules::None},
 };
+// clang-format on
 
 void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
 

@@ -75,15 +75,15 @@ class TfrmVexaMain {
   // Work that other modules of the program supply. An empty hook does nothing
   // (the locator answers nothing).
   struct Hooks {
-    std::function<std::string()> fetchLocator;    // start-up step 2: the locator page's answer
-    std::function<void()> registerToolsMenu;      // Aggiorna_TOOLS_IDE
-    std::function<void()> showWindow;             // start-up step 11: the view shows the window
-    std::function<void()> loadServerData;         // Load_ServerData (ends with Run_ConfigBatch)
-    std::function<void()> runConfigBatch;         // Run_ConfigBatch
-    std::function<void()> convertProject;         // btnConvertFMClick
-    std::function<void()> importExchangeFile;     // AdvGlowButton_IMP_CClick
-    std::function<void()> exportExchangeFile;     // AdvGlowButton3_EXPClick
-    std::function<void()> closed;                 // the close steps ran: the view ends its loop
+    std::function<std::string()> fetchLocator;  // start-up step 2: the locator page's answer
+    std::function<void()> registerToolsMenu;    // Aggiorna_TOOLS_IDE
+    std::function<void()> showWindow;           // start-up step 11: the view shows the window
+    std::function<void()> loadServerData;       // Load_ServerData (ends with Run_ConfigBatch)
+    std::function<void()> runConfigBatch;       // Run_ConfigBatch
+    std::function<void()> convertProject;       // btnConvertFMClick
+    std::function<void()> importExchangeFile;   // AdvGlowButton_IMP_CClick
+    std::function<void()> exportExchangeFile;   // AdvGlowButton3_EXPClick
+    std::function<void()> closed;               // the close steps ran: the view ends its loop
   };
 
   // The product's web addresses opened by the two link labels (settings).
@@ -191,16 +191,16 @@ class TfrmVexaMain {
   void rb_Convert_To_XE3Click();  // every target radio
 
   // --- small handlers -----------------------------------------------------
-  void SpeedButton1Click();        // source folder picker
-  void AdvGlowButton1Click();      // destination folder picker
-  void ediDir_PartenzaDblClick();  // open the source folder
-  void ediDestDirDblClick();       // open the destination folder
-  void ediDir_PartenzaChange();    // size chart
-  void Label15Click();             // product web site
-  void Label26Click();             // questions-and-answers page
-  void AdvGlowButton2Click();      // open the last log
-  void AdvPolyPagerChange();       // page change
-  void ImageItem_EXITItemSelect(); // Exit
+  void SpeedButton1Click();           // source folder picker
+  void AdvGlowButton1Click();         // destination folder picker
+  void ediDir_PartenzaDblClick();     // open the source folder
+  void ediDestDirDblClick();          // open the destination folder
+  void ediDir_PartenzaChange();       // size chart
+  void Label15Click();                // product web site
+  void Label26Click();                // questions-and-answers page
+  void AdvGlowButton2Click();         // open the last log
+  void AdvPolyPagerChange();          // page change
+  void ImageItem_EXITItemSelect();    // Exit
   void Azzeratutteletabelle1Click();  // "Clear all tables and property"
   void AdvGlowButton_IMP_CClick();
   void AdvGlowButton3_EXPClick();

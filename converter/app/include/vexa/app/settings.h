@@ -27,7 +27,6 @@ std::vector<SettingsKey> ProjectOptionKeys();
 
 // Deletes the keys from the INI file and writes it once. A failure beeps
 // and leaves the file as it was; a missing file is left missing.
-void Ini_DeleteKeys(ui::MessageService& messages, const std::string& path,
-                    const std::vector<SettingsKey>& keys);
+void Ini_DeleteKeys(ui::MessageService& messages, const std::string& path, const std::vector<SettingsKey>& keys);
 
 }  // namespace vexa::app

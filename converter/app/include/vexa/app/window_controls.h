@@ -45,7 +45,7 @@ struct ControlEntry {
   bool checked = false;
   bool enabled = true;
   bool visible = true;
-  std::string group;               // radio group
+  std::string group;  // radio group
   std::string hint;
   std::string text;                // start text of edits, memos and lists
   std::vector<std::string> items;  // list choices
@@ -74,7 +74,7 @@ std::optional<std::string> CheckedTargetCode(const ui::OptionControls& controls)
 
 // The items of the page list `AdvPolyPager` (its text is the item shown).
 struct PageEntry {
-  std::string_view name;     // "" for the Exit item, which has no page
+  std::string_view name;  // "" for the Exit item, which has no page
   std::string_view caption;
 };
 const std::vector<PageEntry>& Pages();

@@ -21,8 +21,7 @@ class PipelineSteps {
   // Form-level scans and maps.
   virtual void NotSupportedScan(const std::string& form, const std::string& unit);
   virtual void PropertyRenames(const std::string& form, const std::string& unit);
-  virtual void ClassMapStage(int stage, const std::string& form, const std::string& unit,
-                             const std::string& gridClass);
+  virtual void ClassMapStage(int stage, const std::string& form, const std::string& unit, const std::string& gridClass);
   virtual void ObjectRemovals(const std::string& form, const std::string& unit);
   virtual void UnitOnlyRenames(const std::string& form, const std::string& unit);
   virtual void NativeTargetMap(NativeTarget target, const std::string& form, const std::string& unit);
@@ -42,8 +41,8 @@ class PipelineSteps {
 
   // Form-text editors.
   virtual void FM_ReplaceClass(const std::string& form, const std::string& oldClass, const std::string& newClass);
-  virtual void FM_RenameProperty(const std::string& form, const std::string& className,
-                                 const std::string& oldProperty, const std::string& newProperty);
+  virtual void FM_RenameProperty(const std::string& form, const std::string& className, const std::string& oldProperty,
+                                 const std::string& newProperty);
   virtual void FM_RenameFormProperty(const std::string& form, const std::string& oldProperty,
                                      const std::string& newProperty);
   virtual void FM_AddPropertyLine(const std::string& form, const std::string& className, const std::string& line);

@@ -38,7 +38,7 @@ struct ObsoleteUnitRow {
 
 // Vexa_Custom_UserSource: a text to replace in source lines.
 struct UserSourceRow {
-  std::int64_t id = 0;          // ID: rules are tried in ascending order
+  std::int64_t id = 0;  // ID: rules are tried in ascending order
   bool active = true;
   std::string originalLine;     // ORIGINAL_SOURCE_LINE (empty: the row is skipped)
   std::string destinationLine;  // DESTINATION_SOURCE_LINE (empty: the text is removed)
@@ -50,23 +50,23 @@ struct UserSourceRow {
 // target. The columns say which targets the row serves: XE2, XE3, and XE4
 // with every later target.
 struct ClearPropertyRow {
-  std::int64_t id = 0;        // ID
-  bool active = true;         // ACTIVE (the readers do not consult it)
-  std::string className;      // CLASS
-  std::string propertyName;   // PROPERTY
-  bool ideXE2 = false;        // IDE_XE2
-  bool ideXE3 = false;        // IDE_XE3
-  bool ideXE4 = false;        // IDE_XE4
+  std::int64_t id = 0;       // ID
+  bool active = true;        // ACTIVE (the readers do not consult it)
+  std::string className;     // CLASS
+  std::string propertyName;  // PROPERTY
+  bool ideXE2 = false;       // IDE_XE2
+  bool ideXE3 = false;       // IDE_XE3
+  bool ideXE4 = false;       // IDE_XE4
 };
 
 // Conv_Position: a class whose positions are converted, per target.
 struct PositionRow {
-  std::int64_t id = 0;        // ID
-  bool active = true;         // ACTIVE (the readers do not consult it)
-  std::string className;      // CLASS
-  bool ideXE2 = false;        // IDE_XE2
-  bool ideXE3 = false;        // IDE_XE3
-  bool ideXE4 = false;        // IDE_XE4
+  std::int64_t id = 0;    // ID
+  bool active = true;     // ACTIVE (the readers do not consult it)
+  std::string className;  // CLASS
+  bool ideXE2 = false;    // IDE_XE2
+  bool ideXE3 = false;    // IDE_XE3
+  bool ideXE4 = false;    // IDE_XE4
 };
 
 class RuleTables {

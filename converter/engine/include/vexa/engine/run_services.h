@@ -18,8 +18,7 @@ namespace vexa::engine {
 class ConversionLog {
  public:
   // Appends `sOperazione` indented; the other arguments carry no meaning.
-  void Logga(std::string_view sCausale, std::string_view sNomefileLoc, std::string_view sOperazione,
-             int iFreq);
+  void Logga(std::string_view sCausale, std::string_view sNomefileLoc, std::string_view sOperazione, int iFreq);
   void Log_LineIndented(std::string_view text);
   void Log_Line(std::string_view text);
   void Log_Debug(std::string_view sNomefile, std::string_view sFrase) {}
@@ -40,8 +39,8 @@ std::string Ini_Read(ui::MessageService& messages, const std::string& path, std:
 // Writes one key through to the file, creating file, section or key. Any
 // error (a missing folder, a read-only file, a value that would break the
 // file's lines) beeps and writes nothing.
-void Ini_Write(ui::MessageService& messages, const std::string& path, std::string_view section,
-               std::string_view key, std::string_view value);
+void Ini_Write(ui::MessageService& messages, const std::string& path, std::string_view section, std::string_view key,
+               std::string_view value);
 
 // Separators for numbers shown to the user.
 struct NumberFormat {

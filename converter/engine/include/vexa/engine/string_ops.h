@@ -12,8 +12,7 @@ namespace vexa::engine {
 // replacement is never searched again; an empty search text changes nothing.
 std::string StrTran(std::string_view sStringa, std::string_view sRicerca, std::string_view sSostituisci);
 // The same scan with both sides upper-cased (a-z) for the search.
-std::string StrTran_CASE_INSENS(std::string_view sStringa, std::string_view sRicerca,
-                                std::string_view sSostituisci);
+std::string StrTran_CASE_INSENS(std::string_view sStringa, std::string_view sRicerca, std::string_view sSostituisci);
 std::string StrTran_Call(std::string_view sStringa, std::string_view sRicerca, std::string_view sSostituisci);
 std::string Replace_All(std::string_view text, std::string_view search, std::string_view replacement);
 

@@ -13,8 +13,21 @@ namespace vexa::report {
 
 namespace barqr5 {
 enum class TBarCodeType {
-  Code39, Interleaved2Of5, Code128, PostNet, PostnetZip, PostNetZipPlus4, Postnet11, EAN, EAN8, EAN13, ITF14,
-  FIMA, FIMB, FIMC, EAN128
+  Code39,
+  Interleaved2Of5,
+  Code128,
+  PostNet,
+  PostnetZip,
+  PostNetZipPlus4,
+  Postnet11,
+  EAN,
+  EAN8,
+  EAN13,
+  ITF14,
+  FIMA,
+  FIMB,
+  FIMC,
+  EAN128
 };
 std::span<const std::string_view> EnumNames(TBarCodeType);
 }  // namespace barqr5

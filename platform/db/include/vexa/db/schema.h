@@ -22,14 +22,14 @@ enum class TableId { Components, Property, OldUses, UserSource, ClearPro, Positi
 
 // The four persistent tables in the order every "each of the four tables"
 // operation uses (post pending edits, clear all, close).
-inline constexpr TableId kCustomTables[] = {TableId::Components, TableId::Property,
-                                            TableId::OldUses, TableId::UserSource};
+inline constexpr TableId kCustomTables[] = {TableId::Components, TableId::Property, TableId::OldUses,
+                                            TableId::UserSource};
 
 enum class FieldType {
   AutoInc,  // record number given by the database; read-only
   Integer,
   Boolean,
-  String,   // 8-bit text of at most `size` characters
+  String,  // 8-bit text of at most `size` characters
 };
 
 struct FieldDef {

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <QImage>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -73,8 +73,7 @@ class HttpTransport {
   virtual ~HttpTransport() = default;
   // nullopt when no response came: an address that is not http(s), a refused
   // or timed-out connection, a broken or oversized reply.
-  virtual std::optional<HttpResponse> Post(const std::string& url, std::string_view body,
-                                           std::string_view contentType,
+  virtual std::optional<HttpResponse> Post(const std::string& url, std::string_view body, std::string_view contentType,
                                            const HttpRequestSettings& settings) = 0;
   virtual std::optional<HttpResponse> Get(const std::string& url, const HttpRequestSettings& settings) = 0;
 
@@ -95,8 +94,8 @@ class NetworkHttpTransport final : public HttpTransport {
   std::optional<HttpResponse> Get(const std::string& url, const HttpRequestSettings& settings) override;
 
  private:
-  std::optional<HttpResponse> Send(std::string method, std::string url, std::string body,
-                                   std::string_view contentType, const HttpRequestSettings& settings);
+  std::optional<HttpResponse> Send(std::string method, std::string url, std::string body, std::string_view contentType,
+                                   const HttpRequestSettings& settings);
 };
 
 // Where a redirect's Location leads from `from`: an address with a scheme

@@ -141,7 +141,15 @@ class FrxBarCodeView : public FrxView {
 };
 
 enum class FrxBandKind {
-  ReportTitle, PageHeader, MasterData, PageFooter, ReportSummary, GroupHeader, GroupFooter, ColumnHeader, Child
+  ReportTitle,
+  PageHeader,
+  MasterData,
+  PageFooter,
+  ReportSummary,
+  GroupHeader,
+  GroupFooter,
+  ColumnHeader,
+  Child
 };
 
 class FrxBand : public FrxObject {
@@ -153,8 +161,8 @@ class FrxBand : public FrxObject {
 
   const FrxBandKind Kind;
   double Height = 0, Left = 0, Top = 0, Width = 0;
-  const FrxBand* Child = nullptr;          // not saved by page footers
-  const FrxDBDataset* DataSet = nullptr;   // master data only
+  const FrxBand* Child = nullptr;         // not saved by page footers
+  const FrxDBDataset* DataSet = nullptr;  // master data only
   std::vector<std::unique_ptr<FrxView>> Views;
 };
 

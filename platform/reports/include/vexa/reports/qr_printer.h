@@ -15,8 +15,12 @@ class TQRPrinter {
  public:
   explicit TQRPrinter(graphics::Canvas& canvas) : Canvas(canvas) {}
   // The printer pixel of a horizontal or vertical report position.
-  int XPos(double position) const { return static_cast<int>(std::lround(position * Canvas.DpiX() / kScreenPixelsPerInch)); }
-  int YPos(double position) const { return static_cast<int>(std::lround(position * Canvas.DpiY() / kScreenPixelsPerInch)); }
+  int XPos(double position) const {
+    return static_cast<int>(std::lround(position * Canvas.DpiX() / kScreenPixelsPerInch));
+  }
+  int YPos(double position) const {
+    return static_cast<int>(std::lround(position * Canvas.DpiY() / kScreenPixelsPerInch));
+  }
 
   graphics::Canvas& Canvas;
 };

@@ -24,10 +24,28 @@ namespace vexa::reports {
 
 enum class TQRUnit { MM, Inches, Pixels, Characters, Native };
 enum class TQRBandType {
-  rbTitle, rbPageHeader, rbDetail, rbPageFooter, rbSummary, rbGroupHeader, rbGroupFooter, rbSubDetail,
-  rbColumnHeader, rbOverlay, rbWild, rbChild
+  rbTitle,
+  rbPageHeader,
+  rbDetail,
+  rbPageFooter,
+  rbSummary,
+  rbGroupHeader,
+  rbGroupFooter,
+  rbSubDetail,
+  rbColumnHeader,
+  rbOverlay,
+  rbWild,
+  rbChild
 };
-enum class TQRShapeType { qrsRectangle, qrsCircle, qrsVertLine, qrsHorLine, qrsTopAndBottom, qrsRightAndLeft, qrsRoundRect };
+enum class TQRShapeType {
+  qrsRectangle,
+  qrsCircle,
+  qrsVertLine,
+  qrsHorLine,
+  qrsTopAndBottom,
+  qrsRightAndLeft,
+  qrsRoundRect
+};
 enum class TPrinterOrientation { poPortrait, poLandscape };
 std::span<const std::string_view> EnumNames(TQRUnit);
 std::span<const std::string_view> EnumNames(TQRBandType);

@@ -37,7 +37,15 @@ bool FromValue(const streaming::Value& value, TFontCharset& out, streaming::Load
 
 enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 enum class TFontPitch { fpDefault, fpVariable, fpFixed };
-enum class TFontQuality { fqDefault, fqDraft, fqProof, fqNonAntialiased, fqAntialiased, fqClearType, fqClearTypeNatural };
+enum class TFontQuality {
+  fqDefault,
+  fqDraft,
+  fqProof,
+  fqNonAntialiased,
+  fqAntialiased,
+  fqClearType,
+  fqClearTypeNatural
+};
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 std::span<const std::string_view> EnumNames(TFontStyle);
 std::span<const std::string_view> EnumNames(TFontPitch);

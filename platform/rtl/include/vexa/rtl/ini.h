@@ -26,8 +26,7 @@ class IniFile {
   const std::string& path() const { return path_; }
 
   std::optional<std::string> Find(std::string_view section, std::string_view key) const;
-  std::string ReadString(std::string_view section, std::string_view key,
-                         std::string_view defaultValue = {}) const;
+  std::string ReadString(std::string_view section, std::string_view key, std::string_view defaultValue = {}) const;
   // Writes one key. Throws std::invalid_argument for names or values that
   // hold a line break or a name that is empty or holds "=" ("]" for a section),
   // which would change the file's structure.

@@ -71,13 +71,12 @@ void NoteFileChanged(const std::string& path);
 bool MatchesMask(std::string_view name, std::string_view mask);
 
 struct ListOptions {
-  bool regularFilesOnly = true;   // false: every entry that is not a folder
-  bool includeHidden = true;      // names starting with "."
+  bool regularFilesOnly = true;  // false: every entry that is not a folder
+  bool includeHidden = true;     // names starting with "."
 };
 // Full paths of the entries of `folder` (not recursive) whose names match the
 // mask, sorted by upper-cased name so that results are deterministic.
-std::vector<std::string> ListFiles(const std::string& folder, std::string_view mask,
-                                   ListOptions options = {});
+std::vector<std::string> ListFiles(const std::string& folder, std::string_view mask, ListOptions options = {});
 
 // The canonical form of a path (absolute, "." and ".." resolved, links
 // followed as far as they exist, no trailing separator).

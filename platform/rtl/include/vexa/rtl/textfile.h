@@ -2,10 +2,9 @@
 //
 // Reading splits lines on CR LF, LF and a lone CR, as Windows string lists
 // do. A final line without a line end is a line; a file that ends with a line
-// end has no empty last line. A byte-order mark stays part of the first line. Writing puts CR LF after every line, the last one included, adds
-// no byte-order mark, and replaces the file atomically through a temporary
-// file beside it. While a document session is open, its documents are read
-// and written in memory instead (documents.h).
+// end has no empty last line. A byte-order mark stays part of the first line. Writing puts CR LF after every line, the
+// last one included, adds no byte-order mark, and replaces the file atomically through a temporary file beside it.
+// While a document session is open, its documents are read and written in memory instead (documents.h).
 #pragma once
 
 #include <optional>

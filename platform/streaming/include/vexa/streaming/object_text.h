@@ -56,9 +56,9 @@ struct Value {
   //   string gives a #n code per byte, a wide one per character.
   // Binary: the decoded bytes.
   std::string text;
-  std::int64_t integer = 0;  // Integer
-  double number = 0;         // Float (and Integer, converted)
-  bool wide = false;         // String: some code is above 255
+  std::int64_t integer = 0;                // Integer
+  double number = 0;                       // Float (and Integer, converted)
+  bool wide = false;                       // String: some code is above 255
   std::vector<std::string> elements;       // Set
   std::vector<Value> items;                // List
   std::vector<CollectionItem> collection;  // Collection

@@ -60,7 +60,7 @@ bool FromValue(const Value& value, BinaryData& out, LoadContext& context, std::s
 int FindName(std::span<const std::string_view> names, std::string_view identifier);
 
 template <class E>
-  requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 bool FromValue(const Value& value, E& out, LoadContext&, std::string& error) {
   int index = value.kind == ValueKind::Identifier ? FindName(EnumNames(E{}), value.text) : -1;
   if constexpr (requires { EnumPrefix(E{}); }) {
@@ -156,7 +156,7 @@ inline bool ToValue(const BinaryData& in, Value& out) {
 }
 
 template <class E>
-  requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 bool ToValue(E in, Value& out) {
   const auto names = EnumNames(E{});
   const auto index = static_cast<std::size_t>(in);
@@ -259,8 +259,8 @@ bool GetThroughMethod(const Persistent& object, Value& out) {
 
 template <auto Getter, auto Setter>
 constexpr PropertyInfo Accessor(std::string_view name, std::string_view defaultValue = {}) {
-  return PropertyInfo{name, &SetThroughMethod<Getter, Setter>, nullptr, nullptr, defaultValue,
-                      &GetThroughMethod<Getter>};
+  return PropertyInfo{name,         &SetThroughMethod<Getter, Setter>, nullptr, nullptr,
+                      defaultValue, &GetThroughMethod<Getter>};
 }
 
 template <auto Member>

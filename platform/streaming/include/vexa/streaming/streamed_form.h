@@ -65,7 +65,6 @@ bool Is_BinaryDfm(const std::string& file);
 // temporary file that is renamed over it; a link at that path is replaced,
 // not written through). On failure nothing is written, the result is false
 // and `error` (when given) names the file and the cause.
-bool Dfm_BinaryToTextFile(const std::string& streamedFile, const std::string& textFile,
-                          std::string* error = nullptr);
+bool Dfm_BinaryToTextFile(const std::string& streamedFile, const std::string& textFile, std::string* error = nullptr);
 
 }  // namespace vexa::streaming

@@ -33,8 +33,7 @@ void Cpp_EditForFmx(engine::EngineServices& services, const std::string& destPat
 // The .cbproj step: copies `sourcePath` over `destPath` and, with the FMX
 // edits, turns it into an FMX project. A failed copy is reported as for the
 // .dpr step and returns false.
-bool Cbproj_CopyAndEdit(engine::EngineServices& services, const std::string& sourcePath,
-                        const std::string& destPath);
+bool Cbproj_CopyAndEdit(engine::EngineServices& services, const std::string& sourcePath, const std::string& destPath);
 
 // The .dproj step (custom-only mode, else nothing): the PropertyGroup item and
 // the ItemGroup item of the Custom Conversion page. It inserts them again on

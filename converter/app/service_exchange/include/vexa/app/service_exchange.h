@@ -53,7 +53,7 @@ struct ServiceExchangeHost {
   ui::EventPump& pump;
   rtl::Clock& clock;
   net::HttpTransport& transport;
-  ServiceTables& tables;  // Conv_clear_pro and Conv_Position
+  ServiceTables& tables;      // Conv_clear_pro and Conv_Position
   std::string serverAddress;  // K_VEXA_SERVER_ASP, the service's base address
   std::string targetCode;     // _K_VEXA_IDE_OUTPUT (still empty at start-up)
   // Stop_Program: the window's close steps, then the process ends.

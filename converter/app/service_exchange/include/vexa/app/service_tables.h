@@ -9,9 +9,9 @@
 
 namespace vexa::app {
 
-struct ClearPropertyRow {  // Conv_clear_pro
-  std::int64_t id = 0;     // ID: the row number of the reply
-  bool active = true;      // ACTIVE: true in every new row
+struct ClearPropertyRow {    // Conv_clear_pro
+  std::int64_t id = 0;       // ID: the row number of the reply
+  bool active = true;        // ACTIVE: true in every new row
   std::string className;     // CLASS (50 characters)
   std::string propertyName;  // PROPERTY (50 characters)
   bool ideXE2 = false;       // IDE_XE2
@@ -20,9 +20,9 @@ struct ClearPropertyRow {  // Conv_clear_pro
   bool operator==(const ClearPropertyRow&) const = default;
 };
 
-struct PositionRow {     // Conv_Position
-  std::int64_t id = 0;   // ID
-  bool active = true;    // ACTIVE
+struct PositionRow {      // Conv_Position
+  std::int64_t id = 0;    // ID
+  bool active = true;     // ACTIVE
   std::string className;  // CLASS (50 characters)
   bool ideXE2 = false;
   bool ideXE3 = false;

@@ -32,10 +32,10 @@ inline constexpr std::size_t kMaxLocatorAnswer = 300;
 enum class ServiceMode { Embedded, Http };
 
 struct ServiceSettings {
-  std::string programFolder;                 // with a trailing separator
-  std::optional<std::string> environmentUrl;  // VEXA_SERVICE_URL when set and not empty
-  std::string settingUrl;                    // the service address kept in the settings; empty: none
-  std::string settingLocator;                // the locator page kept in the settings; empty: none
+  std::string programFolder;                      // with a trailing separator
+  std::optional<std::string> environmentUrl;      // VEXA_SERVICE_URL when set and not empty
+  std::string settingUrl;                         // the service address kept in the settings; empty: none
+  std::string settingLocator;                     // the locator page kept in the settings; empty: none
   std::optional<std::string> environmentLocator;  // VEXA_LOCATOR_URL when set and not empty
 };
 
@@ -65,8 +65,8 @@ std::string ResolveLocatorUrl(const ServiceSettings& settings);
 
 // The transport of the configuration. `diagnostics` hears why the embedded
 // data could not be used (default: standard error).
-std::unique_ptr<net::HttpTransport> MakeServiceTransport(
-    const ServiceConfig& config, std::function<void(const std::string&)> diagnostics = {});
+std::unique_ptr<net::HttpTransport> MakeServiceTransport(const ServiceConfig& config,
+                                                         std::function<void(const std::string&)> diagnostics = {});
 
 // Answers the service's form post in-process from the rule data file: the
 // update page gets status 200 and the reply the service would send, another
@@ -76,8 +76,7 @@ class EmbeddedServiceTransport final : public net::HttpTransport {
  public:
   explicit EmbeddedServiceTransport(std::string dataFile, std::function<void(const std::string&)> diagnostics = {});
 
-  std::optional<net::HttpResponse> Post(const std::string& url, std::string_view body,
-                                        std::string_view contentType,
+  std::optional<net::HttpResponse> Post(const std::string& url, std::string_view body, std::string_view contentType,
                                         const net::HttpRequestSettings& settings) override;
   // There is no locator in-process: no response.
   std::optional<net::HttpResponse> Get(const std::string& url, const net::HttpRequestSettings& settings) override;

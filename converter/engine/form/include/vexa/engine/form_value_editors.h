@@ -9,8 +9,8 @@
 #pragma once
 
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "vexa/engine/services.h"
 

@@ -12,8 +12,7 @@ namespace vexa::engine {
 // unit or the .h header) the same class. The kind line stays. A picker the
 // file ends in is left as it is; so is a missing form. The form is written
 // only when a picker changed.
-void FM_ConvertDateTimePicker(const std::string& sNomefile, std::string_view pickerClass,
-                              std::string_view dateClass, std::string_view timeClass, std::string_view kindProperty,
-                              const std::string& sourceFile);
+void FM_ConvertDateTimePicker(const std::string& sNomefile, std::string_view pickerClass, std::string_view dateClass,
+                              std::string_view timeClass, std::string_view kindProperty, const std::string& sourceFile);
 
 }  // namespace vexa::engine

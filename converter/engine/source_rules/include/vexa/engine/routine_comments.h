@@ -14,8 +14,7 @@
 namespace vexa::engine {
 
 inline constexpr std::string_view kRemarkBegin = "(* VEXA REMARK BEGIN";
-inline constexpr std::string_view kRemarkEnd =
-    "*) // VEXA REMARK END **********************************************";
+inline constexpr std::string_view kRemarkEnd = "*) // VEXA REMARK END **********************************************";
 // Closes the comment of a nested routine when the body of its outer routine opens.
 inline constexpr std::string_view kRemarkEndLastSub =
     "*) // VEXA REMARK END - LAST SUB **********************************************";

@@ -59,9 +59,7 @@ class LocalHttpServer {
 
   int port() const { return port_; }
   // "http://127.0.0.1:<port>" followed by `path` (which starts with "/").
-  std::string Url(const std::string& path = "/") const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
+  std::string Url(const std::string& path = "/") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
   std::vector<RecordedRequest> Requests() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return requests_;
@@ -104,9 +102,7 @@ class RefusingLocalPort {
   RefusingLocalPort& operator=(const RefusingLocalPort&) = delete;
 
   int port() const { return port_; }
-  std::string Url(const std::string& path = "/") const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
+  std::string Url(const std::string& path = "/") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
  private:
   int fd_ = -1;

@@ -44,9 +44,12 @@ inline std::string Shown(const std::vector<std::string>& lines, std::size_t i) {
   if (i >= lines.size()) return "(end of file)";
   std::string s;
   for (char c : lines[i]) {
-    if (c == '\r') s += "\\r";
-    else if (c == '\n') s += "\\n";
-    else s += c;
+    if (c == '\r')
+      s += "\\r";
+    else if (c == '\n')
+      s += "\\n";
+    else
+      s += c;
   }
   return s;
 }

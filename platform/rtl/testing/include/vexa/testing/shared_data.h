@@ -27,11 +27,11 @@ inline bool InContinuousIntegration() {
 }  // namespace vexa::testing
 
 // Skips the test (fails it under CI=true) when `path` is missing.
-#define VEXA_REQUIRE_SHARED(path)                                                           \
-  do {                                                                                      \
-    const std::string vexa_shared_path_ = (path);                                          \
-    if (!std::filesystem::exists(vexa_shared_path_)) {                                      \
+#define VEXA_REQUIRE_SHARED(path)                                                                \
+  do {                                                                                           \
+    const std::string vexa_shared_path_ = (path);                                                \
+    if (!std::filesystem::exists(vexa_shared_path_)) {                                           \
       if (::vexa::testing::InContinuousIntegration()) FAIL() << "missing " << vexa_shared_path_; \
-      GTEST_SKIP() << "no shared data at " << vexa_shared_path_;                            \
-    }                                                                                       \
+      GTEST_SKIP() << "no shared data at " << vexa_shared_path_;                                 \
+    }                                                                                            \
   } while (0)

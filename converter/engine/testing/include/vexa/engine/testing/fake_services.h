@@ -14,8 +14,15 @@ struct FakeServices {
   // `otherClock`, when given, takes the place of the manual clock.
   explicit FakeServices(std::string userDataFolder = "", std::string programFolder = "",
                         rtl::Clock* otherClock = nullptr)
-      : services{options, context,    log, messages, pump, otherClock ? *otherClock : clock, rules,
-                 std::move(userDataFolder), std::move(programFolder)} {}
+      : services{options,
+                 context,
+                 log,
+                 messages,
+                 pump,
+                 otherClock ? *otherClock : clock,
+                 rules,
+                 std::move(userDataFolder),
+                 std::move(programFolder)} {}
   FakeServices(const FakeServices&) = delete;
   FakeServices& operator=(const FakeServices&) = delete;
 

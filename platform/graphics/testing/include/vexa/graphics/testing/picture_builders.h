@@ -6,7 +6,6 @@
 
 #include <QBuffer>
 #include <QImage>
-
 #include <array>
 #include <cstdint>
 #include <string>
