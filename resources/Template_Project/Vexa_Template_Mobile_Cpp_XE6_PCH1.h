@@ -3,7 +3,6 @@
 #include <tchar.h>
 #endif
 
-#include <fmx.h>
-
-#include <FMX.Types.hpp>
 #include <System.hpp>
+#include <FMX.Types.hpp>
+#include <fmx.h>
