@@ -312,9 +312,16 @@ FormSnapshot::FormSnapshot(std::shared_ptr<const StringList> text) : lines(std::
 
 bool FormSnapshot::MayHaveClass(std::string_view classText) const {
   const std::string folded = rtl::FoldCase(rtl::TrimView(classText));
+  return MayHaveFoldedClass(folded, IsBareWord(folded));
+}
+
+bool FormSnapshot::IsBareWord(std::string_view folded) {
+  return std::all_of(folded.begin(), folded.end(), IsIdentifierChar);
+}
+
+bool FormSnapshot::MayHaveFoldedClass(std::string_view folded, bool word) const {
   if (folded.empty()) return false;
   // A bare class name can only end a line's last word.
-  const bool word = std::all_of(folded.begin(), folded.end(), IsIdentifierChar);
   for (const auto& line : word ? lastWords : objectLines)
     if (rtl::EndsWith(line, folded)) return true;
   return false;

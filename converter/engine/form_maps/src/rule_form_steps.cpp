@@ -1,6 +1,9 @@
 // Form steps of the in-memory rule tables, the shared property removal, and the root form property editors.
 #include "vexa/engine/rule_form_steps.h"
 
+#include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -89,6 +92,16 @@ struct PreparedList {
   std::unordered_set<std::string> names;
   std::vector<std::string> prefixes;
 };
+
+// One class's removal with its list made ready.
+struct Removal {
+  const ClassRemoval* removal;
+  const PreparedList* list;
+};
+
+std::optional<int> RemoveInOneWalk(EngineServices& services, const std::string& sNomefile,
+                                   const std::vector<Removal>& present);
+int RemovePresent(EngineServices& services, const std::string& sNomefile, const std::vector<Removal>& present);
 
 // A property line (trimmed) that the list names: an entry followed by " ="
 // on the line, or a prefix entry the line starts with (both ignoring case).
@@ -243,41 +256,80 @@ std::vector<std::string> ClearOldPropertiesRootList(const EngineServices& servic
   return list;
 }
 
+namespace {
+
+// The rows of Conv_clear_pro serving one target, as the removal walks them:
+// a class's rows run until a serving row names another class. Each group's
+// class is kept trimmed and folded for the quick test against a form.
+struct ClearGroup {
+  ClassRemoval removal;
+  PreparedList list;
+  std::string folded;
+  bool word = false;
+};
+using ClearGroups = std::vector<ClearGroup>;
+
+ClearGroups GroupClearRows(RuleTables& rules, const std::string& target) {
+  ClearGroups groups;
+  std::vector<std::string> list;
+  std::optional<std::string> current;
+  auto close = [&] {
+    if (!current || list.empty()) return;
+    std::string folded = rtl::FoldCase(rtl::TrimView(*current));
+    const bool word = FormSnapshot::IsBareWord(folded);
+    PreparedList prepared(list);
+    groups.push_back({ClassRemoval{*current, std::move(list)}, std::move(prepared), std::move(folded), word});
+    list.clear();
+  };
+  rules.WalkClearProperties([&](const ClearPropertyRow& row) {
+    if (!ClearRowApplies(target, row)) return;
+    if (!current || row.className != *current) {
+      close();
+      current = row.className;
+    }
+    list.push_back(row.propertyName);
+  });
+  close();
+  return groups;
+}
+
+// The groups for this target, taken once for as long as the table does not
+// change (every unit of a pass asks for them).
+std::shared_ptr<const ClearGroups> ClearGroupsFor(RuleTables& rules, const std::string& target) {
+  struct Kept {
+    const RuleTables* rules = nullptr;
+    std::uint64_t version = 0;
+    std::string target;
+    std::shared_ptr<const ClearGroups> groups;
+  };
+  static std::mutex mutex;
+  static Kept kept;
+  const std::uint64_t version = rules.ClearPropertiesVersion();
+  if (version != 0) {
+    std::lock_guard lock(mutex);
+    if (kept.groups && kept.rules == &rules && kept.version == version && kept.target == target) return kept.groups;
+  }
+  auto groups = std::make_shared<const ClearGroups>(GroupClearRows(rules, target));
+  if (version != 0) {
+    std::lock_guard lock(mutex);
+    kept = Kept{&rules, version, target, groups};
+  }
+  return groups;
+}
+
+}  // namespace
+
 void FM_ClearOldProperties(EngineServices& services, const std::string& sNomefile, bool dataModule) {
   FM_UpdateFormProperties(services, sNomefile, ClearOldPropertiesRootList(services, dataModule), dataModule);
 
-  // One removal pass per class with all its rows: the rows come sorted by
-  // class, and a class ends where a serving row names another one.
-  const std::string target = services.context.K_VEXA_IDE_OUTPUT;
-  bool first = true;
-  std::string current;
-  bool present = false;  // an object of the current class may be in the form
-  std::vector<std::string> list;
-  std::vector<ClassRemoval> removals;  // run together at the end, in this order
-  auto startClass = [&](const std::string& className) {
-    current = className;
-    auto form = FormSnapshotOf(sNomefile);
-    present = form && form->MayHaveClass(current);
-  };
-  services.rules.WalkClearProperties([&](const ClearPropertyRow& row) {
-    if (first) {
-      startClass(row.className);
-      first = false;
-    }
-    // A class the form does not hold removes nothing: its rows are passed
-    // over, once one of them has started it.
-    const bool sameClass = row.className == current;
-    if (sameClass && !present) return;
-    if (!ClearRowApplies(target, row)) return;
-    if (!sameClass) {
-      if (present) removals.push_back({current, list});
-      startClass(row.className);
-      list.clear();
-    }
-    if (present) list.push_back(row.propertyName);
-  });
-  if (!list.empty()) removals.push_back({current, list});
-  const int removed = FM_RemovePropertiesOfClasses(services, sNomefile, removals);
+  // One removal pass for all the classes the form may hold, in table order;
+  // a class the form does not hold removes nothing.
+  const auto groups = ClearGroupsFor(services.rules, services.context.K_VEXA_IDE_OUTPUT);
+  const auto form = RequireFormSnapshot(sNomefile);
+  std::vector<Removal> present;
+  for (const ClearGroup& g : *groups)
+    if (form->MayHaveFoldedClass(g.folded, g.word)) present.push_back({&g.removal, &g.list});
+  const int removed = RemovePresent(services, sNomefile, present);
 
   if (removed != 0) {
     services.context.K_GLOBAL_iOldPro += removed;
@@ -293,26 +345,21 @@ namespace {
 // two of them would take (classes differing in case) makes the walk give up:
 // nullopt, and the caller runs them one after the other.
 std::optional<int> RemoveInOneWalk(EngineServices& services, const std::string& sNomefile,
-                                   const std::vector<ClassRemoval>& removals) {
+                                   const std::vector<Removal>& present) {
+  if (present.empty()) return 0;
   const auto form = RequireFormSnapshot(sNomefile);
   const StringList& lines = *form->lines;
   const FormScan& scan = form->scan;
   const std::size_t n = lines.size();
-  std::vector<const ClassRemoval*> present;
-  for (const ClassRemoval& r : removals)
-    if (form->MayHaveClass(r.className)) present.push_back(&r);
-  if (present.empty()) return 0;
-  std::unordered_map<const ClassRemoval*, PreparedList> prepared;
-  for (const ClassRemoval* r : present) prepared.emplace(r, PreparedList(r->properties));
 
   // The removal of each object line; nullptr for none.
-  std::vector<const ClassRemoval*> of(n, nullptr);
+  std::vector<const Removal*> of(n, nullptr);
   for (std::size_t i = 0; i < n; ++i) {
     if (!scan.IsObject(i)) continue;
-    for (const ClassRemoval* r : present) {
-      if (!KeywordClassMatch(lines[i], r->className)) continue;
+    for (const Removal& r : present) {
+      if (!KeywordClassMatch(lines[i], r.removal->className)) continue;
       if (of[i]) return std::nullopt;
-      of[i] = r;
+      of[i] = &r;
     }
   }
 
@@ -320,7 +367,7 @@ std::optional<int> RemoveInOneWalk(EngineServices& services, const std::string& 
   auto walk = [&](StringList* out, bool& changed) {
     int count = 0;
     for (std::size_t i = 0; i < n;) {
-      const ClassRemoval* r = of[i];
+      const Removal* r = of[i];
       if (!r) {
         if (out) out->push_back(lines[i]);
         ++i;
@@ -328,8 +375,8 @@ std::optional<int> RemoveInOneWalk(EngineServices& services, const std::string& 
       }
       RemovalContext c{lines,
                        scan,
-                       r->className,
-                       prepared.at(r),
+                       r->removal->className,
+                       *r->list,
                        services.context.K_VEXA_IDE_OUTPUT_FMX,
                        services.context.K_VEXA_IDE_OUTPUT_ONLY_CUSTOM_CONVERSION,
                        out,
@@ -370,17 +417,35 @@ std::optional<int> RemoveInOneWalk(EngineServices& services, const std::string& 
 
 }  // namespace
 
+namespace {
+
+int RemovePresent(EngineServices& services, const std::string& sNomefile, const std::vector<Removal>& present) {
+  if (auto count = RemoveInOneWalk(services, sNomefile, present)) return *count;
+  int count = 0;
+  for (const Removal& r : present)
+    count += *RemoveInOneWalk(services, sNomefile, std::vector<Removal>{r});
+  return count;
+}
+
+}  // namespace
+
 int FM_RemovePropertiesOfClasses(EngineServices& services, const std::string& sNomefile,
                                  const std::vector<ClassRemoval>& removals) {
-  if (auto count = RemoveInOneWalk(services, sNomefile, removals)) return *count;
-  int count = 0;
-  for (const ClassRemoval& r : removals) count += FM_RemoveProperties(services, sNomefile, r.className, r.properties);
-  return count;
+  const auto form = RequireFormSnapshot(sNomefile);
+  std::vector<PreparedList> lists;
+  lists.reserve(removals.size());
+  std::vector<Removal> present;
+  for (const ClassRemoval& r : removals) {
+    if (!form->MayHaveClass(r.className)) continue;
+    lists.emplace_back(r.properties);
+    present.push_back({&r, &lists.back()});
+  }
+  return RemovePresent(services, sNomefile, present);
 }
 
 int FM_RemoveProperties(EngineServices& services, const std::string& sNomefile, std::string_view className,
                         const std::vector<std::string>& properties) {
-  return *RemoveInOneWalk(services, sNomefile, {ClassRemoval{std::string(className), properties}});
+  return FM_RemovePropertiesOfClasses(services, sNomefile, {ClassRemoval{std::string(className), properties}});
 }
 
 void FM_UpdateFormProperties(EngineServices& services, const std::string& sNomefile,

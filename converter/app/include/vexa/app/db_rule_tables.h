@@ -26,6 +26,7 @@ class DbRuleTables final : public engine::RuleTables {
   void WalkUserSource(const std::function<void(const engine::UserSourceRow&)>& visit) override;
   void WalkClearProperties(const std::function<void(const engine::ClearPropertyRow&)>& visit) override;
   void WalkPositions(const std::function<void(const engine::PositionRow&)>& visit) override;
+  std::uint64_t ClearPropertiesVersion() override { return Ready() ? db_->ClearPro().Generation() : 0; }
 
  private:
   bool Ready() const { return db_ != nullptr && db_->IsOpen(); }

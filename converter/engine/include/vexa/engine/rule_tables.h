@@ -85,6 +85,10 @@ class RuleTables {
   // Conv_clear_pro in the order of its index "CLASS_PROPERTY": class, then
   // property, both ignoring case; rows that tie keep their table order.
   virtual void WalkClearProperties(const std::function<void(const ClearPropertyRow&)>& visit) {}
+  // A number that changes whenever the rows WalkClearProperties visits may
+  // have changed, never reused; 0 when the reader cannot tell. While it stays
+  // the same, what a step derived from those rows may be used again.
+  virtual std::uint64_t ClearPropertiesVersion() { return 0; }
   // Conv_Position in the order of its index "ID"; rows that tie keep their
   // table order.
   virtual void WalkPositions(const std::function<void(const PositionRow&)>& visit) {}

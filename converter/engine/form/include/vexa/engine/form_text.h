@@ -143,6 +143,10 @@ struct FormSnapshot {
   // Both need the line to end with the class text, ignoring case, so false
   // is certain: an editor looking for that class can stop at once.
   bool MayHaveClass(std::string_view classText) const;
+  // The same for a class text already trimmed and case-folded; `word` says
+  // it is a bare identifier.
+  bool MayHaveFoldedClass(std::string_view folded, bool word) const;
+  static bool IsBareWord(std::string_view folded);
 };
 
 // nullptr when the file does not exist.
