@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "vexa/rtl/paths.h"
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
 
@@ -12,7 +13,14 @@ namespace {
 DocumentSession* g_current = nullptr;
 std::uint64_t g_lastVersion = 0;
 
-std::string Key(const std::string& path) { return std::filesystem::path(path).lexically_normal().string(); }
+std::string Key(const std::string& path) { return LexicallyNormal(path); }
+
+// The folder part of a key (up to its last "/") and the name after it.
+std::pair<std::string_view, std::string_view> SplitKey(std::string_view key) {
+  const std::size_t slash = key.rfind('/');
+  if (slash == std::string_view::npos) return {{}, key};
+  return {key.substr(0, slash), key.substr(slash + 1)};
+}
 }  // namespace
 
 struct DocumentSession::Document {
@@ -201,13 +209,11 @@ bool Exists(const std::string& path, bool& exists) {
 
 std::optional<std::string> FindIgnoreCase(const std::string& path) {
   if (!g_current || path.empty()) return std::nullopt;
-  namespace fs = std::filesystem;
-  const fs::path wanted = fs::path(path).lexically_normal();
+  const std::string key = Key(path);
+  const auto [folder, name] = SplitKey(key);
   for (const auto& d : g_current->Documents()) {
-    const fs::path have(d->key);
-    if (have.parent_path() != wanted.parent_path() ||
-        !EqualsIgnoreCase(have.filename().string(), wanted.filename().string()))
-      continue;
+    const auto [haveFolder, haveName] = SplitKey(d->key);
+    if (haveFolder != folder || !EqualsIgnoreCase(haveName, name)) continue;
     d->Load();
     if (d->lines) return d->path;
   }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <unordered_map>
 
 #include "vexa/rtl/documents.h"
 #include "vexa/rtl/text.h"
@@ -62,6 +63,22 @@ std::string ChangeFileExt(std::string_view path, std::string_view ext) {
   return r;
 }
 
+namespace {
+// True when making the path normal would not change it: most paths are, and
+// that is not cheap.
+bool IsNormal(std::string_view p) {
+  if (p.empty()) return true;
+  if (p == "." || p == ".." || p.starts_with("./") || p.starts_with("../") || p.ends_with("/.") || p.ends_with("/.."))
+    return false;
+  return p.find("//") == std::string_view::npos && p.find("/./") == std::string_view::npos &&
+         p.find("/../") == std::string_view::npos;
+}
+}  // namespace
+
+std::string LexicallyNormal(const std::string& path) {
+  return IsNormal(path) ? path : fs::path(path).lexically_normal().string();
+}
+
 bool FileExists(const std::string& path) {
   bool exists = false;
   if (documents::Exists(path, exists)) return exists;
@@ -82,34 +99,41 @@ bool Fail(std::string* why, const std::string& cause) {
   return false;
 }
 
-std::string FolderKey(const std::string& folder) {
-  return fs::path(folder.empty() ? "." : folder).lexically_normal().string();
-}
+std::string FolderKey(const std::string& folder) { return folder.empty() ? "." : LexicallyNormal(folder); }
 }  // namespace
 
 struct FolderCache::Listings {
-  std::map<std::string, std::vector<std::string>> byFolder;  // sorted names
+  // Per folder, its entries by case-folded name, each list in sorted order.
+  std::map<std::string, std::unordered_map<std::string, std::vector<std::string>>> byFolder;
 };
 
 FolderCache::FolderCache() : listings_(std::make_unique<Listings>()), previous_(g_folderCache) { g_folderCache = this; }
 
 FolderCache::~FolderCache() { g_folderCache = previous_; }
 
-const std::vector<std::string>* CachedListing(const std::string& folder) {
+// The entries of the folder whose names equal `name` ignoring case, sorted;
+// nullptr when no cache lives, or when the folder is not listed yet and
+// `list` is false.
+const std::vector<std::string>* CachedMatches(const std::string& folder, std::string_view name, bool list) {
   if (!g_folderCache) return nullptr;
   auto& byFolder = g_folderCache->listings_->byFolder;
   const std::string key = FolderKey(folder);
   auto it = byFolder.find(key);
   if (it == byFolder.end()) {
+    if (!list) return nullptr;
     std::vector<std::string> names;
     std::error_code ec;
     for (fs::directory_iterator e(folder.empty() ? fs::path(".") : fs::path(folder), ec), end; !ec && e != end;
          e.increment(ec))
       names.push_back(e->path().filename().string());
     std::sort(names.begin(), names.end());
-    it = byFolder.emplace(key, std::move(names)).first;
+    std::unordered_map<std::string, std::vector<std::string>> index;
+    for (auto& n : names) index[FoldCase(n)].push_back(std::move(n));
+    it = byFolder.emplace(key, std::move(index)).first;
   }
-  return &it->second;
+  static const std::vector<std::string> kNone;
+  auto hit = it->second.find(FoldCase(name));
+  return hit == it->second.end() ? &kNone : &hit->second;
 }
 
 void NoteFileChanged(const std::string& path) {
@@ -119,14 +143,21 @@ void NoteFileChanged(const std::string& path) {
 }
 
 std::optional<std::string> FindFileIgnoreCase(const std::string& path) {
-  if (FileExists(path)) return path;
-  if (auto document = documents::FindIgnoreCase(path)) return document;
   std::string folder = ExtractFilePath(path);
   std::string name = ExtractFileName(path);
+  // A folder already listed answers for a name it does not hold without
+  // asking the disk (most of the names a pass looks up are not there).
+  if (const auto* listed = name.empty() ? nullptr : CachedMatches(folder, name, false); listed && listed->empty()) {
+    bool exists = false;
+    if (documents::Exists(path, exists) && exists) return path;
+    return documents::FindIgnoreCase(path);
+  }
+  if (FileExists(path)) return path;
+  if (auto document = documents::FindIgnoreCase(path)) return document;
   if (name.empty()) return std::nullopt;
-  if (const auto* names = CachedListing(folder)) {
+  if (const auto* names = CachedMatches(folder, name, true)) {
     for (const std::string& entry : *names)
-      if (EqualsIgnoreCase(entry, name) && FileExists(folder + entry)) return folder + entry;
+      if (FileExists(folder + entry)) return folder + entry;
     return std::nullopt;
   }
   std::error_code ec;

@@ -141,6 +141,8 @@ TEST(FolderCacheTest, LookupsFollowTheFilesThisLibraryChanges) {
   cache.onFileChanged = [&](const std::string& path) { heard.push_back(ExtractFileName(path)); };
   EXPECT_EQ(FindFileIgnoreCase(dir / "main.pas"), dir / "Main.PAS");
   EXPECT_FALSE(FindFileIgnoreCase(dir / "other.dfm"));
+  EXPECT_EQ(FindFileIgnoreCase(dir / "Main.PAS"), dir / "Main.PAS");
+  EXPECT_FALSE(FindFileIgnoreCase(dir / "Main.PAS.bak"));
 
   WriteFileBytes(dir / "Other.DFM", "x");
   EXPECT_EQ(FindFileIgnoreCase(dir / "other.dfm"), dir / "Other.DFM");

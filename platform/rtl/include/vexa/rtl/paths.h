@@ -40,6 +40,10 @@ bool DirectoryExists(const std::string& path);
 // order when there are several); nullopt when there is none.
 std::optional<std::string> FindFileIgnoreCase(const std::string& path);
 
+// The path with "." and ".." resolved and doubled separators merged, by its
+// text alone (the disk is not asked).
+std::string LexicallyNormal(const std::string& path);
+
 // While a FolderCache lives, FindFileIgnoreCase lists each folder once
 // instead of at every call: a pass looks up thousands of names in one
 // folder. Every file this library writes, copies, moves or deletes drops its
@@ -59,7 +63,7 @@ class FolderCache {
  private:
   std::unique_ptr<Listings> listings_;
   FolderCache* previous_;
-  friend const std::vector<std::string>* CachedListing(const std::string& folder);
+  friend const std::vector<std::string>* CachedMatches(const std::string& folder, std::string_view name, bool list);
   friend void NoteFileChanged(const std::string& path);
 };
 
