@@ -1,11 +1,15 @@
 // Run services: the conversion log, INI settings, the run clock, the pause, the per-user folder, target tests.
 #include "vexa/engine/run_services.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <locale>
+#include <mutex>
+#include <optional>
 
 #include "vexa/rtl/ini.h"
 #include "vexa/rtl/paths.h"
@@ -34,13 +38,53 @@ std::string Ini_Read(ui::MessageService& messages, const std::string& path, std:
   }
 }
 
+namespace {
+
+// What tells one state of a file from the next: a file replaced or edited
+// since has another inode, size or modification time.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  std::int64_t modifiedNs = -1;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return FileIdentity{st.st_dev, st.st_ino, st.st_size,
+                      static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+// The settings file is written at every phase of every unit: the lines
+// written last are kept, and used again while the file is still the one
+// written then.
+struct KeptIni {
+  std::string path;
+  FileIdentity identity;
+  rtl::IniFile ini;
+};
+std::mutex g_keptIniMutex;
+std::optional<KeptIni> g_keptIni;
+
+}  // namespace
+
 void Ini_Write(ui::MessageService& messages, const std::string& path, std::string_view section, std::string_view key,
                std::string_view value) {
+  std::lock_guard lock(g_keptIniMutex);
   try {
-    rtl::IniFile ini(path);
-    ini.WriteString(section, key, value);
-    ini.Save();
+    const auto before = IdentityOf(path);
+    if (!g_keptIni || g_keptIni->path != path || !before || !(g_keptIni->identity == *before))
+      g_keptIni = KeptIni{path, {}, rtl::IniFile(path)};
+    g_keptIni->ini.WriteString(section, key, value);
+    g_keptIni->ini.Save();
+    if (const auto after = IdentityOf(path))
+      g_keptIni->identity = *after;
+    else
+      g_keptIni.reset();
   } catch (const std::exception&) {
+    g_keptIni.reset();
     messages.Beep();
   }
 }

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "vexa/rtl/ini.h"
 #include "vexa/testing/temp_dir.h"
 
 namespace vexa::engine {
@@ -41,6 +42,24 @@ TEST(Settings, OneKeyAtATimeAndBeepsOnlyOnErrors) {
   Ini_Write(messages, ini, "Debug", "LastOperation", "a\nUnit_File=../x");  // would add a line
   EXPECT_EQ(messages.beeps, 2);
   EXPECT_EQ(Ini_Read(messages, ini, "Debug", "Unit_File"), "");
+}
+
+// Keys written since by anybody else survive the next write.
+TEST(Settings, AWriteKeepsWhatOthersWroteSince) {
+  TempDir dir;
+  ui::RecordingMessageService messages;
+  const std::string ini = dir / "Vexa.Ini";
+  Ini_Write(messages, ini, "Debug", "LastOperation", "Open");
+  vexa::testing::WriteFile(ini, "[Main]\r\nLastSourceDir=/src\r\n[Debug]\r\nLastOperation=Open\r\n");
+  Ini_Write(messages, ini, "Debug", "LastOperation", "StartConvert");
+  rtl::IniFile other(ini);
+  other.WriteString("Main", "LastDestinationDir", "/dst");
+  other.Save();
+  Ini_Write(messages, ini, "Debug", "LastOperation", "Convert File : a.fmx");
+  EXPECT_EQ(vexa::testing::ReadFile(ini),
+            "[Main]\r\nLastSourceDir=/src\r\nLastDestinationDir=/dst\r\n[Debug]\r\n"
+            "LastOperation=Convert File : a.fmx\r\n");
+  EXPECT_EQ(messages.beeps, 0);
 }
 
 TEST(RunClock, ElapsedSecondsWithTwoDecimalsAcrossAWrap) {
