@@ -45,9 +45,12 @@ bool MayContain(const std::string& path, std::string_view text) {
   static const char kFolded = 0;
   auto folded = std::static_pointer_cast<const std::string>(rtl::DocumentAttachment(path, view->version, &kFolded));
   if (!folded) {
+    std::size_t size = 0;
+    for (const auto& line : *view->lines) size += line.size() + 1;
     std::string all;
+    all.reserve(size);
     for (const auto& line : *view->lines) {
-      all += rtl::FoldCase(line);
+      rtl::AppendFolded(all, line);
       all += '\n';
     }
     folded = std::make_shared<const std::string>(std::move(all));

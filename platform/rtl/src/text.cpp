@@ -83,6 +83,12 @@ std::string FoldCase(std::string_view s) {
   return r;
 }
 
+void AppendFolded(std::string& out, std::string_view s) {
+  const std::size_t at = out.size();
+  out.resize(at + s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) out[at + i] = static_cast<char>(kFold.to[static_cast<unsigned char>(s[i])]);
+}
+
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)

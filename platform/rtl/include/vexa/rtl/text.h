@@ -23,6 +23,8 @@ std::string LowerAscii(std::string_view s);
 // ASCII letters and the Latin-1 / Windows-1252 letters.
 unsigned char FoldCase(unsigned char c);
 std::string FoldCase(std::string_view s);
+// Appends `s` folded to `out`.
+void AppendFolded(std::string& out, std::string_view s);
 
 // Whole strings equal ignoring case (locale folding).
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
