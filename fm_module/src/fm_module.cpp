@@ -3,11 +3,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/text.h"
@@ -50,38 +48,10 @@ std::string ExchangeFolder() {
 }
 
 int ImageCount(std::string_view s) {
-  // As the class library reads integers: leading blanks, a sign, decimal or
-  // hexadecimal ("$1F", "0x1F") digits, nothing after them.
-  std::size_t i = 0;
-  while (i < s.size() && s[i] == ' ') ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  int base = 10;
-  if (i < s.size() && s[i] == '$') {
-    base = 16;
-    ++i;
-  } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
-    base = 16;
-    i += 2;
-  }
-  if (i == s.size()) return 1;
-  std::int64_t value = 0;
-  for (; i < s.size(); ++i) {
-    const char c = s[i];
-    int digit = -1;
-    if (c >= '0' && c <= '9')
-      digit = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f')
-      digit = c - 'a' + 10;
-    else if (base == 16 && c >= 'A' && c <= 'F')
-      digit = c - 'A' + 10;
-    if (digit < 0) return 1;
-    value = value * base + digit;
-    if (value > static_cast<std::int64_t>(std::numeric_limits<int>::max()) + 1) return 1;
-  }
-  value = negative ? -value : value;
-  if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min()) return 1;
-  return static_cast<int>(value);
+  // As the class library reads integers, after leading blanks; 1 when the
+  // text is not one.
+  while (s.starts_with(' ')) s.remove_prefix(1);
+  return rtl::ParseInteger32(s).value_or(1);
 }
 
 std::string BlankImageText(const std::string& objectText) {

@@ -180,4 +180,38 @@ bool ContainsIgnoreCase(const std::vector<std::string>& list, std::string_view v
   return std::any_of(list.begin(), list.end(), [&](const std::string& s) { return EqualsIgnoreCase(s, value); });
 }
 
+std::optional<int> ParseInteger32(std::string_view s) {
+  bool negative = false;
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  int base = 10;
+  if (s.starts_with("$")) {
+    base = 16;
+    s.remove_prefix(1);
+  } else if (s.starts_with("0x") || s.starts_with("0X")) {
+    base = 16;
+    s.remove_prefix(2);
+  }
+  if (s.empty()) return std::nullopt;
+  constexpr long long kLimit = 0x80000000LL;  // the magnitude of the smallest value
+  long long value = 0;
+  for (char c : s) {
+    int digit;
+    if (c >= '0' && c <= '9')
+      digit = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f')
+      digit = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
+    else
+      return std::nullopt;
+    value = value * base + digit;
+    if (value > kLimit) return std::nullopt;
+  }
+  if (!negative && value == kLimit) return std::nullopt;
+  return static_cast<int>(negative ? -value : value);
+}
+
 }  // namespace vexa::rtl

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace vexa::rtl {
 namespace {
 
@@ -41,6 +43,22 @@ TEST(Text, PosCountsFromOneAndNeverFindsEmptyNeedle) {
   EXPECT_EQ(Pos("", "abc"), 0u);
   EXPECT_EQ(Pos("x", ""), 0u);
   EXPECT_EQ(PosUpper("CAPTION", "x caption"), 3u);
+}
+
+TEST(Text, Integer32AsTheClassLibraryReadsIt) {
+  struct Case {
+    std::string_view text;
+    std::optional<int> value;
+  };
+  const Case cases[] = {
+      {"12", 12},         {"+7", 7},          {"-0", 0},           {"$1F", 31},
+      {"0x1f", 31},       {"-$10", -16},      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},       {"2147483648", std::nullopt},
+      {"$80000000", std::nullopt},            {"", std::nullopt},  {"-", std::nullopt},
+      {"$", std::nullopt}, {" 1", std::nullopt}, {"1 ", std::nullopt}, {"12a", std::nullopt},
+      {"1e3", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseInteger32(c.text), c.value) << c.text;
 }
 
 TEST(Text, SplitKeepsEmptyFields) { EXPECT_EQ(Split("a;;b;", ';'), (std::vector<std::string>{"a", "", "b", ""})); }

@@ -16,45 +16,10 @@ using exchange::RecordSection;
 
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
-// A whole number as the platform's conversion reads it: a sign, then decimal
-// digits, or hexadecimal ones after "$" or "0x"; within 32 bits.
-std::optional<long long> WholeNumber(std::string_view s) {
-  bool negative = false;
-  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-    negative = s.front() == '-';
-    s.remove_prefix(1);
-  }
-  int base = 10;
-  if (s.starts_with("$")) {
-    base = 16;
-    s.remove_prefix(1);
-  } else if (s.starts_with("0x") || s.starts_with("0X")) {
-    base = 16;
-    s.remove_prefix(2);
-  }
-  if (s.empty()) return std::nullopt;
-  long long value = 0;
-  for (char c : s) {
-    int digit;
-    if (c >= '0' && c <= '9')
-      digit = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f')
-      digit = c - 'a' + 10;
-    else if (base == 16 && c >= 'A' && c <= 'F')
-      digit = c - 'A' + 10;
-    else
-      return std::nullopt;
-    value = value * base + digit;
-    if (value > 0xFFFFFFFFLL) return std::nullopt;
-  }
-  if (base == 10 && value > (negative ? 0x80000000LL : 0x7FFFFFFFLL)) return std::nullopt;
-  return negative ? -value : value;
-}
-
 // 0 is False; any other whole number, a missing key and any other text True.
 bool ExchangeBoolean(const std::optional<std::string>& value) {
   if (!value) return true;
-  auto n = WholeNumber(*value);
+  auto n = rtl::ParseInteger32(*value);
   return !n || *n != 0;
 }
 

@@ -2,6 +2,7 @@
 // decoding ever happens, so any byte a file holds comes back unchanged.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,5 +55,10 @@ std::string Join(const std::vector<std::string>& parts, std::string_view sep);
 
 // True when the list holds the value, compared ignoring case (locale folding).
 bool ContainsIgnoreCase(const std::vector<std::string>& list, std::string_view value);
+
+// A whole number as the class library reads one: a sign, then decimal
+// digits, or hexadecimal ones after "$" or "0x", and nothing else; nullopt
+// when the text is not one or lies outside 32-bit signed integers.
+std::optional<int> ParseInteger32(std::string_view s);
 
 }  // namespace vexa::rtl
