@@ -51,11 +51,22 @@ TEST(Text, Integer32AsTheClassLibraryReadsIt) {
     std::optional<int> value;
   };
   const Case cases[] = {
-      {"12", 12},         {"+7", 7},          {"-0", 0},           {"$1F", 31},
-      {"0x1f", 31},       {"-$10", -16},      {"2147483647", 2147483647},
-      {"-2147483648", -2147483647 - 1},       {"2147483648", std::nullopt},
-      {"$80000000", std::nullopt},            {"", std::nullopt},  {"-", std::nullopt},
-      {"$", std::nullopt}, {" 1", std::nullopt}, {"1 ", std::nullopt}, {"12a", std::nullopt},
+      {"12", 12},
+      {"+7", 7},
+      {"-0", 0},
+      {"$1F", 31},
+      {"0x1f", 31},
+      {"-$10", -16},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {"2147483648", std::nullopt},
+      {"$80000000", std::nullopt},
+      {"", std::nullopt},
+      {"-", std::nullopt},
+      {"$", std::nullopt},
+      {" 1", std::nullopt},
+      {"1 ", std::nullopt},
+      {"12a", std::nullopt},
       {"1e3", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseInteger32(c.text), c.value) << c.text;
