@@ -43,36 +43,34 @@ void DbRuleTables::WalkUserSource(const std::function<void(const engine::UserSou
 }
 
 void DbRuleTables::WalkClearProperties(const std::function<void(const engine::ClearPropertyRow&)>& visit) {
+  // Walked once per version of the table (the engine keeps what it derives).
   if (!Ready()) return;
-  for (const auto& row : Refresh(clearRows_, db_->ClearPro(), [&] {
-         std::vector<engine::ClearPropertyRow> rows;
-         for (const db::ClearPropertyRow& r : db_->ClearPropertyRows())
-           rows.push_back(engine::ClearPropertyRow{.id = r.id,
-                                                   .active = r.active,
-                                                   .className = r.className,
-                                                   .propertyName = r.propertyName,
-                                                   .ideXE2 = r.ideXE2,
-                                                   .ideXE3 = r.ideXE3,
-                                                   .ideXE4 = r.ideXE4});
-         return rows;
-       }))
-    visit(row);
+  for (const db::ClearPropertyRow& r : db_->ClearPropertyRows())
+    visit(engine::ClearPropertyRow{.id = r.id,
+                                   .active = r.active,
+                                   .className = r.className,
+                                   .propertyName = r.propertyName,
+                                   .ideXE2 = r.ideXE2,
+                                   .ideXE3 = r.ideXE3,
+                                   .ideXE4 = r.ideXE4});
 }
 
 void DbRuleTables::WalkPositions(const std::function<void(const engine::PositionRow&)>& visit) {
   if (!Ready()) return;
-  for (const auto& row : Refresh(positionRows_, db_->Position(), [&] {
-         std::vector<engine::PositionRow> rows;
-         for (const db::PositionRow& r : db_->PositionRows())
-           rows.push_back(engine::PositionRow{.id = r.id,
-                                              .active = r.active,
-                                              .className = r.className,
-                                              .ideXE2 = r.ideXE2,
-                                              .ideXE3 = r.ideXE3,
-                                              .ideXE4 = r.ideXE4});
-         return rows;
-       }))
-    visit(row);
+  const db::Table& table = db_->Position();
+  if (positionTable_ != &table || positionGeneration_ != table.Generation()) {
+    positionRows_.clear();
+    for (const db::PositionRow& r : db_->PositionRows())
+      positionRows_.push_back(engine::PositionRow{.id = r.id,
+                                                  .active = r.active,
+                                                  .className = r.className,
+                                                  .ideXE2 = r.ideXE2,
+                                                  .ideXE3 = r.ideXE3,
+                                                  .ideXE4 = r.ideXE4});
+    positionTable_ = &table;
+    positionGeneration_ = table.Generation();
+  }
+  for (const auto& row : positionRows_) visit(row);
 }
 
 }  // namespace vexa::app

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "vexa/db/rule_database.h"
@@ -16,8 +15,7 @@ class DbRuleTables final : public engine::RuleTables {
   // every walk visits nothing.
   void SetDatabase(db::RuleDatabase* database) {
     db_ = database;
-    clearRows_.reset();
-    positionRows_.reset();
+    positionTable_ = nullptr;
   }
 
   void WalkCustomProperties(const std::function<void(const engine::CustomPropertyRow&)>& visit) override;
@@ -32,24 +30,11 @@ class DbRuleTables final : public engine::RuleTables {
   bool Ready() const { return db_ != nullptr && db_->IsOpen(); }
   db::RuleDatabase* db_ = nullptr;
 
-  // The two service tables are read for every unit of a pass: their rows
-  // are kept until the table is read anew.
-  template <typename Row>
-  struct Kept {
-    const db::Table* table = nullptr;
-    std::uint64_t generation = 0;
-    std::vector<Row> rows;
-  };
-  std::optional<Kept<engine::ClearPropertyRow>> clearRows_;
-  std::optional<Kept<engine::PositionRow>> positionRows_;
-
-  // The kept rows, read anew with `read` when the table was.
-  template <typename Row, typename Read>
-  static const std::vector<Row>& Refresh(std::optional<Kept<Row>>& kept, const db::Table& table, Read read) {
-    if (!kept || kept->table != &table || kept->generation != table.Generation())
-      kept = Kept<Row>{&table, table.Generation(), read()};
-    return kept->rows;
-  }
+  // The positions are read for every unit of a pass: their rows are kept
+  // until the table is read anew (a new generation).
+  const db::Table* positionTable_ = nullptr;
+  std::uint64_t positionGeneration_ = 0;
+  std::vector<engine::PositionRow> positionRows_;
 };
 
 }  // namespace vexa::app
