@@ -104,8 +104,7 @@ bool DocumentSession::OpenCopy(const std::string& path, const std::string& from,
   namespace fs = std::filesystem;
   std::error_code ec;
   if (!fs::is_regular_file(from, ec)) return fail("the file does not exist");
-  if (fs::exists(path, ec) && fs::equivalent(from, path, ec)) return fail("it is the file itself");
-  if (fs::is_directory(fs::symlink_status(path, ec))) return fail("a folder has that name");
+  if (!CopyTargetUsable(from, path, why)) return false;
   if (!fs::is_directory(fs::path(path).parent_path().empty() ? "." : fs::path(path).parent_path(), ec))
     return fail("No such file or directory");
   std::optional<std::string> bytes;
@@ -120,8 +119,7 @@ bool DocumentSession::OpenCopy(const std::string& path, const std::string& from,
   d->Reset();
   d->loaded = true;
   d->copiedBytes = *bytes;
-  // A read-only source must not make every later edit of the copy fail.
-  d->copiedMode = static_cast<unsigned>(fs::status(from, ec).permissions() & fs::perms::mask) | 0600u;
+  d->copiedMode = CopyMode(static_cast<unsigned>(fs::status(from, ec).permissions()));
   d->lines = std::make_shared<const StringList>(SplitLines(*bytes));
   d->changed = true;
   d->version = ++g_lastVersion;

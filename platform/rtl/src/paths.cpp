@@ -284,12 +284,19 @@ bool CopyBytes(int in, int out, std::string* why) {
 
 }  // namespace
 
-bool CopyFileOverwrite(const std::string& from, const std::string& to, std::string* why) {
+bool CopyTargetUsable(const std::string& from, const std::string& to, std::string* why) {
   std::error_code ec;
-  documents::Flush(from);
-  if (!FileExists(from)) return Fail(why, "the file does not exist");
   if (fs::exists(to, ec) && fs::equivalent(from, to, ec)) return Fail(why, "it is the file itself");
   if (fs::is_directory(fs::symlink_status(to, ec))) return Fail(why, "a folder has that name");
+  return true;
+}
+
+unsigned CopyMode(unsigned sourceMode) { return (sourceMode & 07777) | S_IRUSR | S_IWUSR; }
+
+bool CopyFileOverwrite(const std::string& from, const std::string& to, std::string* why) {
+  documents::Flush(from);
+  if (!FileExists(from)) return Fail(why, "the file does not exist");
+  if (!CopyTargetUsable(from, to, why)) return false;
 
   const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return Fail(why, std::string("cannot open ") + from + ": " + std::strerror(errno));
@@ -306,8 +313,7 @@ bool CopyFileOverwrite(const std::string& from, const std::string& to, std::stri
   }
   bool ok = CopyBytes(in, out, why);
   ::close(in);
-  // A read-only source must not make every later edit of the copy fail.
-  if (ok && ::fchmod(out, (st.st_mode & 07777) | S_IRUSR | S_IWUSR) != 0) ok = Fail(why, std::strerror(errno));
+  if (ok && ::fchmod(out, CopyMode(st.st_mode)) != 0) ok = Fail(why, std::strerror(errno));
   if (::close(out) != 0 && ok) ok = Fail(why, std::strerror(errno));
   if (ok && ::rename(tmp.c_str(), to.c_str()) != 0) ok = Fail(why, std::strerror(errno));
   if (!ok) {

@@ -103,6 +103,13 @@ bool ForceDirectories(const std::string& path, std::string* why = nullptr);
 // both name the same file, so a copy never truncates its own source;
 // `why` (when given) then receives the cause.
 bool CopyFileOverwrite(const std::string& from, const std::string& to, std::string* why = nullptr);
+// What every copy checks of its target: false, with the cause in `why`, when
+// `to` is `from` itself or a folder has its name.
+bool CopyTargetUsable(const std::string& from, const std::string& to, std::string* why);
+// The permission bits of a copy of a file with these: the same, and always
+// readable and writable by its owner, so that a read-only source does not make
+// every later edit of the copy fail.
+unsigned CopyMode(unsigned sourceMode);
 
 // Moves a file, replacing an existing target; false on failure, with the
 // cause in `why`.
