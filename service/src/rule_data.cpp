@@ -57,7 +57,7 @@ std::vector<std::string> SplitBlanks(std::string_view s) {
   return out;
 }
 
-bool IsValidUtf8(std::string_view s) {
+bool IsUtf8WithoutC1Controls(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
     std::uint32_t cp = 0;
     const std::size_t n = rtl::DecodeUtf8(s, i, cp);
@@ -371,7 +371,7 @@ bool IsValidReplyText(std::string_view text) {
   if (text.size() > kMaxTextLength) return false;
   for (unsigned char c : text)
     if (c < 0x20 || c == 0x7F || c == '<' || c == '>') return false;
-  return IsValidUtf8(text);
+  return IsUtf8WithoutC1Controls(text);
 }
 
 bool IsNonVisualClass(std::string_view className) {

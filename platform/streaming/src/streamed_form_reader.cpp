@@ -48,17 +48,6 @@ constexpr unsigned char kResourceMark = 0xFF;
 constexpr std::uint16_t kRcData = 10;
 constexpr std::string_view kSignature = "TPF0";
 
-// What Windows-1252 gives the codes 128 to 159; the five codes it leaves
-// undefined keep their own value, as Windows maps them.
-// clang-format off
-constexpr std::uint16_t kCp1252From128[32] = {
-  0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-// clang-format on
-
 // Rough cost of one element of the tree, in bytes of text and memory, so that
 // a small stream of many tiny values cannot make a huge tree or text.
 constexpr std::size_t kElementCost = 64;
@@ -453,7 +442,7 @@ class StreamReader {
     codes.reserve(bytes.size());
     for (char c : bytes) {
       auto b = static_cast<unsigned char>(c);
-      codes.push_back(b >= 128 && b < 160 ? kCp1252From128[b - 128] : b);
+      codes.push_back(rtl::Windows1252CodePoint(b));
     }
     SetStringFromCodes(codes, v);
     Charge(bytes.size() * 7);

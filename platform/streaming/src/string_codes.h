@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "vexa/rtl/utf8.h"
 #include "vexa/streaming/object_text.h"
 
 namespace vexa::streaming {
@@ -15,9 +16,7 @@ namespace vexa::streaming {
 // code.
 inline constexpr std::uint32_t kQuotedCode = 0x80000000u;
 
-// Appends the UTF-8 form of a code point; a lone surrogate is encoded like
-// any other code, so that it survives a round trip through the writer.
-void AppendUtf8(std::string& out, std::uint32_t cp);
+using rtl::AppendUtf8;
 
 // Sets `v` to the string of those codes (see Value::text): 8-bit while every
 // #n code is at most 255, otherwise wide, with a pair of surrogate codes

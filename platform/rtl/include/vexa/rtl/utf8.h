@@ -1,8 +1,10 @@
-// Reading UTF-8 text that comes from outside (service replies, rule data).
+// UTF-8 text: reading what comes from outside (service replies, rule data), writing code points, and the Windows-1252
+// characters.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace vexa::rtl {
@@ -15,5 +17,16 @@ std::size_t DecodeUtf8(std::string_view s, std::size_t i, std::uint32_t& cp);
 // Whether a sequence of that length may stand for that value: not overlong,
 // not a surrogate, not past U+10FFFF.
 bool IsValidUtf8Value(std::uint32_t cp, std::size_t length);
+
+// Whether the whole text is well-formed UTF-8.
+bool IsValidUtf8(std::string_view text);
+
+// Appends the UTF-8 form of a code point; a lone surrogate is encoded like
+// any other code, so that it survives a round trip.
+void AppendUtf8(std::string& out, std::uint32_t cp);
+
+// The character Windows-1252 gives a byte; the five bytes it leaves
+// undefined keep their own value, as Windows maps them.
+std::uint32_t Windows1252CodePoint(unsigned char byte);
 
 }  // namespace vexa::rtl

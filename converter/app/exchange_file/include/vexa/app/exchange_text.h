@@ -14,7 +14,6 @@
 
 namespace vexa::app {
 
-bool IsValidUtf8(std::string_view text);
 // Every byte as its Windows-1252 character (the five bytes the code page
 // leaves free as the control characters of the same number).
 std::string Windows1252ToUtf8(std::string_view bytes);
