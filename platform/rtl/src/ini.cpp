@@ -11,18 +11,18 @@ namespace {
 
 bool IsComment(std::string_view trimmed) { return !trimmed.empty() && trimmed[0] == ';'; }
 
-std::string CleanValue(std::string_view raw) {
-  std::string v = Trim(raw);
-  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
-  return v;
-}
-
 void CheckNoBreak(std::string_view s, const char* what) {
   if (s.find_first_of("\r\n") != std::string_view::npos)
     throw std::invalid_argument(std::string("INI ") + what + " holds a line break");
 }
 
 }  // namespace
+
+std::string IniValue(std::string_view raw) {
+  std::string v = Trim(raw);
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+  return v;
+}
 
 std::optional<std::string> IniSectionName(std::string_view line) {
   std::string t = Trim(line);
@@ -76,7 +76,7 @@ std::optional<std::string> IniFile::Find(std::string_view section, std::string_v
   if (!span) return std::nullopt;
   auto line = FindKeyLine(*span, key);
   if (!line) return std::nullopt;
-  return CleanValue(IniKeyValue(lines_[*line])->second);
+  return IniValue(IniKeyValue(lines_[*line])->second);
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const {

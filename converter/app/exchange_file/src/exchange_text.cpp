@@ -89,10 +89,7 @@ ExchangeIni::ExchangeIni(std::string_view text) {
     }
     if (!current) continue;
     if (auto kv = rtl::IniKeyValue(line)) {
-      std::string value = rtl::Trim(kv->second);
-      if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-        value = value.substr(1, value.size() - 2);
-      current->try_emplace(rtl::FoldCase(kv->first), std::move(value));
+      current->try_emplace(rtl::FoldCase(kv->first), rtl::IniValue(kv->second));
     }
   }
 }

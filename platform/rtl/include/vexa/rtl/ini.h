@@ -62,5 +62,7 @@ class IniFile {
 std::optional<std::string> IniSectionName(std::string_view line);
 // Splits "key=value": the trimmed key and the raw value after "=".
 std::optional<std::pair<std::string, std::string>> IniKeyValue(std::string_view line);
+// A key's value as read: trimmed, one pair of matching outer quotes removed.
+std::string IniValue(std::string_view raw);
 
 }  // namespace vexa::rtl
