@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <map>
 
+#include "vexa/rtl/text.h"
+
 namespace vexa::service {
 
 namespace {
@@ -39,15 +41,6 @@ bool WaitFor(int fd, short events, Clock::time_point deadline) {
   }
 }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool StartsWithNoCase(std::string_view line, std::string_view name) {
-  if (line.size() < name.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i)
-    if (Lower(line[i]) != name[i]) return false;
-  return true;
-}
-
 // Whether `held` begins with a request a worker can answer without waiting:
 // its head and, when the head gives its length, its body. A head that cannot
 // be read this way (too long, a body in chunks, "Expect: 100-continue", a
@@ -62,8 +55,9 @@ bool RequestReady(std::string_view held, std::size_t maxHead, std::size_t maxBod
     const std::size_t end = head.find("\r\n", start);
     const std::string_view line = head.substr(start, end - start);
     start = end + 2;
-    if (StartsWithNoCase(line, "transfer-encoding:") || StartsWithNoCase(line, "expect:")) return true;
-    if (!StartsWithNoCase(line, "content-length:")) continue;
+    if (rtl::StartsWithIgnoreCase(line, "transfer-encoding:") || rtl::StartsWithIgnoreCase(line, "expect:"))
+      return true;
+    if (!rtl::StartsWithIgnoreCase(line, "content-length:")) continue;
     std::string_view value = line.substr(15);
     while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
     while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);

@@ -6,6 +6,7 @@
 
 #include "vexa/app/main_window.h"
 #include "vexa/registry/file_registry_store.h"
+#include "vexa/rtl/paths.h"
 
 namespace vexa::app {
 
@@ -13,9 +14,9 @@ namespace {
 
 // The running program's file name; the IDE starts it from the program folder.
 std::string ProgramFileName() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec || exe.filename().empty() ? std::string("Vexa") : exe.filename().string();
+  const std::optional<std::string> exe = rtl::ProgramPath();
+  const std::filesystem::path name = exe ? std::filesystem::path(*exe).filename() : std::filesystem::path();
+  return name.empty() ? std::string("Vexa") : name.string();
 }
 
 // Writes the value when it is not exactly the wanted one (a missing value

@@ -8,30 +8,12 @@
 #include <string>
 
 #include "vexa/app/main_window.h"
+#include "vexa/testing/scoped_env.h"
 #include "vexa/testing/temp_dir.h"
 
 namespace vexa::app::testing_window {
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using vexa::testing::ScopedEnv;
 
 struct TempWindow {
   // A new window on the folder (not yet created); the program folder is

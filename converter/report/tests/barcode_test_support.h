@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "vexa/testing/shared_data.h"
 #include "vexa/testing/temp_dir.h"
 
 extern char** environ;
@@ -101,7 +102,7 @@ inline std::optional<std::string> ZbarDecode(const std::string& zbarimg, const Q
 #define VEXA_REQUIRE_ZBARIMG(variable)                                                  \
   const std::string variable = ::vexa::report::testsupport::FindProgram("zbarimg");     \
   if (variable.empty()) {                                                               \
-    if (const char* ci = std::getenv("CI"); ci && std::string(ci) == "true")            \
+    if (::vexa::testing::InContinuousIntegration())                                     \
       FAIL() << "zbarimg is missing (Debian package zbar-tools, scripts/install-deps)"; \
     GTEST_SKIP() << "zbarimg is not installed";                                         \
   }

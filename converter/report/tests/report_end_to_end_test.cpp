@@ -1,10 +1,7 @@
 // The built program, headless, runs the example batch file that converts the
 // QuickReport example: the form and unit are copied unchanged, the report
 // becomes a .fr3 file (the golden, dates aside) and its .qr source text.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <pugixml.hpp>
@@ -13,51 +10,12 @@
 #include "report_test_support.h"
 #include "vexa/rtl/text.h"
 #include "vexa/streaming/object_text.h"
-
-extern char** environ;
+#include "vexa/testing/headless_run.h"
 
 namespace vexa::report {
 namespace {
 
 using namespace testsupport;
-
-// Starts the program in `folder` with no display, no service address and its
-// per-user folders under `home`; stdout and stderr go to `output`. Returns
-// the exit code (-1 when it did not end normally).
-int RunVexaHeadless(const std::vector<std::string>& args, const std::string& folder, const std::string& home,
-                    const std::string& output) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    const std::string entry = *e;
-    const std::string name = entry.substr(0, entry.find('='));
-    if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "QT_QPA_PLATFORM" && name != "VEXA_SERVICE_URL" &&
-        name != "XDG_CONFIG_HOME" && name != "VEXA_DB_DIR")
-      env.push_back(entry);
-  }
-  env.push_back("XDG_CONFIG_HOME=" + home + "cfg");
-  env.push_back("VEXA_DB_DIR=" + home + "db");
-
-  const std::string program = std::string(VEXA_BIN_DIR) + "/Vexa";
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // The two dates of a saved report, which come from the clock.
 std::string WithoutDates(const std::string& fr3) {
@@ -75,7 +33,8 @@ TEST(ReportEndToEnd, TheExampleBatchConvertsTheQuickReportForm) {
   std::filesystem::create_symlink(examples, dir / "run/examples");
 
   const int code =
-      RunVexaHeadless({"/CONFIG:examples/vexa-report-batch.ini"}, dir / "run", dir.path(), dir / "output.txt");
+      vexa::testing::RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {"/CONFIG:examples/vexa-report-batch.ini"},
+                                 dir / "run", dir.path(), dir / "output.txt", {.tempFolderInHome = false});
   const std::string output = ReadFile(dir / "output.txt");
   EXPECT_EQ(code, 0) << output;
 

@@ -351,11 +351,20 @@ bool DeleteFileIfExists(const std::string& path) {
   return removed;
 }
 
-std::string ProgramFolder() {
+std::optional<std::string> ProgramPath() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return IncludeTrailingSeparator(fs::current_path(ec).string());
-  return IncludeTrailingSeparator(exe.parent_path().string());
+  if (ec) return std::nullopt;
+  return exe.string();
+}
+
+std::string ProgramFolder() {
+  const std::optional<std::string> exe = ProgramPath();
+  if (!exe) {
+    std::error_code ec;
+    return IncludeTrailingSeparator(fs::current_path(ec).string());
+  }
+  return IncludeTrailingSeparator(fs::path(*exe).parent_path().string());
 }
 
 }  // namespace vexa::rtl

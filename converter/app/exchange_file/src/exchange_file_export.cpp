@@ -13,6 +13,7 @@ namespace vexa::app {
 
 namespace {
 
+using exchange::HasLineBreak;
 using exchange::KeyKind;
 using exchange::RecordSection;
 
@@ -27,8 +28,6 @@ const char* const kCommentBlock[] = {
     "; *************************************************************************}",
 };
 // clang-format on
-
-bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
 // In the user's date and time formats.
 std::string FormatMoment(std::time_t moment, const char* format) {

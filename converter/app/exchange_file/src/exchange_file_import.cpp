@@ -11,10 +11,9 @@ namespace vexa::app {
 
 namespace {
 
+using exchange::HasLineBreak;
 using exchange::KeyKind;
 using exchange::RecordSection;
-
-bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
 // 0 is False; any other whole number, a missing key and any other text True.
 bool ExchangeBoolean(const std::optional<std::string>& value) {
@@ -66,13 +65,10 @@ class Importer {
     // What tells a record, as the table holds it and as each record of the
     // file adds it: compared as data, never made part of a query.
     std::unordered_set<std::string> known;
-    for (const db::Table::Record& row : table.Records()) {
-      std::string identity;
-      for (std::string_view field : section.duplicateFields)
-        if (!field.empty())
-          identity += Identity(section, row.values[static_cast<std::size_t>(def.FieldIndex(field))].AsString());
-      known.insert(std::move(identity));
-    }
+    for (const db::Table::Record& row : table.Records())
+      known.insert(RecordIdentity(section, [&](std::string_view field) -> const std::string& {
+        return row.values[static_cast<std::size_t>(def.FieldIndex(field))].AsString();
+      }));
     std::vector<NewRecord> records;
     for (int n = 1; n <= exchange::kMaxRecords; ++n) {
       const std::string number = "_" + std::to_string(n);
@@ -105,9 +101,8 @@ class Importer {
         ++counts.refused;
         continue;
       }
-      std::string identity;
-      for (std::string_view field : section.duplicateFields)
-        if (!field.empty()) identity += Identity(section, ValueOf(record, field));
+      std::string identity =
+          RecordIdentity(section, [&](std::string_view field) -> const std::string& { return ValueOf(record, field); });
       if (!known.insert(std::move(identity)).second) {
         ++counts.ignored;
         continue;
@@ -135,6 +130,16 @@ class Importer {
   // compares ignoring case.
   static std::string Identity(const RecordSection& section, const std::string& value) {
     return (section.duplicateIgnoresCase ? rtl::FoldCase(value) : value) + '\0';
+  }
+
+  // What tells a record: the parts of its duplicate fields, each field's
+  // value given by `fieldValue(field)`.
+  template <class FieldValue>
+  static std::string RecordIdentity(const RecordSection& section, const FieldValue& fieldValue) {
+    std::string identity;
+    for (std::string_view field : section.duplicateFields)
+      if (!field.empty()) identity += Identity(section, fieldValue(field));
+    return identity;
   }
 
   static const std::string& ValueOf(const NewRecord& record, std::string_view field) {

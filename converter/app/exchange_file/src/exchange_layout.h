@@ -103,4 +103,7 @@ inline constexpr RecordSection kRecordSections[] = {
 // The numbers a section is read up to.
 inline constexpr int kMaxRecords = 100000;
 
+// A value holding a line break does not fit on its line of the file.
+inline bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
 }  // namespace vexa::app::exchange

@@ -20,34 +20,15 @@
 #include "vexa/app/main_window.h"
 #include "vexa/rtl/clock.h"
 #include "vexa/rtl/paths.h"
+#include "vexa/testing/scoped_env.h"
 #include "vexa/testing/temp_dir.h"
 
 namespace vexa::app::pass_test {
 
 using vexa::testing::ReadFile;
+using vexa::testing::ScopedEnv;
 using vexa::testing::TempDir;
 using vexa::testing::WriteFile;
-
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      ::setenv(name, value->c_str(), 1);
-    else
-      ::unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // Every entry of a folder, sub-folders marked with a trailing "/", with the
 // bytes of each file: a picture of the folder to compare before and after.

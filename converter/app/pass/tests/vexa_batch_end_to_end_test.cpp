@@ -2,13 +2,8 @@
 // file: the log is written, every converted form still parses as object
 // text, its pictures reach the FM module and come back as PNG data of the
 // same pixels, and the example folder is left byte for byte as it was.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <regex>
 #include <set>
 
@@ -22,46 +17,14 @@
 #include "vexa/rtl/textfile.h"
 #include "vexa/streaming/object_text.h"
 #include "vexa/streaming/streamed_form.h"
+#include "vexa/testing/headless_run.h"
 #include "vexa/testing/shared_data.h"
 
 namespace vexa::app {
 namespace {
 
 using namespace pass_test;
-
-// Runs `program` with `args` in `folder`, the display variables and the
-// service address removed and the per-user folders and the temporary folder
-// moved into `home`; its output goes to `output`. Returns the exit code.
-// `fileSizeLimit` (bytes, 0 for none) makes every write past it fail, as on
-// a full disk.
-int RunHeadless(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
-                const std::string& home, const std::string& output, rlim_t fileSizeLimit = 0) {
-  std::filesystem::create_directories(home + "tmp");
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (fileSizeLimit != 0) {
-      ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
-      const rlimit limit{fileSizeLimit, fileSizeLimit};
-      ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VEXA_SERVICE_URL"}) ::unsetenv(name);
-    ::setenv("TMPDIR", (home + "tmp").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home + "cfg").c_str(), 1);
-    ::setenv("VEXA_DB_DIR", (home + "db").c_str(), 1);
-    const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0 || ::chdir(folder.c_str()) != 0) ::_exit(127);
-    ::dup2(fd, 1);
-    ::dup2(fd, 2);
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using vexa::testing::RunHeadless;
 
 // The classes that real FireMonkey forms use, from the shared reference list
 // (empty when the list is not there).
@@ -368,7 +331,7 @@ TEST(VexaBatchEndToEnd, AFullDiskLeavesNoPartialFileAndSaysWhy) {
   // A first start makes the rule database; the second runs on a full disk.
   ASSERT_EQ(RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {}, dir.path(), dir.path(), dir / "first.txt"), 0);
   const int code = RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {"/CONFIG:" + (dir / "batch.ini")}, dir.path(),
-                               dir.path(), dir / "output.txt", 8192);
+                               dir.path(), dir / "output.txt", {.fileSizeLimit = 8192});
   const std::string output = ReadFile(dir / "output.txt");
   EXPECT_EQ(code, 1) << output;
   // The converted form is written once, at the end of its unit: that write

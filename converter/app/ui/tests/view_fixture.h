@@ -17,31 +17,12 @@
 #include "vexa/app/main_window.h"
 #include "vexa/app/ui/main_window_view.h"
 #include "vexa/app/window_controls.h"
+#include "vexa/testing/scoped_env.h"
 #include "vexa/testing/temp_dir.h"
 
 namespace vexa::app::gui {
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    Set(value);
-  }
-  ~ScopedEnv() { Set(old_); }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  void Set(const std::optional<std::string>& value) {
-    if (value)
-      ::setenv(name_, value->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using vexa::testing::ScopedEnv;
 
 class ViewTest : public ::testing::Test {
  protected:

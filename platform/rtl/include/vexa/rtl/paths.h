@@ -117,7 +117,12 @@ bool MoveFileOverwrite(const std::string& from, const std::string& to, std::stri
 
 bool DeleteFileIfExists(const std::string& path);
 
-// The folder of the running program, with a trailing separator.
+// The running program's file, as /proc/self/exe names it; nullopt when it
+// cannot be read.
+std::optional<std::string> ProgramPath();
+
+// The folder of the running program, with a trailing separator (the current
+// folder when the program's file cannot be read).
 std::string ProgramFolder();
 
 }  // namespace vexa::rtl

@@ -102,11 +102,7 @@ inline std::string MaskPngData(const std::string& text) {
   return out;
 }
 
-// Compares text with a golden file byte for byte and names the first line
-// that differs. With VEXA_UPDATE_GOLDENS set, the text becomes the golden
-// (to be read and checked by hand before it is kept).
-inline void ExpectGolden(const std::string& actual, const std::string& goldenPath) {
-  vexa::testing::ExpectGolden(actual, goldenPath);
-}
+// The one golden-file comparison of every test (vexa/testing/golden.h).
+using vexa::testing::ExpectGolden;
 
 }  // namespace vexa::fmx::testing
