@@ -1,6 +1,8 @@
 // Identifier tables and property tables of the VCL value types.
 #include "vexa/reports/vcl_types.h"
 
+#include "vexa/rtl/textfile.h"
+
 namespace vexa::reports {
 namespace {
 
@@ -124,23 +126,8 @@ bool FromValue(const streaming::Value& value, TFontCharset& out, streaming::Load
   return true;
 }
 
-std::string TStrings::Text() const {
-  std::string text;
-  for (const std::string& line : Strings) text += line + "\r\n";
-  return text;
-}
+std::string TStrings::Text() const { return rtl::JoinLines(Strings); }
 
-std::string NormalizeLineBreaks(std::string_view text) {
-  std::string out;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    out.append(text.substr(start, i - start)).append("\r\n");
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) out.append(text.substr(start)).append("\r\n");
-  return out;
-}
+std::string NormalizeLineBreaks(std::string_view text) { return rtl::JoinLines(rtl::SplitLines(text)); }
 
 }  // namespace vexa::reports
