@@ -47,6 +47,7 @@ std::uint32_t ColorToRgb(CanvasColor color) {
 }
 
 std::string_view PenStyleName(PenStyle style) { return kPenStyleNames[static_cast<int>(style)]; }
+std::span<const std::string_view> EnumNames(PenStyle) { return kPenStyleNames; }
 
 void CanvasFont::SetSize(int points, int dpi) { Height = -((points * dpi + 36) / 72); }
 

@@ -27,6 +27,8 @@ std::uint32_t ColorToRgb(CanvasColor color);
 enum class PenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 enum class BrushStyle { bsSolid, bsClear };
 std::string_view PenStyleName(PenStyle style);
+// The names of the pen styles in order, as object text writes them.
+std::span<const std::string_view> EnumNames(PenStyle);
 
 struct CanvasPen {
   CanvasColor Color = kCanvasBlack;
