@@ -122,10 +122,12 @@ void RecordingCanvas::TextOut(int x, int y, std::string_view text) {
   Record(CanvasOp::TextOut, {x, y}).text = std::string(text);
 }
 
-TextSize RecordingCanvas::TextExtent(std::string_view text) {
+TextSize Canvas::FixedTextExtent(std::string_view text) const {
   const int height = std::abs(Font.Height);
   return {static_cast<int>(text.size()) * (height / 2), height};
 }
+
+TextSize RecordingCanvas::TextExtent(std::string_view text) { return FixedTextExtent(text); }
 
 std::vector<std::string> RecordingCanvas::Lines() const {
   std::vector<std::string> lines;

@@ -94,6 +94,9 @@ class Canvas {
 
  protected:
   void SetPenPos(int x, int y) { penPos_ = {x, y}; }
+  // Half the font's height per character, the height high: an extent that
+  // needs no installed fonts.
+  TextSize FixedTextExtent(std::string_view text) const;
 
  private:
   int dpiX_, dpiY_;
@@ -125,8 +128,7 @@ class RecordingCanvas : public Canvas {
   void Rectangle(int left, int top, int right, int bottom) override;
   void FillRect(int left, int top, int right, int bottom) override;
   void TextOut(int x, int y, std::string_view text) override;
-  // Half the font's height per character, the height high: fixed, so tests
-  // do not depend on installed fonts.
+  // The fixed extent, so tests do not depend on installed fonts.
   TextSize TextExtent(std::string_view text) override;
 
   std::vector<CanvasOp> ops;
