@@ -2,6 +2,7 @@
 // reading each report and converting it, one failure at a time.
 #include <exception>
 
+#include "vexa/engine/form_text.h"
 #include "vexa/engine/text_utils.h"
 #include "vexa/report/qr_to_fr.h"
 #include "vexa/report/report_controls.h"
@@ -36,10 +37,6 @@ constexpr std::string_view kEventPrefixes[] = {
 };
 // clang-format on
 
-bool IsIdentifierChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
 }  // namespace
 
 std::optional<std::string> FormNameOf(std::string_view firstLine) {
@@ -55,7 +52,7 @@ std::optional<std::string> FormNameOf(std::string_view firstLine) {
     name = lower;
   }
   // The name goes into file names.
-  std::erase_if(name, [](char c) { return !IsIdentifierChar(c); });
+  std::erase_if(name, [](char c) { return !engine::IsIdentifierChar(c); });
   return name;
 }
 
