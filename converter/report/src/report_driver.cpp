@@ -61,11 +61,6 @@ std::string ReportFileName(std::string_view qrFileName, std::string_view formNam
   return engine::StrTran(name, ".", "_") + "_QR.fr3";
 }
 
-std::unique_ptr<streaming::Component> ComponentFromText(std::string_view text,
-                                                        const streaming::ClassRegistry& registry) {
-  return streaming::ReadComponentFromText(text, registry);
-}
-
 void ConvertQuickRepToFastReport(engine::EngineServices& services, const std::string& qrPath,
                                  const reports::TQuickRep& report, const std::string& fr3Path,
                                  const reports::DateTimeSource& clock) {
@@ -100,7 +95,7 @@ void Report_QR_To_FR(engine::EngineServices& services, const std::string& form, 
     for (std::string_view prefix : kEventPrefixes) engine::DeleteLinesByPrefix(qrPath, prefix);
     try {
       const std::string text = rtl::ReadFileBytes(qrPath).value_or("");
-      std::unique_ptr<streaming::Component> root = ComponentFromText(text, registry);
+      std::unique_ptr<streaming::Component> root = streaming::ReadComponentFromText(text, registry);
       const auto* report = dynamic_cast<const reports::TQuickRep*>(root.get());
       if (!report)
         throw std::runtime_error("the report object is a " + std::string(root->ClassName()) + ", not a TQuickRep");
