@@ -74,10 +74,7 @@ void TQRBarcode::SetDataField(std::string value) {
   Bind();
 }
 
-void TQRBarcode::SetDataSet(reports::TDataSet* dataSet) {
-  DataSet.target = dataSet;
-  DataSet.name = dataSet ? dataSet->Name : "";
-}
+void TQRBarcode::SetDataSet(reports::TDataSet* dataSet) { DataSet.Set(dataSet); }
 
 double TQRBarcode::HeightInInches() const { return ToInches(Height); }
 double TQRBarcode::WidthInInches() const { return ToInches(Width); }

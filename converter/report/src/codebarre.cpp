@@ -211,8 +211,7 @@ TDBEanBarcode<Base>::~TDBEanBarcode() {
 
 template <class Base>
 void TDBEanBarcode<Base>::SetDataSource(reports::TDataSource* source) {
-  DataSourceRef.target = source;
-  DataSourceRef.name = source ? source->Name : "";
+  DataSourceRef.Set(source);
   FDataLink->SetDataSource(source);
 }
 

@@ -16,7 +16,7 @@ constexpr std::array<std::string_view, 3> kTickStyleNames{"tsCross", "tsTick", "
 void PenFromFrame(graphics::Canvas& canvas, const reports::TQRFrame& frame) {
   canvas.Pen.Color = frame.Color.value;
   canvas.Pen.Width = frame.Width;
-  canvas.Pen.Style = static_cast<graphics::PenStyle>(frame.Style);
+  canvas.Pen.Style = frame.Style;
 }
 
 void SetEnabledFromVisible(TQRCustomCheckBox& box, bool value) { box.ReadVisibleProperty(value); }

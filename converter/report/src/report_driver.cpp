@@ -2,6 +2,7 @@
 // reading each report and converting it, one failure at a time.
 #include <exception>
 
+#include "vexa/engine/form_text.h"
 #include "vexa/engine/text_utils.h"
 #include "vexa/report/qr_to_fr.h"
 #include "vexa/report/report_controls.h"
@@ -36,10 +37,6 @@ constexpr std::string_view kEventPrefixes[] = {
 };
 // clang-format on
 
-bool IsIdentifierChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
 }  // namespace
 
 std::optional<std::string> FormNameOf(std::string_view firstLine) {
@@ -55,18 +52,13 @@ std::optional<std::string> FormNameOf(std::string_view firstLine) {
     name = lower;
   }
   // The name goes into file names.
-  std::erase_if(name, [](char c) { return !IsIdentifierChar(c); });
+  std::erase_if(name, [](char c) { return !engine::IsIdentifierChar(c); });
   return name;
 }
 
 std::string ReportFileName(std::string_view qrFileName, std::string_view formName) {
   std::string name = engine::StrTran(std::string(qrFileName) + "_" + std::string(formName), ".qr", "");
   return engine::StrTran(name, ".", "_") + "_QR.fr3";
-}
-
-std::unique_ptr<streaming::Component> ComponentFromText(std::string_view text,
-                                                        const streaming::ClassRegistry& registry) {
-  return streaming::ReadComponentFromText(text, registry);
 }
 
 void ConvertQuickRepToFastReport(engine::EngineServices& services, const std::string& qrPath,
@@ -103,7 +95,7 @@ void Report_QR_To_FR(engine::EngineServices& services, const std::string& form, 
     for (std::string_view prefix : kEventPrefixes) engine::DeleteLinesByPrefix(qrPath, prefix);
     try {
       const std::string text = rtl::ReadFileBytes(qrPath).value_or("");
-      std::unique_ptr<streaming::Component> root = ComponentFromText(text, registry);
+      std::unique_ptr<streaming::Component> root = streaming::ReadComponentFromText(text, registry);
       const auto* report = dynamic_cast<const reports::TQuickRep*>(root.get());
       if (!report)
         throw std::runtime_error("the report object is a " + std::string(root->ClassName()) + ", not a TQuickRep");

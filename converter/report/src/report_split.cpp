@@ -53,10 +53,8 @@ std::vector<LineRange> ReportsByLines(const StringList& lines) {
 }  // namespace
 
 void SplitQuickReps(const std::string& form, const std::string& reportFolder, std::vector<std::string>& list) {
-  const std::string base = engine::Add_Backslash(reportFolder);
-  const std::string source = base + "_VEXA_QR2FR_Source/";
-  rtl::ForceDirectories(source);
-  rtl::ForceDirectories(base);
+  const std::string source = engine::Add_Backslash(reportFolder) + "_VEXA_QR2FR_Source/";
+  rtl::ForceDirectories(source);  // makes the report folder too
   const std::string copy = source + rtl::ChangeFileExt(rtl::ExtractFileName(form), ".qr");
   rtl::CopyFileOverwrite(form, copy);
 

@@ -23,7 +23,7 @@ streaming::ClassRegistry QuickReportRegistry() {
 struct Converted {
   Converted(const std::string& text, bool marginA4 = false) : services(marginA4), destination(SteppingClock()) {
     WriteFile(dir / "Report.qr", text);
-    root = ComponentFromText(text, QuickReportRegistry());
+    root = streaming::ReadComponentFromText(text, QuickReportRegistry());
     TVexa_Report_QR2FR converter(services.services);
     converter.FileTestoOrigine = dir / "Report.qr";
     converter.Original = &dynamic_cast<const reports::TQuickRep&>(*root);
@@ -247,7 +247,8 @@ TEST(QuickReportToFastReport, FailuresOfConvert) {
         }
       },
       std::runtime_error);
-  auto root = ComponentFromText("object Page1: TQuickRep\n  object B: TQRBand\n  end\nend\n", QuickReportRegistry());
+  auto root = streaming::ReadComponentFromText("object Page1: TQuickRep\n  object B: TQRBand\n  end\nend\n",
+                                               QuickReportRegistry());
   converter.Original = &dynamic_cast<const reports::TQuickRep&>(*root);
   try {
     converter.Convert();
@@ -257,7 +258,8 @@ TEST(QuickReportToFastReport, FailuresOfConvert) {
   }
 
   // A converted name that the report already has ("Page1" is the page's).
-  auto clash = ComponentFromText("object Rep: TQuickRep\n  object page1: TQRBand\n  end\nend\n", QuickReportRegistry());
+  auto clash = streaming::ReadComponentFromText("object Rep: TQuickRep\n  object page1: TQRBand\n  end\nend\n",
+                                                QuickReportRegistry());
   converter.Original = &dynamic_cast<const reports::TQuickRep&>(*clash);
   converter.Destination = &destination;
   EXPECT_THROW(converter.Convert(), reports::ReportError);

@@ -4,20 +4,18 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "vexa/graphics/vcl_colors.h"
+
 namespace vexa::graphics {
 namespace {
 
 // clang-format off
-// The Windows defaults of the system colours, by index.
-constexpr std::uint32_t kSystemColors[] = {
-    0xC8C8C8, 0x000000, 0x99B4D1, 0xBFCDDB, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000,
-    0x000000, 0x000000, 0xB4B4B4, 0xF4F7FC, 0xABABAB, 0x0078D7, 0xFFFFFF, 0xF0F0F0,
-    0xA0A0A0, 0x6D6D6D, 0x000000, 0x000000, 0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000,
-    0xFFFFE1, 0x000000, 0x0066CC, 0xB9D1EA, 0xD7E4F2, 0x3399FF, 0xF0F0F0,
-};
 constexpr std::string_view kPenStyleNames[] = {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot",
                                               "psClear", "psInsideFrame"};
 // clang-format on
+
+// $00BBGGRR as 0xRRGGBB.
+std::uint32_t SwapRedBlue(std::uint32_t v) { return ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu); }
 
 std::string Hex(CanvasColor color) {
   char buffer[16];
@@ -40,13 +38,14 @@ std::uint32_t ColorToRgb(CanvasColor color) {
   const auto v = static_cast<std::uint32_t>(color);
   if ((v & 0xFF000000u) == 0xFF000000u) {
     const std::uint32_t index = v & 0xFFu;
-    return index < std::size(kSystemColors) ? kSystemColors[index] : 0x000000;
+    return index < std::size(kVclSystemColorDefaults) ? SwapRedBlue(kVclSystemColorDefaults[index]) : 0x000000;
   }
   if (v == 0x1FFFFFFFu) return 0xFFFFFF;
-  return ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu);
+  return SwapRedBlue(v);
 }
 
 std::string_view PenStyleName(PenStyle style) { return kPenStyleNames[static_cast<int>(style)]; }
+std::span<const std::string_view> EnumNames(PenStyle) { return kPenStyleNames; }
 
 void CanvasFont::SetSize(int points, int dpi) { Height = -((points * dpi + 36) / 72); }
 
@@ -121,10 +120,12 @@ void RecordingCanvas::TextOut(int x, int y, std::string_view text) {
   Record(CanvasOp::TextOut, {x, y}).text = std::string(text);
 }
 
-TextSize RecordingCanvas::TextExtent(std::string_view text) {
+TextSize Canvas::FixedTextExtent(std::string_view text) const {
   const int height = std::abs(Font.Height);
   return {static_cast<int>(text.size()) * (height / 2), height};
 }
+
+TextSize RecordingCanvas::TextExtent(std::string_view text) { return FixedTextExtent(text); }
 
 std::vector<std::string> RecordingCanvas::Lines() const {
   std::vector<std::string> lines;

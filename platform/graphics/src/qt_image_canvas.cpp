@@ -130,10 +130,7 @@ void QtImageCanvas::TextOut(int x, int y, std::string_view text) {
 }
 
 TextSize QtImageCanvas::TextExtent(std::string_view text) {
-  if (!QGuiApplication::instance()) {
-    const int height = std::abs(Font.Height);
-    return {static_cast<int>(text.size()) * (height / 2), height};
-  }
+  if (!QGuiApplication::instance()) return FixedTextExtent(text);
   const QFontMetrics metrics(ToQFont(Font));
   return {metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<int>(text.size()))), metrics.height()};
 }

@@ -4,6 +4,7 @@
 
 #include "vexa/reports/fastreport.h"
 #include "vexa/reports/fr3_format.h"
+#include "vexa/reports/vcl_types.h"
 #include "vexa/rtl/textfile.h"
 
 namespace vexa::reports {
@@ -96,17 +97,16 @@ void WriteDataBinding(Fr3Attributes& out, const std::string& field, const FrxDBD
 }
 
 void WriteFont(Fr3Attributes& out, const FrxFont& font) {
-  static constexpr std::string_view kPitch[] = {"fpDefault", "fpVariable", "fpFixed"};
-  static constexpr std::string_view kQuality[] = {
-      "fqDefault", "fqDraft", "fqProof", "fqNonAntialiased", "fqAntialiased", "fqClearType", "fqClearTypeNatural"};
+  const auto pitches = EnumNames(TFontPitch{});
+  const auto qualities = EnumNames(TFontQuality{});
   out.Int("Font.Charset", font.Charset);
   out.Int("Font.Color", font.Color);
   out.Int("Font.Height", font.Height);
   out.String("Font.Name", font.Name);
   if (font.Orientation != 0) out.Int("Font.Orientation", font.Orientation);
-  if (font.Pitch > 0 && font.Pitch < 3) out.Ident("Font.Pitch", kPitch[font.Pitch]);
+  if (font.Pitch > 0 && font.Pitch < std::ssize(pitches)) out.Ident("Font.Pitch", pitches[font.Pitch]);
   out.Int("Font.Style", font.Style);
-  if (font.Quality > 0 && font.Quality < 7) out.Ident("Font.Quality", kQuality[font.Quality]);
+  if (font.Quality > 0 && font.Quality < std::ssize(qualities)) out.Ident("Font.Quality", qualities[font.Quality]);
 }
 
 }  // namespace

@@ -21,8 +21,6 @@ constexpr std::array<std::string_view, 12> kBandTypeNames{
 constexpr std::array<std::string_view, 7> kShapeNames{"qrsRectangle",    "qrsCircle",       "qrsVertLine", "qrsHorLine",
                                                       "qrsTopAndBottom", "qrsRightAndLeft", "qrsRoundRect"};
 constexpr std::array<std::string_view, 2> kOrientationNames{"poPortrait", "poLandscape"};
-constexpr std::array<std::string_view, 7> kPenStyleNames{"psSolid",      "psDash",  "psDot",        "psDashDot",
-                                                         "psDashDotDot", "psClear", "psInsideFrame"};
 
 // clang-format off
 constexpr PropertyInfo kVisualProps[] = {
@@ -162,7 +160,6 @@ std::span<const std::string_view> EnumNames(TQRUnit) { return kUnitNames; }
 std::span<const std::string_view> EnumNames(TQRBandType) { return kBandTypeNames; }
 std::span<const std::string_view> EnumNames(TQRShapeType) { return kShapeNames; }
 std::span<const std::string_view> EnumNames(TPrinterOrientation) { return kOrientationNames; }
-std::span<const std::string_view> EnumNames(TPenStyle) { return kPenStyleNames; }
 
 void TQRPrintable::WriteProperties(StoredWriter& out) const {
   out.Int("Left", Left);
@@ -176,7 +173,7 @@ void TQRPrintable::WriteProperties(StoredWriter& out) const {
   out.Bool("Frame.DrawLeft", Frame.DrawLeft, FrameSideDefault());
   out.Bool("Frame.DrawRight", Frame.DrawRight, FrameSideDefault());
   out.Bool("Frame.DrawTop", Frame.DrawTop, FrameSideDefault());
-  out.Ident("Frame.Style", kPenStyleNames[static_cast<int>(Frame.Style)], "psSolid");
+  out.Ident("Frame.Style", graphics::PenStyleName(Frame.Style), "psSolid");
   out.Int("Frame.Width", Frame.Width, "1");
 }
 

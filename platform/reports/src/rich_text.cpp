@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "vexa/rtl/textfile.h"
 #include "vexa/rtl/utf8.h"
 
 namespace vexa::reports {
@@ -46,11 +47,7 @@ void AppendEscaped(std::string& out, std::string_view text) {
 }  // namespace
 
 std::string RichTextFromLines(const std::vector<std::string>& lines, const TFont& font) {
-  if (!lines.empty() && lines.front().starts_with("{\\rtf")) {
-    std::string rtf;
-    for (const std::string& line : lines) rtf += line + "\r\n";
-    return rtf;
-  }
+  if (!lines.empty() && lines.front().starts_with("{\\rtf")) return rtl::JoinLines(lines);
   std::string out = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset" + std::to_string(font.Charset.value) + " ";
   AppendEscaped(out, font.Name);
   out += ";}}\r\n";

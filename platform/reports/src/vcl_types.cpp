@@ -1,6 +1,9 @@
 // Identifier tables and property tables of the VCL value types.
 #include "vexa/reports/vcl_types.h"
 
+#include "vexa/graphics/vcl_colors.h"
+#include "vexa/rtl/textfile.h"
+
 namespace vexa::reports {
 namespace {
 
@@ -13,30 +16,7 @@ struct NamedValue {
   std::int32_t value;
 };
 
-constexpr std::int32_t System(int index) {
-  return static_cast<std::int32_t>(0xFF000000u | static_cast<unsigned>(index));
-}
-
 // clang-format off
-constexpr NamedValue kColors[] = {
-    {"clBlack", 0x000000},   {"clMaroon", 0x000080},     {"clGreen", 0x008000},   {"clOlive", 0x008080},
-    {"clNavy", 0x800000},    {"clPurple", 0x800080},     {"clTeal", 0x808000},    {"clGray", 0x808080},
-    {"clSilver", 0xC0C0C0},  {"clRed", 0x0000FF},        {"clLime", 0x00FF00},    {"clYellow", 0x00FFFF},
-    {"clBlue", 0xFF0000},    {"clFuchsia", 0xFF00FF},    {"clAqua", 0xFFFF00},    {"clLtGray", 0xC0C0C0},
-    {"clDkGray", 0x808080},  {"clWhite", 0xFFFFFF},      {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6},
-    {"clCream", 0xF0FBFF},   {"clMedGray", 0xA4A0A0},    {"clNone", 0x1FFFFFFF},  {"clDefault", 0x20000000},
-    {"clScrollBar", System(0)},         {"clBackground", System(1)},       {"clActiveCaption", System(2)},
-    {"clInactiveCaption", System(3)},   {"clMenu", System(4)},             {"clWindow", System(5)},
-    {"clWindowFrame", System(6)},       {"clMenuText", System(7)},         {"clWindowText", System(8)},
-    {"clCaptionText", System(9)},       {"clActiveBorder", System(10)},    {"clInactiveBorder", System(11)},
-    {"clAppWorkSpace", System(12)},     {"clHighlight", System(13)},       {"clHighlightText", System(14)},
-    {"clBtnFace", System(15)},          {"clBtnShadow", System(16)},       {"clGrayText", System(17)},
-    {"clBtnText", System(18)},          {"clInactiveCaptionText", System(19)}, {"clBtnHighlight", System(20)},
-    {"cl3DDkShadow", System(21)},       {"cl3DLight", System(22)},         {"clInfoText", System(23)},
-    {"clInfoBk", System(24)},           {"clHotLight", System(26)},        {"clGradientActiveCaption", System(27)},
-    {"clGradientInactiveCaption", System(28)}, {"clMenuHighlight", System(29)}, {"clMenuBar", System(30)},
-};
-
 constexpr NamedValue kCharsets[] = {
     {"ANSI_CHARSET", 0},        {"DEFAULT_CHARSET", 1},    {"SYMBOL_CHARSET", 2},     {"MAC_CHARSET", 77},
     {"SHIFTJIS_CHARSET", 128},  {"HANGEUL_CHARSET", 129},  {"JOHAB_CHARSET", 130},    {"GB2312_CHARSET", 134},
@@ -66,17 +46,16 @@ constexpr PropertyInfo kFontProps[] = {
 constexpr PropertyInfo kBrushProps[] = {Prop<&TBrush::Color>("Color", "clWhite")};
 constexpr PropertyInfo kStringsProps[] = {Prop<&TStrings::Strings>("Strings")};
 
-// An identifier of the table or an integer literal.
-bool NamedInteger(std::span<const NamedValue> table, const streaming::Value& value, std::int32_t& out,
-                  std::string& error) {
+// An identifier of the table (rows of a name and a value) or an integer literal.
+bool NamedInteger(const auto& table, const streaming::Value& value, std::int32_t& out, std::string& error) {
   if (value.kind == streaming::ValueKind::Integer && value.integer >= INT32_MIN && value.integer <= UINT32_MAX) {
     out = static_cast<std::int32_t>(static_cast<std::uint32_t>(value.integer));
     return true;
   }
   if (value.kind == streaming::ValueKind::Identifier) {
-    for (const NamedValue& n : table) {
+    for (const auto& n : table) {
       if (streaming::EqualsNoCase(n.name, value.text)) {
-        out = n.value;
+        out = static_cast<std::int32_t>(n.value);
         return true;
       }
     }
@@ -97,20 +76,20 @@ std::span<const std::string_view> EnumNames(TFontQuality) { return kFontQualityN
 std::span<const std::string_view> EnumNames(TAlignment) { return kAlignmentNames; }
 
 std::optional<std::int32_t> ColorFromIdentifier(std::string_view identifier) {
-  for (const NamedValue& n : kColors)
-    if (streaming::EqualsNoCase(n.name, identifier)) return n.value;
+  for (const graphics::VclColorName& n : graphics::kVclColorNames)
+    if (streaming::EqualsNoCase(n.name, identifier)) return static_cast<std::int32_t>(n.value);
   return std::nullopt;
 }
 
 std::optional<std::string_view> ColorToIdentifier(std::int32_t color) {
   // clSilver and clLtGray share a value, as do clGray and clDkGray: the first wins.
-  for (const NamedValue& n : kColors)
-    if (n.value == color) return n.name;
+  for (const graphics::VclColorName& n : graphics::kVclColorNames)
+    if (n.value == static_cast<std::uint32_t>(color)) return n.name;
   return std::nullopt;
 }
 
 bool FromValue(const streaming::Value& value, TColor& out, streaming::LoadContext&, std::string& error) {
-  return NamedInteger(kColors, value, out.value, error);
+  return NamedInteger(graphics::kVclColorNames, value, out.value, error);
 }
 
 bool FromValue(const streaming::Value& value, TFontCharset& out, streaming::LoadContext&, std::string& error) {
@@ -124,23 +103,8 @@ bool FromValue(const streaming::Value& value, TFontCharset& out, streaming::Load
   return true;
 }
 
-std::string TStrings::Text() const {
-  std::string text;
-  for (const std::string& line : Strings) text += line + "\r\n";
-  return text;
-}
+std::string TStrings::Text() const { return rtl::JoinLines(Strings); }
 
-std::string NormalizeLineBreaks(std::string_view text) {
-  std::string out;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    out.append(text.substr(start, i - start)).append("\r\n");
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) out.append(text.substr(start)).append("\r\n");
-  return out;
-}
+std::string NormalizeLineBreaks(std::string_view text) { return rtl::JoinLines(rtl::SplitLines(text)); }
 
 }  // namespace vexa::reports

@@ -3,7 +3,6 @@
 // FastReport .fr3 file.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,10 +24,6 @@ void Report_QR_To_FR(engine::EngineServices& services, const std::string& form, 
 
 // Writes one .qr text per report of the form and appends each path to `list`.
 void SplitQuickReps(const std::string& form, const std::string& reportFolder, std::vector<std::string>& list);
-
-// The root component of an object text. Throws streaming::ReadError.
-std::unique_ptr<streaming::Component> ComponentFromText(std::string_view text,
-                                                        const streaming::ClassRegistry& registry);
 
 void ConvertQuickRepToFastReport(engine::EngineServices& services, const std::string& qrPath,
                                  const reports::TQuickRep& report, const std::string& fr3Path,

@@ -51,10 +51,7 @@ class TQRCheckBox : public TQRCustomCheckBox {
 class TQRDBCheckBox : public TQRCustomCheckBox {
  public:
   // The data set is held weakly: once it is freed the box is bound to nothing.
-  void SetDataSet(reports::TDataSet* dataSet) {
-    DataSet.target = dataSet;
-    DataSet.name = dataSet ? dataSet->Name : "";
-  }
+  void SetDataSet(reports::TDataSet* dataSet) { DataSet.Set(dataSet); }
   reports::TDataSet* GetDataSet() const { return DataSet.target.get(); }
   void SetDataField(const std::string& value) { DataField = value; }
 

@@ -27,6 +27,8 @@ std::uint32_t ColorToRgb(CanvasColor color);
 enum class PenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 enum class BrushStyle { bsSolid, bsClear };
 std::string_view PenStyleName(PenStyle style);
+// The names of the pen styles in order, as object text writes them.
+std::span<const std::string_view> EnumNames(PenStyle);
 
 struct CanvasPen {
   CanvasColor Color = kCanvasBlack;
@@ -92,6 +94,9 @@ class Canvas {
 
  protected:
   void SetPenPos(int x, int y) { penPos_ = {x, y}; }
+  // Half the font's height per character, the height high: an extent that
+  // needs no installed fonts.
+  TextSize FixedTextExtent(std::string_view text) const;
 
  private:
   int dpiX_, dpiY_;
@@ -123,8 +128,7 @@ class RecordingCanvas : public Canvas {
   void Rectangle(int left, int top, int right, int bottom) override;
   void FillRect(int left, int top, int right, int bottom) override;
   void TextOut(int x, int y, std::string_view text) override;
-  // Half the font's height per character, the height high: fixed, so tests
-  // do not depend on installed fonts.
+  // The fixed extent, so tests do not depend on installed fonts.
   TextSize TextExtent(std::string_view text) override;
 
   std::vector<CanvasOp> ops;

@@ -51,9 +51,8 @@ std::span<const std::string_view> EnumNames(TQRUnit);
 std::span<const std::string_view> EnumNames(TQRBandType);
 std::span<const std::string_view> EnumNames(TQRShapeType);
 std::span<const std::string_view> EnumNames(TPrinterOrientation);
-// The pen styles of the VCL, in the order of graphics::PenStyle.
-enum class TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
-std::span<const std::string_view> EnumNames(TPenStyle);
+// The pen styles of the VCL: the canvas's own, names and all.
+using TPenStyle = graphics::PenStyle;
 
 // What reports, bands and controls share: bounds, the enabled state, the
 // font (taken from the parent while ParentFont is on) and the colour.

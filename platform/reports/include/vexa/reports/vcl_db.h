@@ -52,6 +52,11 @@ struct WeakComponentRef : streaming::RefBase {
     target = dynamic_cast<T*>(component);
     return target.get() != nullptr;
   }
+  // Points at the component, or at nothing; the name written follows.
+  void Set(T* component) {
+    target = component;
+    name = component ? component->Name : "";
+  }
   Watched<T> target;
 };
 

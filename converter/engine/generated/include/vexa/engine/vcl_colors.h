@@ -8,12 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "vexa/graphics/vcl_colors.h"
+
 namespace vexa::engine {
 
-struct VclColorName {
-  std::string_view name;
-  std::uint32_t value;  // the VCL colour number: $00BBGGRR, $FF0000nn for system colours
-};
+using graphics::VclColorName;
 
 // Every colour identifier the converter knows: the standard colours, the
 // system colours (in the order of their numbers) and clNone and clDefault.
