@@ -13,8 +13,7 @@
 namespace vexa::engine {
 
 int FM_WriteClassAnalysis(EngineServices& services, const std::string& form, const std::string& csvFile) {
-  const ui::OptionControls& options = services.options;
-  if (!options.Has("cbCreateClassBeforeAfter") || !options.Checked("cbCreateClassBeforeAfter")) return 0;
+  if (!BoxChecked(services, "cbCreateClassBeforeAfter")) return 0;
   rtl::DeleteFileIfExists(csvFile);
 
   const rtl::StringList lines = LoadFormLines(form);
