@@ -279,7 +279,7 @@ void CreateStyleBook(EngineServices& services, const std::string& form, const st
       .layout = detail::LayoutOf(target),
       .forcedIosStyle = ctx.K_VEXA_IDE_OUTPUT_IOS_IPAD && BoxChecked(services, "cbStyle_IPAD_ColoriOriginaliApple"),
       .separatePosition = Ide_IsXE8OrLater(target),
-      .setPrefix = target == "XE6" || Ide_IsXE6OrLater(target) ? "ss" : "",
+      .setPrefix = Ide_IsXE6OrLater(target) ? "ss" : "",
       .buttonStyle = MemoText(services.options, "mmStyleTButton"),
       .metroStyle = ctx.K_VEXA_IDE_OUTPUT_METRO ? MemoText(services.options, "mmStyle_Metro") : std::string(),
   };
