@@ -40,10 +40,10 @@ struct BoundLabel {
 }  // namespace
 
 void FM_ConvertLabeledEdit(EngineServices& services, const std::string& sNomefile) {
-  auto input = rtl::ReadLines(sNomefile);
-  if (!input) return;
-  const StringList& lines = *input;
-  const FormScan scan(lines);
+  const auto form = FormSnapshotOf(sNomefile);
+  if (!form || !form->MayHaveClass(kLabeledEdit)) return;
+  const StringList& lines = *form->lines;
+  const FormScan& scan = form->scan;
   const bool separate = Ide_IsXE8OrLater(services.context.K_VEXA_IDE_OUTPUT);
   const std::size_t n = lines.size();
   StringList out;
