@@ -110,58 +110,58 @@ void DeleteLinesByPrefix(const std::string& path, std::string_view prefix) {
   });
 }
 
-void File_KeepImageBlock(const std::string& path) {
+bool KeepImageBlock(const StringList& in, StringList& out) {
   static const char* const kPictureStarts[] = {"PICTURE.DATA = {", "GLYPH.DATA = {", "BITMAP = {", "PNGIMAGE.DATA = {"};
-  EditLines(path, [&](const StringList& in, StringList& out) {
-    std::size_t next = 0;
-    std::string pending;
-    bool hasPending = false;
-    int heads = 0;
-    for (;;) {
-      // The head line: a waiting object line, else the next line of the file.
-      // Once the file has ended, a waiting object line is dropped.
-      if (next >= in.size()) break;
-      if (hasPending) {
-        out.push_back(pending);
-        hasPending = false;
-      } else {
-        out.push_back(in[next++]);
-      }
-      ++heads;
-      bool backToHead = false;
-      while (next < in.size()) {
-        const std::string& line = in[next++];
-        std::string upper = UpperAscii(Trim(line));
-        if (line.find("object ") != std::string::npos) {
-          pending = line;
-          hasPending = true;
-          backToHead = true;
-          break;
-        }
-        if (upper == "END") {
-          out.push_back(line);
-          backToHead = true;
-          break;
-        }
-        bool picture = false;
-        for (const char* start : kPictureStarts)
-          if (rtl::StartsWith(upper, start)) picture = true;
-        if (picture) {
-          out.push_back(line);
-          bool closed = line.find('}') != std::string::npos;
-          while (!closed && next < in.size()) {
-            out.push_back(in[next]);
-            closed = in[next++].find('}') != std::string::npos;
-          }
-          if (closed) out.push_back("end");
-          return heads > 0;
-        }
-      }
-      if (!backToHead) break;  // the file ended inside an object
+  std::size_t next = 0;
+  std::string pending;
+  bool hasPending = false;
+  int heads = 0;
+  for (;;) {
+    // The head line: a waiting object line, else the next line. Once the
+    // lines have ended, a waiting object line is dropped.
+    if (next >= in.size()) break;
+    if (hasPending) {
+      out.push_back(pending);
+      hasPending = false;
+    } else {
+      out.push_back(in[next++]);
     }
-    return heads > 0;
-  });
+    ++heads;
+    bool backToHead = false;
+    while (next < in.size()) {
+      const std::string& line = in[next++];
+      std::string upper = UpperAscii(Trim(line));
+      if (line.find("object ") != std::string::npos) {
+        pending = line;
+        hasPending = true;
+        backToHead = true;
+        break;
+      }
+      if (upper == "END") {
+        out.push_back(line);
+        backToHead = true;
+        break;
+      }
+      bool picture = false;
+      for (const char* start : kPictureStarts)
+        if (rtl::StartsWith(upper, start)) picture = true;
+      if (picture) {
+        out.push_back(line);
+        bool closed = line.find('}') != std::string::npos;
+        while (!closed && next < in.size()) {
+          out.push_back(in[next]);
+          closed = in[next++].find('}') != std::string::npos;
+        }
+        if (closed) out.push_back("end");
+        return heads > 0;
+      }
+    }
+    if (!backToHead) break;  // the lines ended inside an object
+  }
+  return heads > 0;
 }
+
+void File_KeepImageBlock(const std::string& path) { EditLines(path, KeepImageBlock); }
 
 namespace {
 void ReplaceTextWithMarker(const std::string& path, std::string_view oldText, std::string_view newText,

@@ -182,6 +182,9 @@ bool OneOf(std::string_view target, std::initializer_list<std::string_view> code
 }
 }  // namespace
 
+bool Ide_IsXE3OrLater(std::string_view t) {
+  return OneOf(t, {"XE3", "XE4", "XE5", "XE6", "XE7", "XE8", "DX10", "DX11", "DX103"});
+}
 bool Ide_IsXE6OrLater(std::string_view t) { return OneOf(t, {"XE6", "XE7", "XE8", "DX10", "DX11", "DX103"}); }
 bool Ide_IsXE8OrLater(std::string_view t) { return OneOf(t, {"XE8", "DX10", "DX11", "DX103"}); }
 bool Ide_IsDX10OrLater(std::string_view t) { return OneOf(t, {"DX10", "DX11", "DX103"}); }

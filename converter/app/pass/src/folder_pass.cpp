@@ -246,8 +246,7 @@ class FolderPass {
       UpdateDestinationBar();
       if (!Dpr_CopyAndEdit(s_, S_ + name, D_ + name)) return false;
       const std::string& target = ctx_.K_VEXA_IDE_OUTPUT;
-      if (ctx_.K_VEXA_IDE_OUTPUT_IOS_IPAD &&
-          (target == "XE4" || target == "XE5" || target == "XE6" || engine::Ide_IsXE6OrLater(target)))
+      if (ctx_.K_VEXA_IDE_OUTPUT_IOS_IPAD && (target == "XE4" || target == "XE5" || engine::Ide_IsXE6OrLater(target)))
         Create_MobileProject(s_, "D", D_ + name);
       Project_AddTemplateFile(s_, D_ + name);
       w_.Pump().ProcessEvents();
@@ -275,8 +274,7 @@ class FolderPass {
       const std::string name = rtl::ExtractFileName(entry);
       if (!Cbproj_CopyAndEdit(s_, S_ + name, D_ + name)) return false;
       const std::string& target = ctx_.K_VEXA_IDE_OUTPUT;
-      if (ctx_.K_VEXA_IDE_OUTPUT_IOS_IPAD && (target == "XE6" || engine::Ide_IsXE6OrLater(target)))
-        Create_MobileProject(s_, "C", D_ + name);
+      if (ctx_.K_VEXA_IDE_OUTPUT_IOS_IPAD && engine::Ide_IsXE6OrLater(target)) Create_MobileProject(s_, "C", D_ + name);
       w_.Pump().ProcessEvents();
     }
 

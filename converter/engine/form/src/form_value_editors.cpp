@@ -52,6 +52,13 @@ void DropProperties(const std::string& path, Drop drop) {
 
 }  // namespace
 
+std::vector<std::string> PositionLines(long long x, long long y, bool separateLines) {
+  if (separateLines)
+    return {"Position.X = " + std::to_string(x) + ".000000000000000000",
+            "Position.Y = " + std::to_string(y) + ".000000000000000000"};
+  return {"Position.Point = '(" + std::to_string(x) + "," + std::to_string(y) + ")'"};
+}
+
 void FM_ConvertPosition(EngineServices& services, const std::string& sNomefile, std::string_view className) {
   FM_ConvertPositionOfClasses(services, sNomefile, {std::string(className)});
 }
@@ -70,12 +77,7 @@ void FM_ConvertPositionOfClasses(EngineServices& services, const std::string& sN
     return false;
   };
   auto emitPosition = [&](long long left, long long top) {
-    if (separateLines) {
-      e.Emit("Position.X = " + std::to_string(left) + ".000000000000000000");
-      e.Emit("Position.Y = " + std::to_string(top) + ".000000000000000000");
-    } else {
-      e.Emit("Position.Point = '(" + std::to_string(left) + "," + std::to_string(top) + ")'");
-    }
+    for (std::string& line : PositionLines(left, top, separateLines)) e.Emit(std::move(line));
   };
   WalkObjects(e, matches, [&](std::size_t i, std::size_t stop) {
     e.Copy(i, i);

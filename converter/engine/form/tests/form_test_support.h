@@ -113,4 +113,7 @@ inline void RunGoldenCase(const GoldenCase& c) {
   ExpectWellFormed(r.after, c.name);
 }
 
+// Whether `text` holds `part` anywhere.
+inline bool Holds(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+
 }  // namespace vexa::engine::testsupport

@@ -5,10 +5,6 @@
 
 namespace vexa::engine::detail {
 
-bool BoxChecked(const EngineServices& services, const char* name) {
-  return services.options.Has(name) && services.options.Checked(name);
-}
-
 bool GatesHold(const EngineServices& s, std::uint32_t g) {
   const ConversionContext& c = s.context;
   const bool pack = BoxChecked(s, "cbUseVexaPackComponents");

@@ -28,7 +28,4 @@ enum Gate : std::uint32_t {
 // True when every gate of the set holds now.
 bool GatesHold(const EngineServices& services, std::uint32_t gates);
 
-// An option box; a box the model does not hold counts as unchecked.
-bool BoxChecked(const EngineServices& services, const char* name);
-
 }  // namespace vexa::engine::detail

@@ -206,13 +206,16 @@ void NativeTargetMap(EngineServices& services, NativeTarget target, const std::s
 
   if (!block.textToStrings.empty()) FM_ConvertTextToStrings(form, block.textToStrings);
 
+  // The block's removal classes differ from one another, so each object
+  // takes at most one of them: all of them go in one walk.
+  std::vector<ClassRemoval> removals;
   for (const RemovalRow& row : kRemovalRows) {
     if (row.block != target) continue;
-    std::vector<std::string> list;
+    ClassRemoval& removal = removals.emplace_back(ClassRemoval{std::string(row.cls), {}});
     for (std::string_view property : row.properties)
-      if (!property.empty()) list.emplace_back(property);
-    FM_RemoveProperties(services, form, row.cls, list);
+      if (!property.empty()) removal.properties.emplace_back(property);
   }
+  FM_RemovePropertiesOfClasses(services, form, removals);
 }
 
 }  // namespace vexa::engine

@@ -17,6 +17,7 @@ namespace vexa::engine::mapsupport {
 
 using testsupport::Crlf;
 using testsupport::ExpectWellFormed;
+using testsupport::Holds;
 using testsupport::Lf;
 using testsupport::ScriptedRandom;
 using testsupport::Services;

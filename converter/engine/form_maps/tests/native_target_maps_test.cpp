@@ -19,10 +19,9 @@ using mapsupport::Crlf;
 using mapsupport::ExpectMapGolden;
 using mapsupport::ExpectWellFormed;
 using mapsupport::FormAndUnit;
+using mapsupport::Holds;
 using mapsupport::MapServices;
 using mapsupport::ReadMapFixture;
-
-bool Holds(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
 constexpr NativeTarget kTargets[] = {NativeTarget::DpfIos, NativeTarget::DpfAndroid, NativeTarget::IclIos,
                                      NativeTarget::MclMac};

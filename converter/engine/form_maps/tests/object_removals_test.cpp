@@ -11,10 +11,9 @@ namespace {
 using mapsupport::ExpectMapGolden;
 using mapsupport::ExpectWellFormed;
 using mapsupport::FormAndUnit;
+using mapsupport::Holds;
 using mapsupport::MapServices;
 using mapsupport::ReadMapFixture;
-
-bool Holds(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
 // The non-visual objects go from the form whole: a grid column whose
 // collection items end before the column does, a style repository with its

@@ -13,12 +13,12 @@
 namespace vexa::engine {
 
 int FM_WriteClassAnalysis(EngineServices& services, const std::string& form, const std::string& csvFile) {
-  const ui::OptionControls& options = services.options;
-  if (!options.Has("cbCreateClassBeforeAfter") || !options.Checked("cbCreateClassBeforeAfter")) return 0;
+  if (!BoxChecked(services, "cbCreateClassBeforeAfter")) return 0;
   rtl::DeleteFileIfExists(csvFile);
 
-  const rtl::StringList lines = LoadFormLines(form);
-  const FormScan scan(lines);
+  const auto snapshot = RequireFormSnapshot(form);
+  const rtl::StringList& lines = *snapshot->lines;
+  const FormScan& scan = snapshot->scan;
   std::vector<std::pair<std::string, int>> classes;  // in the order first met
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];

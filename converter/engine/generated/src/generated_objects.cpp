@@ -113,8 +113,7 @@ std::optional<FormString> ParseFormString(std::string_view value) {
 
 Layout LayoutOf(std::string_view target) {
   if (target == "XE2") return Layout::XE2;
-  if (target == "XE3" || target == "XE4" || target == "XE5" || target == "XE6" || Ide_IsXE6OrLater(target))
-    return Layout::XE3;
+  if (Ide_IsXE3OrLater(target)) return Layout::XE3;
   return Layout::Other;
 }
 

@@ -6,6 +6,7 @@
 
 #include "generated_objects.h"
 #include "vexa/engine/form_text.h"
+#include "vexa/engine/form_value_editors.h"
 #include "vexa/engine/run_services.h"
 #include "vexa/engine/text_utils.h"
 #include "vexa/engine/unit_classes.h"
@@ -39,10 +40,10 @@ struct BoundLabel {
 }  // namespace
 
 void FM_ConvertLabeledEdit(EngineServices& services, const std::string& sNomefile) {
-  auto input = rtl::ReadLines(sNomefile);
-  if (!input) return;
-  const StringList& lines = *input;
-  const FormScan scan(lines);
+  const auto form = FormSnapshotOf(sNomefile);
+  if (!form || !form->MayHaveClass(kLabeledEdit)) return;
+  const StringList& lines = *form->lines;
+  const FormScan& scan = form->scan;
   const bool separate = Ide_IsXE8OrLater(services.context.K_VEXA_IDE_OUTPUT);
   const std::size_t n = lines.size();
   StringList out;
@@ -108,15 +109,9 @@ void FM_ConvertLabeledEdit(EngineServices& services, const std::string& sNomefil
       services.log.Logga("", sNomefile,
                          "Error converting position for : " + name + " : TLabeledEdit (" + sNomefile + where + ")", 0);
     }
-    const std::string x = std::to_string(label.x.value_or(0));
-    const std::string y = label.y ? std::to_string(*label.y - 14) : "10";
     out.push_back("object " + name + "_LBL: TLabel");
-    if (separate) {
-      out.push_back("Position.X = " + x + std::string(kDecimals));
-      out.push_back("Position.Y = " + y + std::string(kDecimals));
-    } else {
-      out.push_back("Position.Point = '(" + x + "," + y + ")'");
-    }
+    for (std::string& line : PositionLines(label.x.value_or(0), label.y ? *label.y - 14 : 10, separate))
+      out.push_back(std::move(line));
     if (!label.width.empty()) out.push_back("Width = " + label.width);
     if (!label.height.empty()) out.push_back("Height = " + label.height);
     if (!label.caption.empty()) {

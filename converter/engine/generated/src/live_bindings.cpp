@@ -332,8 +332,7 @@ void CreateLiveBindings(EngineServices& services, const std::string& form, const
   // so that the objects added below stay the form's own.
   if ((ctx.K_VEXA_IDE_OUTPUT_DPF_IOS || ctx.K_VEXA_IDE_OUTPUT_DPF_ANDROID) && !dataModule) b.InsertMarker();
   b.DataSources();
-  const ui::OptionControls& options = services.options;
-  b.Grids(options.Has("rbConv_Grid_IP_WWWDATAGRID") && options.Checked("rbConv_Grid_IP_WWWDATAGRID"));
+  b.Grids(BoxChecked(services, "rbConv_Grid_IP_WWWDATAGRID"));
   for (const FieldLinkClass& link : kFieldLinks) b.FieldLinks(link);
   b.LookupLists();
   b.Navigators();

@@ -277,10 +277,9 @@ void CreateStyleBook(EngineServices& services, const std::string& form, const st
   const std::string& target = ctx.K_VEXA_IDE_OUTPUT;
   Settings settings{
       .layout = detail::LayoutOf(target),
-      .forcedIosStyle = ctx.K_VEXA_IDE_OUTPUT_IOS_IPAD && services.options.Has("cbStyle_IPAD_ColoriOriginaliApple") &&
-                        services.options.Checked("cbStyle_IPAD_ColoriOriginaliApple"),
+      .forcedIosStyle = ctx.K_VEXA_IDE_OUTPUT_IOS_IPAD && BoxChecked(services, "cbStyle_IPAD_ColoriOriginaliApple"),
       .separatePosition = Ide_IsXE8OrLater(target),
-      .setPrefix = target == "XE6" || Ide_IsXE6OrLater(target) ? "ss" : "",
+      .setPrefix = Ide_IsXE6OrLater(target) ? "ss" : "",
       .buttonStyle = MemoText(services.options, "mmStyleTButton"),
       .metroStyle = ctx.K_VEXA_IDE_OUTPUT_METRO ? MemoText(services.options, "mmStyle_Metro") : std::string(),
   };

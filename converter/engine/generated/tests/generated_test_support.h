@@ -19,6 +19,7 @@ namespace vexa::engine::gensupport {
 
 using testsupport::Crlf;
 using testsupport::ExpectWellFormed;
+using testsupport::Holds;
 using testsupport::Lf;
 
 inline std::string GenFixturePath(std::string_view name) {
@@ -64,7 +65,5 @@ struct FormAndUnit {
   std::string Form() const { return vexa::testing::ReadFile(form); }
   std::string Unit() const { return vexa::testing::ReadFile(unit); }
 };
-
-inline bool Holds(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
 }  // namespace vexa::engine::gensupport

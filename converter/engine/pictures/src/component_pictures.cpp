@@ -2,11 +2,10 @@
 #include "vexa/engine/component_pictures.h"
 
 #include "picture_classes.h"
-#include "vexa/engine/text_utils.h"
+#include "vexa/engine/file_edits.h"
 #include "vexa/graphics/image_list.h"
 #include "vexa/graphics/picture_codec.h"
 #include "vexa/graphics/picture_data.h"
-#include "vexa/rtl/paths.h"
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
 
@@ -16,22 +15,17 @@ namespace {
 
 // The object line, the first picture block and "end": only the picture is
 // read, so no other property of the component can spoil the reading.
-std::string CutToPictureBlock(const std::string& objectText, const std::string& scratch) {
-  rtl::DeleteFileIfExists(scratch);
-  rtl::WriteLines(scratch, rtl::SplitLines(objectText));
-  File_KeepImageBlock(scratch);
-  std::string cut = rtl::ReadFileBytes(scratch).value_or(std::string());
-  rtl::DeleteFileIfExists(scratch);
-  return cut;
-}
-
-// The object line, trimmed: what names the component in a log line.
-std::string ObjectLineOf(std::string_view objectText) {
-  const std::size_t end = objectText.find_first_of("\r\n");
-  return rtl::Trim(objectText.substr(0, end));
+std::string CutToPictureBlock(const std::string& objectText) {
+  rtl::StringList cut;
+  KeepImageBlock(rtl::SplitLines(objectText), cut);
+  return rtl::JoinLines(cut);
 }
 
 }  // namespace
+
+std::string ObjectLineOf(std::string_view objectText) {
+  return rtl::Trim(objectText.substr(0, objectText.find_first_of("\r\n")));
+}
 
 std::optional<streaming::ObjectNode> ComponentFromText(std::string_view objectText, std::string* error) {
   streaming::ParseResult parsed = streaming::ParseObjectText(objectText);
@@ -52,8 +46,7 @@ int Save_ComponentImages(EngineServices& services, const std::string& objectText
   if (!pictureClass) return failed(className + " holds no picture the converter reads");
   try {
     std::string error;
-    auto component =
-        ComponentFromText(CutToPictureBlock(objectText, rtl::ExtractFilePath(basePath) + "vexa_image2.txt"), &error);
+    auto component = ComponentFromText(CutToPictureBlock(objectText), &error);
     if (!component) return failed(error);
     const streaming::Property* picture = streaming::FindProperty(component->properties, pictureClass->property);
     if (!picture || picture->value.kind != streaming::ValueKind::Binary)

@@ -47,7 +47,7 @@ std::string Seconds(std::chrono::milliseconds d) {
 std::string Convert_Image_With_Addon(EngineServices& s, const std::string& objectText, const std::string& className,
                                      const std::string& form) {
   const std::string box = "Error in Vexa FM Module (" + className + ")";
-  const std::string objectLine = rtl::Trim(std::string_view(objectText).substr(0, objectText.find_first_of("\r\n")));
+  const std::string objectLine = ObjectLineOf(objectText);
   // The box names the cause (the time-out box keeps its own short text); the
   // log line also names the form and the object.
   auto failed = [&](const std::string& title, const std::string& cause, bool causeInBox) {

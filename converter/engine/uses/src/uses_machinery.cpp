@@ -154,7 +154,7 @@ ProbeConditions::ProbeConditions(EngineServices& services, bool dataModule) {
   set(Gate::TmsGrid, !vcl_ && opt.Checked("rbConv_Grid_TTMSFMXGrid"));
   set(Gate::TmsLiveGrid, !vcl_ && opt.Checked("rbConv_Grid_TTMSFMXLiveGrid"));
   set(Gate::IpGrid, !vcl_ && opt.Checked("rbConv_Grid_IP_WWWDATAGRID"));
-  set(Gate::XE3OrLater, target == "XE3" || target == "XE4" || target == "XE5" || target == "XE6" || xe6);
+  set(Gate::XE3OrLater, Ide_IsXE3OrLater(target));
   set(Gate::XE4OrLater, target == "XE4" || target == "XE5" || target == "XE6" || xe6);
   set(Gate::XE5OrLater, target == "XE5" || target == "XE6" || xe6);
   set(Gate::XE6OrLater, xe6);

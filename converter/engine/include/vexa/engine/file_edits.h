@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "vexa/rtl/textfile.h"
+
 namespace vexa::engine {
 
 // Whether a line of the file may hold `text` (ignoring case): false only for
@@ -23,6 +25,12 @@ void File_ReplaceLine(const std::string& path, std::string_view oldLine, std::st
 void File_CutValue(const std::string& path, std::string_view prefix, std::size_t count);
 void DeleteLinesByPrefix(const std::string& path, std::string_view prefix);
 void File_KeepImageBlock(const std::string& path);
+
+// The rule of File_KeepImageBlock on lines in memory: `out` gets the lines the
+// file would keep (the object lines and "end" lines leading to the first
+// picture block, the block and a closing "end"). False only for no lines.
+bool KeepImageBlock(const rtl::StringList& in, rtl::StringList& out);
+
 void File_ReplaceText(const std::string& path, std::string_view oldText, std::string_view newText);
 void File_ReplaceText_H(const std::string& path, std::string_view oldText, std::string_view newText);
 void File_ReplaceBetween(const std::string& path, std::string_view a, std::string_view b, std::string_view t);

@@ -78,6 +78,7 @@ void Pausa(int iSecondi, rtl::Clock& clock, ui::EventPump& pump);
 // missing. The config folder is $XDG_CONFIG_HOME, else $HOME/.config.
 std::string Get_UserDataFolder(ui::MessageService& messages, std::string_view folderName = "VexaConverter");
 
+bool Ide_IsXE3OrLater(std::string_view target);
 bool Ide_IsXE6OrLater(std::string_view target);
 bool Ide_IsXE8OrLater(std::string_view target);
 bool Ide_IsDX10OrLater(std::string_view target);

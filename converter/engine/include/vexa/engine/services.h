@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "vexa/engine/context.h"
 #include "vexa/engine/rule_tables.h"
@@ -36,5 +37,10 @@ struct EngineServices {
     pump.ProcessEvents();
   }
 };
+
+// An option box; a box the model does not hold counts as unchecked.
+inline bool BoxChecked(const EngineServices& services, std::string_view name) {
+  return services.options.Has(name) && services.options.Checked(name);
+}
 
 }  // namespace vexa::engine

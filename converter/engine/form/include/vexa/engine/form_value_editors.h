@@ -16,6 +16,11 @@
 
 namespace vexa::engine {
 
+// The position lines of a FireMonkey object at (x, y), unindented: from XE8
+// on (`separateLines`) "Position.X = <x>.000000000000000000" and
+// "Position.Y = <y>.000000000000000000", before XE8 "Position.Point = '(<x>,<y>)'".
+std::vector<std::string> PositionLines(long long x, long long y, bool separateLines);
+
 // Turns the "Left" and "Top" lines of each object of the class (colon-class,
 // ignoring case) into a position: from XE8 on the lines
 // "Position.X = <left>.000000000000000000" and "Position.Y = <top>.000000000000000000",

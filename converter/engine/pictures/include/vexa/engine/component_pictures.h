@@ -15,6 +15,10 @@
 
 namespace vexa::engine {
 
+// The first line of an object text, trimmed: the object line that names the
+// component in a log line.
+std::string ObjectLineOf(std::string_view objectText);
+
 // The component an object text describes ("object Name: TClass", its
 // property lines, "end"), with its name, class and properties. nullopt when
 // the text does not read as one object; `error` (when given) then says why.
@@ -24,9 +28,8 @@ std::optional<streaming::ObjectNode> ComponentFromText(std::string_view objectTe
 // class `className` (one of the image step's classes): a single picture to
 // `basePath` + `extension` in the format it is stored in, or each image i of
 // an image list to `basePath` + "_IL_B" + i + `extension` as a PNG with its
-// transparency. The text is first cut down to its object line, its first
-// picture block and "end" in the scratch file "vexa_image2.txt" beside
-// `basePath`, deleted at once. Returns the number of files written: the
+// transparency. The text is first cut down (in memory) to its object line,
+// its first picture block and "end". Returns the number of files written: the
 // list's image count, or 1 for a single picture. A picture that cannot be
 // read or written gives 0 and the log line "Error Importing Image : " with
 // the object line and the cause; an empty picture gives 0 without one.
