@@ -155,8 +155,8 @@ ProbeConditions::ProbeConditions(EngineServices& services, bool dataModule) {
   set(Gate::TmsLiveGrid, !vcl_ && opt.Checked("rbConv_Grid_TTMSFMXLiveGrid"));
   set(Gate::IpGrid, !vcl_ && opt.Checked("rbConv_Grid_IP_WWWDATAGRID"));
   set(Gate::XE3OrLater, Ide_IsXE3OrLater(target));
-  set(Gate::XE4OrLater, target == "XE4" || target == "XE5" || target == "XE6" || xe6);
-  set(Gate::XE5OrLater, target == "XE5" || target == "XE6" || xe6);
+  set(Gate::XE4OrLater, target == "XE4" || target == "XE5" || xe6);
+  set(Gate::XE5OrLater, target == "XE5" || xe6);
   set(Gate::XE6OrLater, xe6);
   set(Gate::DpfIos, ctx.K_VEXA_IDE_OUTPUT_DPF_IOS && !dataModule);
   set(Gate::DpfAndroid, ctx.K_VEXA_IDE_OUTPUT_DPF_ANDROID && !dataModule);
