@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 
-#include "setter_property.h"
 #include "vexa/report/barcode_drawing.h"
 
 namespace vexa::report {
@@ -27,15 +26,15 @@ int FromInches(double inches) { return static_cast<int>(std::nearbyint(inches * 
 
 // clang-format off
 constexpr PropertyInfo kBarcodeProps[] = {
-    detail::Setter<&TQRBarcode::SetText>("Text"),
-    detail::Setter<&TQRBarcode::SetBarCodeType>("BarCodeType"),
+    streaming::Setter<&TQRBarcode::SetText>("Text"),
+    streaming::Setter<&TQRBarcode::SetBarCodeType>("BarCodeType"),
     streaming::Prop<&TQRBarcode::ClearZone>("ClearZone"),
-    detail::Setter<&TQRBarcode::SetHeightInInches>("HeightInInches"),
-    detail::Setter<&TQRBarcode::SetWidthInInches>("WidthInInches"),
-    detail::Setter<&TQRBarcode::SetTopInInches>("TopInInches"),
-    detail::Setter<&TQRBarcode::SetLeftInInches>("LeftInInches"),
-    detail::Setter<&TQRBarcode::SetBarColor>("BarColor"),
-    detail::Setter<&TQRBarcode::SetDataField>("DataField"),
+    streaming::Setter<&TQRBarcode::SetHeightInInches>("HeightInInches"),
+    streaming::Setter<&TQRBarcode::SetWidthInInches>("WidthInInches"),
+    streaming::Setter<&TQRBarcode::SetTopInInches>("TopInInches"),
+    streaming::Setter<&TQRBarcode::SetLeftInInches>("LeftInInches"),
+    streaming::Setter<&TQRBarcode::SetBarColor>("BarColor"),
+    streaming::Setter<&TQRBarcode::SetDataField>("DataField"),
     streaming::Prop<&TQRBarcode::DataSet>("DataSet"),
 };
 // clang-format on

@@ -2,7 +2,6 @@
 // digits on the screen and on the printer, and the data-aware variants.
 #include "vexa/report/codebarre.h"
 
-#include "setter_property.h"
 #include "vexa/report/barcode_tables.h"
 
 namespace vexa::report {
@@ -23,17 +22,17 @@ int SymbolModules(TBarCodeType type) {
 template <class Control>
 // clang-format off
 constexpr PropertyInfo kEanProps[] = {
-    detail::Setter<&Control::SetBarColor>("BarColor", "clBlack"),
+    streaming::Setter<&Control::SetBarColor>("BarColor", "clBlack"),
     streaming::Prop<&Control::Color>("Color", "clWindow"),
-    detail::Setter<&Control::SetBarCode>("BarCode"),
-    detail::Setter<&Control::SetAutoSize>("AutoSize", "False"),
-    detail::Setter<&Control::SetMargins>("Margins", "10"),
+    streaming::Setter<&Control::SetBarCode>("BarCode"),
+    streaming::Setter<&Control::SetAutoSize>("AutoSize", "False"),
+    streaming::Setter<&Control::SetMargins>("Margins", "10"),
 };
 // clang-format on
 template <class Control>
 // clang-format off
 constexpr PropertyInfo kDBProps[] = {
-    detail::Setter<&Control::SetDataField>("DataField"),
+    streaming::Setter<&Control::SetDataField>("DataField"),
     streaming::Prop<&Control::DataSourceRef>("DataSource"),
 };
 // clang-format on

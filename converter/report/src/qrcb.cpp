@@ -4,8 +4,6 @@
 
 #include <array>
 
-#include "setter_property.h"
-
 namespace vexa::report {
 namespace {
 
@@ -19,8 +17,6 @@ void PenFromFrame(graphics::Canvas& canvas, const reports::TQRFrame& frame) {
   canvas.Pen.Style = frame.Style;
 }
 
-void SetEnabledFromVisible(TQRCustomCheckBox& box, bool value) { box.ReadVisibleProperty(value); }
-
 bool ReadLegacyDataSource(streaming::Persistent& object, const streaming::Value& value, streaming::LoadContext&,
                           std::string& error) {
   if (value.kind != streaming::ValueKind::Identifier) {
@@ -31,27 +27,19 @@ bool ReadLegacyDataSource(streaming::Persistent& object, const streaming::Value&
   return true;
 }
 
-bool ReadLegacyVisible(streaming::Persistent& object, const streaming::Value& value, streaming::LoadContext& context,
-                       std::string& error) {
-  bool visible = true;
-  if (!streaming::FromValue(value, visible, context, error)) return false;
-  SetEnabledFromVisible(dynamic_cast<TQRCustomCheckBox&>(object), visible);
-  return true;
-}
-
 // clang-format off
 constexpr PropertyInfo kCustomCheckBoxProps[] = {
-    detail::Setter<&TQRCustomCheckBox::SetTickStyle>("TickStyle"),
+    streaming::Setter<&TQRCustomCheckBox::SetTickStyle>("TickStyle"),
 };
 constexpr PropertyInfo kCheckBoxProps[] = {
-    detail::Setter<&TQRCheckBox::SetChecked>("Checked"),
+    streaming::Setter<&TQRCheckBox::SetChecked>("Checked"),
 };
 constexpr PropertyInfo kDBCheckBoxProps[] = {
     streaming::Prop<&TQRDBCheckBox::DataSet>("DataSet"),
     streaming::Prop<&TQRDBCheckBox::DataField>("DataField"),
     // Read from old forms, never written.
     {"DataSource", &ReadLegacyDataSource, nullptr, nullptr, {}},
-    {"Visible",    &ReadLegacyVisible,    nullptr, nullptr, {}},
+    streaming::Setter<&TQRCustomCheckBox::ReadVisibleProperty>("Visible"),
 };
 // clang-format on
 

@@ -263,6 +263,22 @@ constexpr PropertyInfo Accessor(std::string_view name, std::string_view defaultV
                       defaultValue, &GetThroughMethod<Getter>};
 }
 
+template <auto Method>
+bool SetThroughSetter(Persistent& object, const Value& value, LoadContext& context, std::string& error) {
+  using M = detail::MethodOf<decltype(Method)>;
+  typename M::Arg in{};
+  if (!FromValue(value, in, context, error)) return false;
+  (dynamic_cast<typename M::Class&>(object).*Method)(std::move(in));
+  return true;
+}
+
+// A row that is only read, its value handed to `Method` (a one-argument
+// member function), so reading a form runs the setter's rules.
+template <auto Method>
+constexpr PropertyInfo Setter(std::string_view name, std::string_view defaultValue = {}) {
+  return PropertyInfo{name, &SetThroughSetter<Method>, nullptr, nullptr, defaultValue};
+}
+
 template <auto Member>
 constexpr PropertyInfo Nested(std::string_view name, const ClassInfo& cls) {
   return PropertyInfo{name, nullptr, &GetNested<Member>, &cls, {}};
