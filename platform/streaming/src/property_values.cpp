@@ -158,4 +158,14 @@ bool ToValue(const std::vector<double>& in, Value& out) {
   return true;
 }
 
+bool ReadReferenceName(const Value& value, RefBase& out, LoadContext& context, std::string& error) {
+  if (value.kind != ValueKind::Identifier) {
+    error = "expected a component name";
+    return false;
+  }
+  out.name = EqualsNoCase(value.text, "nil") ? std::string() : value.text;
+  if (!out.name.empty()) context.AddFixup(out);
+  return true;
+}
+
 }  // namespace vexa::streaming

@@ -63,13 +63,8 @@ struct WeakComponentRef : streaming::RefBase {
 template <class T>
 bool FromValue(const streaming::Value& value, WeakComponentRef<T>& out, streaming::LoadContext& context,
                std::string& error) {
-  if (value.kind != streaming::ValueKind::Identifier) {
-    error = "expected a component name";
-    return false;
-  }
+  if (!streaming::ReadReferenceName(value, out, context, error)) return false;
   out.target = nullptr;
-  out.name = streaming::EqualsNoCase(value.text, "nil") ? std::string() : value.text;
-  if (!out.name.empty()) context.AddFixup(out);
   return true;
 }
 

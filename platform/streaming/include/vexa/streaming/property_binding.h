@@ -96,15 +96,14 @@ bool FromValue(const Value& value, SetOf<E>& out, LoadContext&, std::string& err
   return true;
 }
 
+// Takes the component name a reference is written with ("nil" names none)
+// and has the reference bound once the whole form is read.
+bool ReadReferenceName(const Value& value, RefBase& out, LoadContext& context, std::string& error);
+
 template <class T>
 bool FromValue(const Value& value, Ref<T>& out, LoadContext& context, std::string& error) {
-  if (value.kind != ValueKind::Identifier) {
-    error = "expected a component name";
-    return false;
-  }
+  if (!ReadReferenceName(value, out, context, error)) return false;
   out.target = nullptr;
-  out.name = EqualsNoCase(value.text, "nil") ? std::string() : value.text;
-  if (!out.name.empty()) context.AddFixup(out);
   return true;
 }
 
