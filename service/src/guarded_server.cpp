@@ -1,5 +1,4 @@
-// The guarded HTTP server: one watcher thread holds every connection until a
-// whole request has come, a pool of workers answers them.
+// The guarded HTTP server: one watcher thread holds every connection until a whole request has come, workers answer.
 #include "vexa/service/guarded_server.h"
 
 #include <arpa/inet.h>
@@ -12,8 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <map>
-
-#include "vexa/rtl/text.h"
 
 namespace vexa::service {
 
@@ -41,35 +38,10 @@ bool WaitFor(int fd, short events, Clock::time_point deadline) {
   }
 }
 
-// Whether `held` begins with a request a worker can answer without waiting:
-// its head and, when the head gives its length, its body. A head that cannot
-// be read this way (too long, a body in chunks, "Expect: 100-continue", a
-// body too large or a length that is no number) goes on as soon as it is
-// there: cpp-httplib answers it or reads the rest within the request's time.
-bool RequestReady(std::string_view held, std::size_t maxHead, std::size_t maxBody) {
-  const std::size_t headEnd = held.find("\r\n\r\n");
-  if (headEnd == std::string_view::npos) return held.size() > maxHead;
-  const std::string_view head = held.substr(0, headEnd + 2);
-  std::size_t length = 0;
-  for (std::size_t start = head.find("\r\n") + 2; start < head.size();) {
-    const std::size_t end = head.find("\r\n", start);
-    const std::string_view line = head.substr(start, end - start);
-    start = end + 2;
-    if (rtl::StartsWithIgnoreCase(line, "transfer-encoding:") || rtl::StartsWithIgnoreCase(line, "expect:"))
-      return true;
-    if (!rtl::StartsWithIgnoreCase(line, "content-length:")) continue;
-    std::string_view value = line.substr(15);
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
-    if (value.empty() || value.size() > 12) return true;
-    length = 0;
-    for (char c : value) {
-      if (c < '0' || c > '9') return true;
-      length = length * 10 + static_cast<std::size_t>(c - '0');
-    }
-    if (length > maxBody) return true;
-  }
-  return held.size() >= headEnd + 4 + length;
+// Sends a short reply without waiting: the socket's buffer is empty when
+// the watcher sends one, and a client that does not read loses it.
+void SendNow(int fd, std::string_view text) {
+  [[maybe_unused]] const ssize_t n = ::send(fd, text.data(), text.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
 }
 
 std::string AddressText(const sockaddr_storage& addr, int& port) {
@@ -288,13 +260,15 @@ void GuardedServer::Watch() {
         }
         if (n > 0) {
           c.held.append(buffer, static_cast<std::size_t>(n));
-          if (!c.started) {
-            c.started = true;
-            c.deadline = now + limits_.requestTimeout;
-          }
-          if (RequestReady(c.held, limits_.maxHeadBytes, limits_.maxBodyBytes) ||
-              c.held.size() > limits_.maxHeadBytes + limits_.maxBodyBytes) {
+          Framing refusal = Framing::Incomplete;
+          const Next next = Route(c, now, refusal);
+          if (next == Next::Answer) {
             workers_->enqueue([this, ready = std::move(c)]() mutable { Answer(std::move(ready)); });
+            waiting.erase(it);
+            continue;
+          }
+          if (next == Next::Refuse) {
+            Refuse(c.fd, refusal);
             waiting.erase(it);
             continue;
           }
@@ -312,10 +286,45 @@ void GuardedServer::Watch() {
   arrivals_.clear();
 }
 
+GuardedServer::Next GuardedServer::Route(Connection& c, Clock::time_point now, Framing& refusal) {
+  if (c.held.empty()) {
+    c.started = false;
+    c.deadline = now + limits_.idleTimeout;
+    return Next::Wait;
+  }
+  if (!c.started) {
+    c.started = true;
+    c.startedAt = now;
+  }
+  RequestFrame frame = FrameRequest(c.held, limits_.maxHeadBytes, limits_.maxBodyBytes);
+  if (frame.expectsContinue && TakeExpectContinue(c.held, frame.headSize)) {
+    frame = FrameRequest(c.held, limits_.maxHeadBytes, limits_.maxBodyBytes);
+    if (frame.framing == Framing::Incomplete) SendNow(c.fd, "HTTP/1.1 100 Continue\r\n\r\n");
+  }
+  switch (frame.framing) {
+    case Framing::Ready:
+      return Next::Answer;
+    case Framing::Incomplete:
+      // A head has less time than the whole request: trickled header lines
+      // are the cheapest way to hold a connection.
+      c.deadline = c.startedAt + (frame.headSize > 0 ? limits_.requestTimeout
+                                                     : std::min(limits_.headTimeout, limits_.requestTimeout));
+      return Next::Wait;
+    default:
+      refusal = frame.framing;
+      return Next::Refuse;
+  }
+}
+
+void GuardedServer::Refuse(int fd, Framing refusal) {
+  SendNow(fd, RefusalReply(refusal));
+  Close(fd);
+}
+
 void GuardedServer::Answer(Connection c) {
   const Clock::time_point now = Clock::now();
-  Stream stream(c.fd, std::move(c.held), c.started ? c.deadline : now + limits_.requestTimeout,
-                now + limits_.replyTimeout);
+  // The whole request is held: reading never waits for the client.
+  Stream stream(c.fd, std::move(c.held), now, now + limits_.replyTimeout);
   const bool last = c.answered + 1 >= limits_.keepAliveRequests || stopRequested_;
   bool closedByClient = false;
   const bool answered = process_request(stream, last, closedByClient, nullptr);
@@ -326,13 +335,19 @@ void GuardedServer::Answer(Connection c) {
   // Kept open for the next request, whose start may already be here.
   c.held = stream.Unread();
   c.answered += 1;
-  c.started = !c.held.empty();
-  c.deadline = Clock::now() + (c.started ? limits_.requestTimeout : limits_.idleTimeout);
-  if (c.started && RequestReady(c.held, limits_.maxHeadBytes, limits_.maxBodyBytes)) {
-    Answer(std::move(c));
-    return;
+  c.started = false;
+  Framing refusal = Framing::Incomplete;
+  switch (Route(c, Clock::now(), refusal)) {
+    case Next::Answer:
+      Answer(std::move(c));
+      return;
+    case Next::Refuse:
+      Refuse(c.fd, refusal);
+      return;
+    case Next::Wait:
+      Wait(std::move(c));
+      return;
   }
-  Wait(std::move(c));
 }
 
 }  // namespace vexa::service

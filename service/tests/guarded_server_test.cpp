@@ -47,7 +47,9 @@ class RunningServer {
 ServerLimits Short() {
   ServerLimits limits;
   limits.idleTimeout = 300ms;
+  limits.headTimeout = 400ms;
   limits.requestTimeout = 500ms;
+  limits.maxHeadBytes = 1024;
   limits.replyTimeout = 2000ms;
   limits.workers = 2;
   limits.keepAliveRequests = 3;
@@ -76,7 +78,13 @@ TEST(GuardedServer, AnswersRequestsInEveryFormTheyCome) {
        {"POST /echo HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked\r\n\r\n", "3\r\nabc\r\n", "0\r\n\r\n"},
        {"HTTP/1.1 200 OK", "echo:abc"}},
       {"two at once", {Get("/hello") + head + "12345"}, {"hello", "echo:12345"}},
+      {"continue asked",
+       {"POST /echo HTTP/1.1\r\nHost: t\r\nExpect: 100-continue\r\nContent-Length: 5\r\n\r\n", "abcde"},
+       {"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK", "echo:abcde"}},
       {"body too large", {"POST /echo HTTP/1.1\r\nHost: t\r\nContent-Length: 999999\r\n\r\n"}, {"HTTP/1.1 413"}},
+      {"head too large", {Get("/hello", "X-Padding: " + std::string(1024, 'p') + "\r\n")}, {"HTTP/1.1 431"}},
+      {"endless head", {"GET /hello HTTP/1.1\r\n" + std::string(1100, 'p')}, {"HTTP/1.1 431"}},
+      {"two lengths", {"POST /echo HTTP/1.1\r\nContent-Length: 9\r\nContent-Length: 1\r\n\r\na"}, {"HTTP/1.1 400"}},
       {"not a request", {"HELLO there\r\n\r\n"}, {"HTTP/1.1 400"}},
       {"unknown page", {Get("/missing")}, {"HTTP/1.1 404"}},
   };
@@ -144,6 +152,33 @@ TEST(GuardedServer, ClosesIdleAndSlowConnections) {
   }
   for (int i = 0; i < 100 && running.server().OpenConnections() > 0; ++i) std::this_thread::sleep_for(10ms);
   EXPECT_EQ(running.server().OpenConnections(), 0u);
+}
+
+// Every slow form a request can take waits with the watcher, never with a
+// worker: two workers, each slow form once at the same time, and a plain
+// request is still answered long before the slow ones' time is up.
+TEST(GuardedServer, SlowRequestsHoldNoWorker) {
+  ServerLimits limits = Short();
+  limits.headTimeout = limits.requestTimeout = 10000ms;
+  RunningServer running(limits);
+  // clang-format off
+  const std::string starts[] = {
+      "GET /hello HTTP/1.1\r\nX-Big: " + std::string(900, 'b') + "\r\n",
+      "POST /echo HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n1\r\na\r\n",
+      "POST /echo HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 900\r\n\r\n",
+      "POST /echo HTTP/1.1\r\nContent-Length: 900\r\n\r\nabc",
+  };
+  // clang-format on
+  std::vector<std::unique_ptr<RawConnection>> slow;
+  for (const std::string& start : starts) {
+    slow.push_back(std::make_unique<RawConnection>(running.port()));
+    ASSERT_TRUE(slow.back()->Send(start));
+  }
+  std::this_thread::sleep_for(100ms);
+  for (auto& c : slow) c->Send("x");
+  RawConnection plain(running.port());
+  ASSERT_TRUE(plain.Send(Get("/hello")));
+  EXPECT_NE(plain.Read(3000ms, "hello").data.find("hello"), std::string::npos);
 }
 
 TEST(GuardedServer, AtTheLimitTheOneNearestItsTimeOutMakesRoom) {

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -216,6 +217,69 @@ TEST(RulesServerProgram, KeepsAnsweringWhileConnectionsAreHeld) {
   EXPECT_EQ(reply->body, RenderReply(LoadRuleDataFile(kDataFile)));
   ASSERT_TRUE(locator) << http.LastError();
   EXPECT_EQ(locator->status, 200);
+  EXPECT_EQ(server.Stop(), 0);
+}
+
+// Heads past 8 KB that then trickle a header line every half second, more of
+// them than the server has workers, leave every post its answer within the
+// client's own time; a head of megabytes is refused, not read.
+TEST(RulesServerProgram, KeepsAnsweringWhileBigHeadsTrickle) {
+  testing::TempDir dir;
+  ServerProcess server({"--port", "0", "--port-file", dir / "port.txt", "--data", kDataFile}, dir);
+  const int port = server.WaitForPort();
+  ASSERT_GT(port, 0) << server.Stderr();
+
+  using testing::RawConnection;
+  std::string bigHead = "POST /firemon/vexa_update104.asp HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+  for (int i = 0; bigHead.size() < 9 * 1024; ++i) bigHead += "X-Pad-" + std::to_string(i) + ": " + std::string(500, 'p') + "\r\n";
+  std::vector<std::unique_ptr<RawConnection>> slow;
+  for (int i = 0; i < 16; ++i) {
+    slow.push_back(std::make_unique<RawConnection>(port));
+    slow.back()->Send(bigHead);
+  }
+  std::atomic<bool> holding{true};
+  std::thread trickler([&] {
+    for (int line = 0; holding; ++line) {
+      for (auto& c : slow) c->Send("X-Slow-" + std::to_string(line) + ": a\r\n");
+      for (int i = 0; i < 10 && holding; ++i) std::this_thread::sleep_for(50ms);
+    }
+  });
+
+  // A head of 6 MB that never ends, sent while the others trickle.
+  constexpr std::size_t kHugeHead = 6 * 1024 * 1024;
+  RawConnection huge(port);
+  std::atomic<std::size_t> hugeSent{0};
+  std::thread hugeSender([&] {
+    std::string piece = "GET /vexa3.txt HTTP/1.1\r\n";
+    while (piece.size() < 64 * 1024) piece += "X-Huge: " + std::string(1000, 'h') + "\r\n";
+    while (hugeSent < kHugeHead && huge.Send(piece)) hugeSent += piece.size();
+  });
+
+  // The converter's own bound on a post is 4 s.
+  net::NetworkHttpTransport http;
+  net::HttpRequestSettings clientBound;
+  clientBound.connectTimeout = clientBound.responseTimeout = clientBound.totalTimeout = 4000ms;
+  const std::string base = "http://127.0.0.1:" + std::to_string(port);
+  std::vector<std::optional<net::HttpResponse>> replies;
+  for (int i = 0; i < 4; ++i) {
+    replies.push_back(http.Post(base + "/firemon/vexa_update104.asp", "Version=2&Build=650&IDE_OUT=",
+                                "application/x-www-form-urlencoded", clientBound));
+    std::this_thread::sleep_for(300ms);
+  }
+  const RawConnection::Received hugeEnd = huge.Read(4000ms, "431");
+  hugeSender.join();
+  holding = false;
+  trickler.join();
+
+  for (const auto& reply : replies) {
+    ASSERT_TRUE(reply) << http.LastError();
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_EQ(reply->body, RenderReply(LoadRuleDataFile(kDataFile)));
+  }
+  EXPECT_TRUE(hugeEnd.closed || hugeEnd.data.starts_with("HTTP/1.1 431 ")) << hugeEnd.data;
+  EXPECT_LT(hugeSent, kHugeHead) << "the server stopped reading the huge head";
+  // The trickled heads were ended by the server, not answered.
+  for (auto& c : slow) EXPECT_EQ(c->Read(100ms).data.find("200 OK"), std::string::npos);
   EXPECT_EQ(server.Stop(), 0);
 }
 
