@@ -51,7 +51,8 @@ class Exporter {
     rtl::StringList lines(std::begin(kCommentBlock), std::end(kCommentBlock));
     lines.push_back("");
     std::vector<rtl::StringList> sections;
-    std::vector<int> counts;
+    std::vector<int>& counts = counts_;
+    counts.clear();
     for (const RecordSection& section : exchange::kRecordSections) {
       int count = 0;
       sections.push_back(SectionLines(section, count));
@@ -88,6 +89,9 @@ class Exporter {
     }
     return lines;
   }
+
+  // The records written per section, in the sections' order, once Lines ran.
+  const std::vector<int>& Counts() const { return counts_; }
 
  private:
   struct Row {
@@ -167,15 +171,26 @@ class Exporter {
 
   ExchangeFileHost& host_;
   const std::string& path_;
+  std::vector<int> counts_;
 };
+
+// The box at the end: what was written, and where.
+std::string ExportSummary(const std::vector<int>& counts, const std::string& path) {
+  const char* const what[] = {" classes, ", " properties, ", " obsolete units, ", " user source lines"};
+  std::string text = "Exported: ";
+  for (std::size_t i = 0; i < counts.size() && i < std::size(what); ++i) text += std::to_string(counts[i]) + what[i];
+  return text + "\n\nFile : " + path;
+}
 
 }  // namespace
 
 bool Vexa_ExportFile(ExchangeFileHost& host, const std::string& path) {
   try {
-    const EncodedExchangeText text = EncodeExchangeLines(Exporter(host, path).Lines());
+    Exporter exporter(host, path);
+    const EncodedExchangeText text = EncodeExchangeLines(exporter.Lines());
     rtl::WriteFileBytes(path, text.bytes);
     if (!text.windows1252) host.log(path + ": written in UTF-8: a value holds a character that Windows-1252 lacks");
+    host.messages.Show(ExportSummary(exporter.Counts(), path), "Info", ui::MessageIcon::Information);
     return true;
   } catch (const rtl::FileError& e) {
     host.messages.Show(e.what(), "Error", ui::MessageIcon::Error);

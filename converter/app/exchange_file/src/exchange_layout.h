@@ -53,9 +53,12 @@ struct RecordSection {
   std::string_view endWord;   // an empty value of this key ends the section on reading
   std::span<const RecordKey> keys;
   // A record whose values of these fields a table row has already is not
-  // imported again.
+  // imported again. Compared ignoring case when the section says so, unless
+  // the record or the row has its Boolean `caseField` set: such a rule tells
+  // texts apart by their case, so only the same text is the same rule.
   std::string_view duplicateFields[2];
   bool duplicateIgnoresCase;
+  std::string_view caseField = {};
 };
 
 // clang-format off
@@ -96,12 +99,13 @@ inline constexpr RecordSection kRecordSections[] = {
     {"UNIT_REMOVED", db::TableId::OldUses,    "CATEGORY",      "Unit_Removed", "Unit_Name",
      kUnitKeys,       {"NAME_UNIT", ""},                           true},
     {"USER_SOURCE",  db::TableId::UserSource, "CATEGORY",      "",             "Original_Source_Line",
-     kUserSourceKeys, {"ORIGINAL_SOURCE_LINE", ""},                true},
+     kUserSourceKeys, {"ORIGINAL_SOURCE_LINE", ""},                true, "CASE_SENSITIVE"},
 };
 // clang-format on
 
-// The numbers a section is read up to.
-inline constexpr int kMaxRecords = 100000;
+// The sections an exchange file holds; a file with none of them is not one.
+inline constexpr std::string_view kSectionNames[] = {kOptionsSection, kProjectSection, kIncludeSection, "CLASSES",
+                                                     "PROPERTIES",    "UNIT_REMOVED",  "USER_SOURCE"};
 
 // A value holding a line break does not fit on its line of the file.
 inline bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }

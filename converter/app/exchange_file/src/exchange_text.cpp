@@ -102,4 +102,17 @@ std::optional<std::string> ExchangeIni::Find(std::string_view section, std::stri
   return k->second;
 }
 
+bool ExchangeIni::HasSection(std::string_view section) const {
+  return sections_.contains(rtl::FoldCase(rtl::Trim(section)));
+}
+
+std::vector<std::string> ExchangeIni::KeyNames(std::string_view section) const {
+  std::vector<std::string> names;
+  auto s = sections_.find(rtl::FoldCase(rtl::Trim(section)));
+  if (s == sections_.end()) return names;
+  names.reserve(s->second.size());
+  for (const auto& [name, value] : s->second) names.push_back(name);
+  return names;
+}
+
 }  // namespace vexa::app

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <map>
+#include <optional>
 
 #include "exchange_test_support.h"
 #include "temp_window.h"
@@ -28,6 +29,15 @@ std::string MaskMoment(const std::string& bytes) {
   return rtl::JoinLines(lines);
 }
 
+// The import's box when no record was refused.
+std::string ImportBox(int classes, int classesIgnored, int properties, int propertiesIgnored, int units,
+                      int unitsIgnored, int lines, int linesIgnored, const std::string& path) {
+  auto n = [](int i) { return std::to_string(i); };
+  return "Added: " + n(classes) + " classes, ignored: " + n(classesIgnored) + "\nProperties: " + n(properties) +
+         " added, " + n(propertiesIgnored) + " ignored\nObsolete units: " + n(units) + " added, " + n(unitsIgnored) +
+         " ignored\nUser source lines: " + n(lines) + " added, " + n(linesIgnored) + " ignored\n\nFile : " + path;
+}
+
 const char* const kOptionEdits[] = {"ediDPR_USES",          "ediDPR_AFTERINITIALIZE", "ediDPR_AFTERRUN",
                                     "ediDPR_NewClassTForm", "ediDPR_DProjOptionItem", "ediDPR_DProjOptionItemGroup",
                                     "ediDPR_USES_FOUND",    "ediDPR_USES_REPLACE",    "ediAddFiles_Project",
@@ -45,7 +55,11 @@ TEST_F(ExchangeTest, ExportOfEmptyTablesHoldsTheHeaderCountsAndTheTenOptions) {
   auto host = Host(*database);
   ASSERT_TRUE(Vexa_ExportFile(host, dir / "empty.vexa"));
   ExpectGolden(MaskMoment(ReadFile(dir / "empty.vexa")), "empty_tables.vexa");
-  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Exported: 0 classes, 0 properties, 0 obsolete units, 0 user source "
+                                              "lines\n\nFile : " +
+                                              dir / "empty.vexa"});
+  EXPECT_EQ(messages.shown[0].caption, "Info");
+  EXPECT_EQ(messages.shown[0].icon, ui::MessageIcon::Information);
   EXPECT_TRUE(log.empty());
 }
 
@@ -96,6 +110,10 @@ TEST_F(ExchangeTest, FilledTablesTravelWholeIntoAnotherDatabase) {
   const std::string bytes = ReadFile(dir / "rules.vexa");
   ExpectGolden(MaskMoment(bytes), "filled_tables.vexa");
   EXPECT_NE(bytes.find("TCaf\xE9Label"), std::string::npos) << "Windows-1252 in the file";
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Exported: 4 classes, 2 properties, 2 obsolete units, 3 user source "
+                                              "lines\n\nFile : " +
+                                              dir / "rules.vexa"});
+  messages.shown.clear();
 
   // Another installation, whose project options are still empty.
   auto other = OpenDatabase("other");
@@ -107,7 +125,7 @@ TEST_F(ExchangeTest, FilledTablesTravelWholeIntoAnotherDatabase) {
     EXPECT_EQ(Sorted(Rows(other->GetTable(id))), Sorted(Rows(database->GetTable(id)))) << db::Definition(id).name;
   EXPECT_EQ(OptionTexts(controls), options);
   ASSERT_EQ(messages.shown.size(), 1u) << "no question: the options were empty";
-  EXPECT_EQ(messages.shown[0].text, "Added: 4 classes, ignored: 0\n\nFile : " + dir / "rules.vexa");
+  EXPECT_EQ(messages.shown[0].text, ImportBox(4, 0, 2, 0, 2, 0, 3, 0, dir / "rules.vexa"));
   EXPECT_EQ(messages.shown[0].caption, "Info");
   EXPECT_EQ(messages.shown[0].icon, ui::MessageIcon::Information);
 
@@ -117,7 +135,7 @@ TEST_F(ExchangeTest, FilledTablesTravelWholeIntoAnotherDatabase) {
   EXPECT_EQ(second.properties.ignored, 2);
   EXPECT_EQ(second.units.ignored, 2);
   EXPECT_EQ(second.userSource.ignored, 3);
-  EXPECT_EQ(messages.shown.back().text, "Added: 0 classes, ignored: 4\n\nFile : " + dir / "rules.vexa");
+  EXPECT_EQ(messages.shown.back().text, ImportBox(0, 4, 0, 2, 0, 2, 0, 3, dir / "rules.vexa"));
   EXPECT_EQ(other->Components().RecordCount(), 4u);
 }
 
@@ -128,9 +146,10 @@ TEST_F(ExchangeTest, ImportIntoTheDatabaseItCameFromChangesNothing) {
   std::vector<std::vector<std::string>> before;
   for (db::TableId id : db::kCustomTables) before.push_back(Rows(database->GetTable(id)));
   const auto options = OptionTexts(controls);
+  messages.shown.clear();
 
   Vexa_ImportFile(host, dir / "rules.vexa");
-  EXPECT_EQ(Shown(), std::vector<std::string>{"Added: 0 classes, ignored: 4\n\nFile : " + dir / "rules.vexa"});
+  EXPECT_EQ(Shown(), std::vector<std::string>{ImportBox(0, 4, 0, 2, 0, 2, 0, 3, dir / "rules.vexa")});
   for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(Rows(database->GetTable(db::kCustomTables[i])), before[i]);
   EXPECT_EQ(OptionTexts(controls), options);
 }
@@ -154,7 +173,9 @@ TEST_F(ExchangeTest, ARecordWithoutItsEndingValueIsLeftOutWithoutLosingTheRest) 
   EXPECT_EQ(ini.Read("USER_SOURCE", "Original_Source_Line_1"), "y := 2;");
   EXPECT_TRUE(Logged(": CLASSES: record 2 of Vexa_Custom_Components is not exported: its Source_Class is empty"));
   EXPECT_TRUE(Logged(": USER_SOURCE: record 1 of Vexa_Custom_UserSource is not exported"));
-  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Exported: 2 classes, 0 properties, 0 obsolete units, 1 user source "
+                                              "lines\n\nFile : " +
+                                              dir / "rules.vexa"});
 
   auto other = OpenDatabase("other");
   auto otherHost = Host(*other);
@@ -170,7 +191,8 @@ TEST_F(ExchangeTest, AnImportTakesOnlyRecordsTheTablesLack) {
   Insert(database->Components(), {{"NAME_VCL_COMPONENT", fifty}});
   Insert(database->Properties(), {{"NAME_VCL_COMPONENT", "TEdit"}, {"NAME_VCL_PROPERTY", "Text"}});
   Insert(database->OldUses(),    {{"NAME_UNIT", "Vcl.Forms"}});
-  Insert(database->UserSource(), {{"ORIGINAL_SOURCE_LINE", "Form1.Show;"}});
+  Insert(database->UserSource(), {{"ORIGINAL_SOURCE_LINE", "Form1.Show;"}, {"CASE_SENSITIVE", false}});
+  Insert(database->UserSource(), {{"ORIGINAL_SOURCE_LINE", "Caption := x;"}, {"CASE_SENSITIVE", true}});
   struct Row {
     const char* what;
     const char* section;
@@ -200,8 +222,21 @@ TEST_F(ExchangeTest, AnImportTakesOnlyRecordsTheTablesLack) {
        db::TableId::Property, {{"NAME_VCL_COMPONENT", "O'Brien"}, {"NAME_VCL_PROPERTY", "x' OR '1'='1"}}, 1},
       {"a unit differing only in case is there", "UNIT_REMOVED", {{"Unit_Name", "VCL.FORMS"}},
        db::TableId::OldUses, {{"NAME_UNIT", "VCL.FORMS"}}, 0},
-      {"a source line differing only in case is there", "USER_SOURCE", {{"Original_Source_Line", "FORM1.SHOW;"}},
+      {"a source line differing only in case is there", "USER_SOURCE",
+       {{"Original_Source_Line", "FORM1.SHOW;"}, {"Case_Sensitive", "0"}},
        db::TableId::UserSource, {{"ORIGINAL_SOURCE_LINE", "FORM1.SHOW;"}}, 0},
+      {"a case-sensitive source line differing only in case is added", "USER_SOURCE",
+       {{"Original_Source_Line", "FORM1.show;"}, {"Case_Sensitive", "1"}},
+       db::TableId::UserSource, {{"ORIGINAL_SOURCE_LINE", "FORM1.show;"}}, 1},
+      {"the same case-sensitive text is there", "USER_SOURCE",
+       {{"Original_Source_Line", "Form1.Show;"}, {"Case_Sensitive", "1"}},
+       db::TableId::UserSource, {{"ORIGINAL_SOURCE_LINE", "Form1.Show;"}}, 1},
+      {"case-sensitive lines of the file differing in case both come in", "USER_SOURCE",
+       {{"Original_Source_Line", "form1.SHOW;"}, {"Case_Sensitive", "1"}},
+       db::TableId::UserSource, {{"ORIGINAL_SOURCE_LINE", "form1.SHOW;"}}, 1},
+      {"a line differing only in case from a case-sensitive rule is added", "USER_SOURCE",
+       {{"Original_Source_Line", "CAPTION := X;"}, {"Case_Sensitive", "0"}},
+       db::TableId::UserSource, {{"ORIGINAL_SOURCE_LINE", "CAPTION := X;"}}, 1},
       {"a row being typed in a grid counts as held", "CLASSES", {{"Source_Class", "TPending"}},
        db::TableId::Components, {{"NAME_VCL_COMPONENT", "TPending"}}, 1},
   };
@@ -234,60 +269,132 @@ TEST_F(ExchangeTest, AnImportTakesOnlyRecordsTheTablesLack) {
   EXPECT_EQ(result.classes.added, 1);
   EXPECT_EQ(result.classes.ignored, 4);
   EXPECT_EQ(result.properties.added, 3);
-  EXPECT_EQ(messages.shown.back().text, "Added: 1 classes, ignored: 4\n\nFile : " + dir / "in.vexa");
+  EXPECT_EQ(result.userSource.added, 3);
+  EXPECT_EQ(result.userSource.ignored, 2);
+  EXPECT_EQ(messages.shown.back().text, ImportBox(1, 4, 3, 1, 0, 1, 3, 2, dir / "in.vexa"));
   EXPECT_TRUE(Logged("CLASSES Source_Class_4 is cut to 50 characters"));
 }
 
 // ------------------------------------------------------------ hand-written and broken files
 
-TEST_F(ExchangeTest, HandWrittenAndBrokenFilesReadAsFarAsTheyGo) {
+TEST_F(ExchangeTest, HandWrittenFilesReadWhole) {
   struct Row {
     const char* what;
-    std::string bytes;  // "" with `missing`: no file at all
-    bool missing;
+    std::string bytes;
     std::vector<std::string> classes;  // the components afterwards
     std::vector<std::string> userSource;
+    std::vector<std::string> notImported;
   };
   // clang-format off
   const Row rows[] = {
-      {"a gap ends the section", "[CLASSES]\r\nSource_Class_1=TA\r\nSource_Class_3=TC\r\n", false,
-       {"1|TA|||1|"}, {}},
+      {"records after gaps and past 100000 come in, in the order of their numbers",
+       "[CLASSES]\r\nSource_Class_100001=TZ\r\nSource_Class_1=TA\r\nSource_Class_3=TC\r\nFmx_3=0\r\n", 
+       {"1|TA|||1|", "1|TC|||0|", "1|TZ|||1|"}, {}, {}},
+      {"numbers in another form are no records",
+       "[CLASSES]\r\nSource_Class_1=TA\r\nSource_Class_01=TB\r\nSource_Class_x=TC\r\nSource_Class_=TD\r\n"
+       "Source_Class_Unit_2=TE\r\n", {"1|TA|||1|"}, {}, {}},
+      {"a record without its ending value is named",
+       "[CLASSES]\r\nSource_Class_1=TA\r\nDestination_Class_2=TX\r\nSource_Class_3=\r\nSource_Class_4=TD\r\n"
+       "[USER_SOURCE]\r\nDestination_Source_Line_1=x\r\n",
+       {"1|TA|||1|", "1|TD|||1|"}, {},
+       {"CLASSES record 2: no Source_Class", "CLASSES record 3: no Source_Class",
+        "USER_SOURCE record 1: no Original_Source_Line"}},
       {"Booleans: missing, 0, other numbers and texts",
        "[CLASSES]\r\nSource_Class_1=TA\r\n"
        "Source_Class_2=TB\r\nActive_2=0\r\nFmx_2=abc\r\n"
        "Source_Class_3=TC\r\nActive_3=-0\r\nFmx_3=0x1\r\n"
        "Source_Class_4=TD\r\nActive_4=$00\r\nFmx_4= 0 \r\n"
        "Source_Class_5=TE\r\nActive_5=2.5\r\nFmx_5=99999999999\r\n"
-       "[USER_SOURCE]\r\nOriginal_Source_Line_1=a\r\nPartial_1=00\r\nCase_Sensitive_1=-7\r\n", false,
-       {"1|TA|||1|", "0|TB|||1|", "0|TC|||1|", "0|TD|||0|", "1|TE|||1|"}, {"1|SR|a||0|1|"}},
-      {"names in another case", "[classes]\nSOURCE_CLASS_1 = TA\nactive_1=0\ndestination_class_1='TB'\n", false,
-       {"0|TA|TB||1|"}, {}},
+       "[USER_SOURCE]\r\nOriginal_Source_Line_1=a\r\nPartial_1=00\r\nCase_Sensitive_1=-7\r\n",
+       {"1|TA|||1|", "0|TB|||1|", "0|TC|||1|", "0|TD|||0|", "1|TE|||1|"}, {"1|SR|a||0|1|"}, {}},
+      {"names in another case", "[classes]\nSOURCE_CLASS_1 = TA\nactive_1=0\ndestination_class_1='TB'\n",
+       {"0|TA|TB||1|"}, {}, {}},
       {"the counts of the header are not read", "[Vexa_Options]\r\nClasses=5\r\n[CLASSES]\r\nSource_Class_1=TA\r\n",
-       false, {"1|TA|||1|"}, {}},
-      {"Windows-1252 letters", "[CLASSES]\r\nSource_Class_1=TCaf\xE9\r\n", false, {"1|TCaf\xC3\xA9|||1|"}, {}},
-      {"UTF-8 letters", "[CLASSES]\r\nSource_Class_1=TCaf\xC3\xA9\r\n", false, {"1|TCaf\xC3\xA9|||1|"}, {}},
-      {"no ending key in a section", "[USER_SOURCE]\r\nDestination_Source_Line_1=x\r\n", false, {}, {}},
-      {"no file", "", true, {}, {}},
-      {"no INI text", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), false, {}, {}},
+       {"1|TA|||1|"}, {}, {}},
+      {"Windows-1252 letters", "[CLASSES]\r\nSource_Class_1=TCaf\xE9\r\n", {"1|TCaf\xC3\xA9|||1|"}, {}, {}},
+      {"UTF-8 letters", "[CLASSES]\r\nSource_Class_1=TCaf\xC3\xA9\r\n", {"1|TCaf\xC3\xA9|||1|"}, {}, {}},
   };
   // clang-format on
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
     messages.shown.clear();
+    log.clear();
     database->ClearAllCustomTables();
     const std::string path = dir / (std::string("in-") + std::to_string(&r - rows) + ".vexa");
-    if (!r.missing) WriteFile(path, r.bytes);
+    WriteFile(path, r.bytes);
     controls.SetText("ediDPR_USES", "kept?");
     auto host = Host(*database);
-    EXPECT_TRUE(Vexa_ImportFile(host, path).read);
+    const ImportResult result = Vexa_ImportFile(host, path);
+    EXPECT_TRUE(result.read);
     EXPECT_EQ(Rows(database->Components()), r.classes);
     EXPECT_EQ(Rows(database->UserSource()), r.userSource);
-    // Every such file sets the project options empty, after asking.
+    EXPECT_EQ(result.notImported, r.notImported);
+    // Such a file, having no project options, sets them empty after asking.
     EXPECT_EQ(controls.Text("ediDPR_USES"), "");
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(messages.shown[0].caption, "Attention");
-    EXPECT_EQ(messages.shown[1].text,
-              "Added: " + std::to_string(r.classes.size()) + " classes, ignored: 0\n\nFile : " + path);
+    const std::string& box = messages.shown[1].text;
+    EXPECT_TRUE(box.starts_with("Added: " + std::to_string(r.classes.size()) + " classes, ignored: 0\n")) << box;
+    EXPECT_TRUE(box.ends_with("\n\nFile : " + path)) << box;
+    std::string named;
+    for (const std::string& what : r.notImported) {
+      named += "\n  " + what;
+      EXPECT_TRUE(Logged(path + ": " + what + ": not imported")) << what;
+    }
+    if (!named.empty()) {
+      EXPECT_NE(box.find("\n\nNot imported: " + std::to_string(r.notImported.size()) + " records" + named + "\n\n"),
+                std::string::npos)
+          << box;
+    }
+  }
+}
+
+// A file that cannot be an exchange file is refused whole: nothing asked,
+// no option emptied, no record added, and the box says which file and why.
+TEST_F(ExchangeTest, FilesThatAreNoExchangeFilesChangeNothing) {
+  struct Row {
+    const char* what;
+    std::optional<std::string> bytes;  // nullopt: nothing at the path
+    const char* cause;                 // "" where any cause may be named
+  };
+  const std::string utf16 = std::string("\xFF\xFE[\0C\0L\0A\0S\0S\0E\0S\0]\0\r\0\n\0", 24);
+  // clang-format off
+  const Row rows[] = {
+      {"no file", std::nullopt, "the file does not exist"},
+      {"an empty file", "", "the file is empty"},
+      {"blanks only", " \r\n\t\r\n", "the file is empty"},
+      {"UTF-16 with its mark", utf16, "it is UTF-16 text"},
+      {"UTF-16 without a mark", utf16.substr(2), ""},
+      {"a picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), ""},
+      {"text of another kind", "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nSource_Class_1=TA\r\n",
+       "it holds none of the sections of an exchange file ([Vexa_Options], [PROJECT_UPDATE], [INCLUDE_FILES], "
+       "[CLASSES], [PROPERTIES], [UNIT_REMOVED], [USER_SOURCE])"},
+      {"garbage", "\x01\x02\xF0garbage;;==\r\n", "it holds none of the sections of an exchange file"},
+  };
+  // clang-format on
+  Insert(database->Components(), {{"NAME_VCL_COMPONENT", "TKept"}});
+  std::vector<std::pair<std::string, std::string>> refused;  // path and cause
+  for (const Row& r : rows) {
+    const std::string path = dir / (std::string("in-") + std::to_string(&r - rows) + ".vexa");
+    if (r.bytes) WriteFile(path, *r.bytes);
+    refused.emplace_back(path, r.cause);
+  }
+  fs::create_directories(dir / "folder.vexa");
+  refused.emplace_back(dir / "folder.vexa", "it is a folder, not a file");
+
+  for (const auto& [path, cause] : refused) {
+    SCOPED_TRACE(path);
+    messages.shown.clear();
+    for (const char* edit : kOptionEdits) controls.SetText(edit, std::string("kept ") + edit);
+    const auto options = OptionTexts(controls);
+    auto host = Host(*database);
+    EXPECT_FALSE(Vexa_ImportFile(host, path).read);
+    EXPECT_EQ(OptionTexts(controls), options);
+    EXPECT_EQ(Rows(database->Components()), std::vector<std::string>{"1|TKept|||0|"});
+    ASSERT_EQ(messages.shown.size(), 1u) << "no question, no counts";
+    EXPECT_EQ(messages.shown[0].caption, "Error");
+    EXPECT_EQ(messages.shown[0].icon, ui::MessageIcon::Error);
+    EXPECT_TRUE(messages.shown[0].text.starts_with("Cannot import " + path + ": " + cause)) << messages.shown[0].text;
   }
 }
 
@@ -323,6 +430,8 @@ TEST_F(ExchangeTest, ValuesWithLineBreaksAreRefusedBothWays) {
                          "1 Error, found #13#10 in Category: c\r",
                          "2 Error, found #13#10 in Source Class: TBad\nName",
                          "1 Error, found #13#10 in Dest Property: x\ry",
+                         "Exported: 2 classes, 1 properties, 0 obsolete units, 0 user source lines\n\nFile : " +
+                             dir / "out.vexa",
                      }));
   EXPECT_EQ(messages.shown[0].caption, "Vexa Converter");
   EXPECT_TRUE(
@@ -490,7 +599,7 @@ TEST(ExchangeButtons, AskForTheFileAndExportOrImport) {
   components.First();
   EXPECT_EQ(components.GetInt("ID_COMPONENT"), 1);
   EXPECT_EQ(components.GetString("NAME_VCL_COMPONENT"), "TA");
-  EXPECT_EQ(t.messages.shown.back().text, "Added: 1 classes, ignored: 0\n\nFile : " + t.dir / "rules.vexa");
+  EXPECT_EQ(t.messages.shown.back().text, ImportBox(1, 0, 0, 0, 0, 0, 0, 0, t.dir / "rules.vexa"));
   w->Close();
 }
 

@@ -93,6 +93,8 @@ TEST_F(ViewTest, ExportAndImportButtonsCarryTheRulesThroughAFile) {
   desktop.ScriptFile(dir / "rules.vexa");
   QTest::mouseClick(Widget<QPushButton>("AdvGlowButton3_EXP"), Qt::LeftButton);
   ASSERT_TRUE(testing::Exists(dir / "rules.vexa"));
+  EXPECT_EQ(messages.shown.back().text,
+            "Exported: 1 classes, 0 properties, 0 obsolete units, 0 user source lines\n\nFile : " + dir / "rules.vexa");
 
   messages.ScriptAnswer(ui::MessageResult::Yes);
   Controls().Click("Azzeratutteletabelle1");
@@ -108,7 +110,10 @@ TEST_F(ViewTest, ExportAndImportButtonsCarryTheRulesThroughAFile) {
       EXPECT_EQ(grid->GridModel()->index(0, static_cast<int>(c)).data().toString(), QStringLiteral("TAdvGlowButton"));
     }
   }
-  EXPECT_EQ(messages.shown.back().text, "Added: 1 classes, ignored: 0\n\nFile : " + dir / "rules.vexa");
+  EXPECT_EQ(messages.shown.back().text,
+            "Added: 1 classes, ignored: 0\nProperties: 0 added, 0 ignored\nObsolete units: 0 added, 0 ignored\n"
+            "User source lines: 0 added, 0 ignored\n\nFile : " +
+                dir / "rules.vexa");
 }
 
 }  // namespace

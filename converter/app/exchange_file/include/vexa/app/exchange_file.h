@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vexa/db/rule_database.h"
 #include "vexa/ui/message_service.h"
@@ -38,28 +39,35 @@ struct ExchangeFileHost {
 // through). A record without the value that ends its section on reading, or
 // whose ending value holds a line break, is left out with a log line and
 // takes no number; any other value with a line break is left out with a
-// message. A file that cannot be written is reported in an "Error" box
-// naming the file and the cause; false then.
+// message. Ends with an "Info" box of the records written per table and the
+// file. A file that cannot be written is reported in an "Error" box naming
+// the file and the cause; false then.
 bool Vexa_ExportFile(ExchangeFileHost& host, const std::string& path);
 
 struct ImportSectionCounts {
   int added = 0;
   int ignored = 0;  // already in the table
-  int refused = 0;  // a value with a line break
+  int refused = 0;  // no ending value, or a value with a line break
 };
 struct ImportResult {
-  bool read = false;  // false: the file could not be read, nothing changed
+  bool read = false;  // false: the file was refused or could not be read, nothing changed
   ImportSectionCounts classes, properties, units, userSource;
   bool optionsTaken = false;
+  // The records refused, each as "SECTION record N: why", in file order.
+  std::vector<std::string> notImported;
 };
 
 // Reads the file at `path`: the project options replace the edits (when an
 // option would replace a non-empty value, the user is asked first; template
 // file names must be plain names), and the records the tables do not hold
-// yet are appended, all in one transaction. Ends with the "Info" box of the
-// counts. A missing file or one that is no INI text reads as empty; a file
-// that cannot be read, or records the database refuses, are reported in an
-// "Error" box naming the file and the cause, and nothing changes.
+// yet are appended, all in one transaction: every numbered record of a
+// section, whatever gaps its numbering has. A user source rule marked case
+// sensitive is a new rule unless the same text is there. Ends with the
+// "Info" box of the counts of every table and the records not imported. A
+// file that is no exchange file (missing, a folder, empty, UTF-16, not text,
+// none of its sections), that cannot be read, or whose records the database
+// refuses, is reported in an "Error" box naming the file and the cause, and
+// nothing changes.
 ImportResult Vexa_ImportFile(ExchangeFileHost& host, const std::string& path);
 
 // `AdvGlowButton3_EXPClick` and `AdvGlowButton_IMP_CClick`: the dialog, then

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "vexa/rtl/textfile.h"
 
@@ -42,6 +43,9 @@ class ExchangeIni {
   explicit ExchangeIni(std::string_view text);
   std::optional<std::string> Find(std::string_view section, std::string_view key) const;
   std::string Read(std::string_view section, std::string_view key) const { return Find(section, key).value_or(""); }
+  bool HasSection(std::string_view section) const;
+  // The names of the section's keys, folded (rtl::FoldCase), in no order.
+  std::vector<std::string> KeyNames(std::string_view section) const;
 
  private:
   std::unordered_map<std::string, std::unordered_map<std::string, std::string>> sections_;
