@@ -208,6 +208,24 @@ TEST(VexaProgram, UnreachableServiceStopsTheProgram) {
   ::close(fd);
 }
 
+// Rule data whose clear rows begin after a gap stops start-up, and the box
+// says which section lacks its row 1 and where its rows begin.
+TEST(VexaProgram, RuleDataWithoutRowOneStopsAndSaysWhy) {
+  using vexa::testing::TricklingServer;
+  using namespace std::chrono_literals;
+  const std::string reply =
+      "<HTML><BODY>\r\n[Update]\r\nValue=A\r\n[Conversion-Clear]\r\nClass_2=TEdit\r\nProperty_2=Ctl3D\r\n"
+      "[Conversion-Position]\r\nClass_1=TButton\r\n</BODY></HTML>";
+  TricklingServer service([&](const std::string&) { return TricklingServer::Whole(reply); }, 10ms);
+  TempDir dir;
+  EXPECT_EQ(RunVexaHeadless(dir, "/proj", "VEXA_SERVICE_URL='" + service.Url("/firemon/") + "' "), 2);
+  EXPECT_NE(ReadFile(dir / "output.txt")
+                .find("[Info] [C101] There is any connection problem with online DataBase Conversion\n"
+                      "[Conversion-Clear] has no row 1: its rows begin at row 2, after a gap"),
+            std::string::npos)
+      << ReadFile(dir / "output.txt");
+}
+
 // A page that trickles its answer, one byte every 2 s so that no single read
 // ever times out, holds start-up only for the bound of its exchange: the
 // locator's then counts as unanswered, the service's like an unreachable one.

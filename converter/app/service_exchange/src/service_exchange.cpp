@@ -2,6 +2,8 @@
 #include "vexa/app/service_exchange.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 #include "vexa/app/service_http.h"
 #include "vexa/engine/run_services.h"
@@ -52,6 +54,28 @@ bool Flag(const IniText& ini, std::string_view section, const std::string& key) 
   return Ini_TextValue(ini, section, key) == "1";
 }
 
+// Why a table's section of the reply has no row 1, for the box that stops
+// the program: no such section, a row 1 without `names`, or rows that
+// begin after a gap.
+std::string MissingFirstRow(const IniText& ini, std::string_view section, std::string_view names) {
+  const std::string header = "[" + std::string(section) + "]";
+  if (!ini.HasSection(section)) return "the reply has no " + header + " section";
+  std::optional<std::uint64_t> first;
+  for (const std::string& key : ini.KeyNames(section)) {
+    const std::size_t mark = key.rfind('_');
+    if (mark == std::string::npos) continue;
+    const std::string digits = key.substr(mark + 1);
+    if (digits.empty() || digits.size() > 18 || digits.front() == '0' ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    const std::uint64_t n = std::stoull(digits);
+    if (!first || n < *first) first = n;
+  }
+  if (!first) return header + " holds no numbered row";
+  if (*first == 1) return "row 1 of " + header + " has no " + std::string(names) + " value";
+  return header + " has no row 1: its rows begin at row " + std::to_string(*first) + ", after a gap";
+}
+
 // Reads "Conversion-Clear" rows 1, 2, ... into the table; false when row 1
 // is missing.
 bool LoadClearRows(ServiceExchangeHost& h, const IniText& ini) {
@@ -63,7 +87,7 @@ bool LoadClearRows(ServiceExchangeHost& h, const IniText& ini) {
     const std::string prop = Ini_TextValue(ini, kSection, "Property_" + n);
     if (cls.empty() && prop.empty()) {
       if (i == 1) {
-        Warn(h, kMessageNoClearRows);
+        Warn(h, std::string(kMessageNoClearRows) + "\n" + MissingFirstRow(ini, kSection, "Class_1 or Property_1"));
         return false;
       }
       break;
@@ -89,7 +113,7 @@ bool LoadPositionRows(ServiceExchangeHost& h, const IniText& ini) {
     const std::string cls = Ini_TextValue(ini, kSection, "Class_" + n);
     if (cls.empty()) {
       if (i == 1) {
-        Warn(h, kMessageNoPositionRows);
+        Warn(h, std::string(kMessageNoPositionRows) + "\n" + MissingFirstRow(ini, kSection, "Class_1"));
         return false;
       }
       break;

@@ -117,6 +117,16 @@ std::string IniText::Value(std::string_view section, std::string_view key) const
   return k == s->second.end() ? std::string() : k->second;
 }
 
+bool IniText::HasSection(std::string_view section) const { return sections_.contains(rtl::FoldCase(section)); }
+
+std::vector<std::string> IniText::KeyNames(std::string_view section) const {
+  std::vector<std::string> names;
+  auto s = sections_.find(rtl::FoldCase(section));
+  if (s == sections_.end()) return names;
+  for (const auto& [name, value] : s->second) names.push_back(name);
+  return names;
+}
+
 std::string Ini_TextValue(const IniText& ini, std::string_view section, std::string_view key) {
   return ini.Value(section, key);
 }

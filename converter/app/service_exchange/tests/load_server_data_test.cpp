@@ -199,14 +199,25 @@ TEST(Load_ServerData, MissingFirstRowsStopAfterBothTablesWereRead) {
     std::size_t clearRows;
     std::size_t positionRows;
   };
-  const std::string c101 = "[C101] There is any connection problem with online DataBase Conversion";
-  const std::string c102 = "[C102] There is any connection problem with online DataBase Conversion";
+  const std::string c101 = "[C101] There is any connection problem with online DataBase Conversion\n";
+  const std::string c102 = "[C102] There is any connection problem with online DataBase Conversion\n";
   // clang-format off
   const Case cases[] = {
-      {"no clear rows", "[Update]\r\nValue=A\r\n[Conversion-Clear]\r\nClass_2=TEdit\r\n" + kPositionRows, {c101}, 0,
-       1},
-      {"no position rows", "[Update]\r\nValue=A\r\n" + kClearRows, {c102}, 1, 0},
-      {"neither", "[Update]\r\nValue=A\r\n", {c101, c102}, 0, 0},
+      {"clear rows after a gap", "[Update]\r\nValue=A\r\n[Conversion-Clear]\r\nClass_12=TEdit\r\nProperty_3=Ctl3D\r\n" +
+       kPositionRows, {c101 + "[Conversion-Clear] has no row 1: its rows begin at row 3, after a gap"}, 0, 1},
+      {"a clear row 1 without names",
+       "[Update]\r\nValue=A\r\n[Conversion-Clear]\r\nClass_1=\r\nIdeXE2Out_1=1\r\nClass_2=TEdit\r\n" + kPositionRows,
+       {c101 + "row 1 of [Conversion-Clear] has no Class_1 or Property_1 value"}, 0, 1},
+      {"a clear section without rows", "[Update]\r\nValue=A\r\n[Conversion-Clear]\r\nClass=TEdit\r\n" + kPositionRows,
+       {c101 + "[Conversion-Clear] holds no numbered row"}, 0, 1},
+      {"no position rows", "[Update]\r\nValue=A\r\n" + kClearRows,
+       {c102 + "the reply has no [Conversion-Position] section"}, 1, 0},
+      {"a position row 1 without its class",
+       "[Update]\r\nValue=A\r\n" + kClearRows + "[Conversion-Position]\r\nIdeXE2Out_1=1\r\n",
+       {c102 + "row 1 of [Conversion-Position] has no Class_1 value"}, 1, 0},
+      {"neither", "[Update]\r\nValue=A\r\n",
+       {c101 + "the reply has no [Conversion-Clear] section", c102 + "the reply has no [Conversion-Position] section"},
+       0, 0},
   };
   // clang-format on
   for (const Case& c : cases) {

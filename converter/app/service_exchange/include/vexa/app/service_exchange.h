@@ -33,6 +33,9 @@ inline constexpr std::string_view kStatusImported = "Importing data... done.";
 inline constexpr std::string_view kStatusReady = "Select directory and press Convert";
 inline constexpr std::string_view kMessageOffline = "Vexa Server is offline - check internet connection";
 inline constexpr std::string_view kMessageNewVersion = "A new version of VEXA is available for download";
+// The two boxes of a table without row 1 go on, on their own line, with
+// the cause: the section missing, row 1 without its names, or a gap before
+// the first row.
 inline constexpr std::string_view kMessageNoClearRows =
     "[C101] There is any connection problem with online DataBase Conversion";
 inline constexpr std::string_view kMessageNoPositionRows =

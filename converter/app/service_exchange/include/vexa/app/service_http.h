@@ -58,6 +58,9 @@ class IniText {
  public:
   explicit IniText(std::string_view text);
   std::string Value(std::string_view section, std::string_view key) const;
+  bool HasSection(std::string_view section) const;
+  // The names of the section's keys, folded (rtl::FoldCase), in order.
+  std::vector<std::string> KeyNames(std::string_view section) const;
 
  private:
   // Section and key names folded for comparison; only a section's first
