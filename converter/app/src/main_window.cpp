@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "vexa/app/folder_size.h"
+#include "vexa/app/service_exchange.h"
 #include "vexa/app/settings.h"
 #include "vexa/app/window_controls.h"
 #include "vexa/engine/text_utils.h"
@@ -213,6 +214,11 @@ void TfrmVexaMain::SetChartBar(std::string_view bar, std::int64_t kb) {
 }
 
 void TfrmVexaMain::ediDir_PartenzaChange() {
+  // A new source: the heading, file name and destination size of the last
+  // pass are not about it.
+  controls_.SetCaption("lblInfoImage", std::string(kStatusReady));
+  controls_.SetCaption("lblFile", "");
+  SetChartBar(kChartFireMonkeyBar, 0);
   SetChartBar(kChartVclBar,
               Folder_SizeKB(engine::Add_Backslash(rtl::NormalizePath(controls_.Text("ediDir_Partenza"))) + "*.*"));
   controls_.SetVisible("Chart1", true);
@@ -230,7 +236,9 @@ void TfrmVexaMain::Label15Click() { OpenWebPage(links.webSite); }
 void TfrmVexaMain::Label26Click() { OpenWebPage(links.questionsPage); }
 
 void TfrmVexaMain::AdvGlowButton2Click() {
-  desktop_.OpenDocument(engine::Add_Backslash(controls_.Text("ediDestDir")) + "VEXA_log.txt");
+  const std::string log = engine::Add_Backslash(controls_.Text("ediDestDir")) + "VEXA_log.txt";
+  if (auto why = desktop_.OpenDocument(log))
+    messages_.Show("Cannot open " + log + ": " + *why, "Warning", ui::MessageIcon::Warning);
 }
 
 void TfrmVexaMain::AdvPolyPagerChange() {

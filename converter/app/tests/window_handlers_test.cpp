@@ -83,6 +83,18 @@ TEST(Openers, FoldersLinksAndTheLogGoThroughTheDesktop) {
   EXPECT_EQ(win.desktop.calls, expected);
   EXPECT_EQ(win.pump.calls, 4);  // pending messages after each open but the log's
   EXPECT_EQ(win.c.Caption("Label15"), win.w.links.webSite);
+  EXPECT_TRUE(win.messages.shown.empty());
+}
+
+TEST(Openers, ALogThatNothingCouldOpenIsReported) {
+  Window win;
+  win.c.SetText("ediDestDir", "/p/out");
+  win.desktop.documentFailure = "no program could open it";
+  win.c.Click("AdvGlowButton2");
+  ASSERT_EQ(win.messages.shown.size(), 1u);
+  EXPECT_EQ(win.messages.shown[0].text, "Cannot open /p/out/VEXA_log.txt: no program could open it");
+  EXPECT_EQ(win.messages.shown[0].caption, "Warning");
+  EXPECT_EQ(win.messages.shown[0].icon, ui::MessageIcon::Warning);
 }
 
 TEST(PageChange, DestinationLabelFollowsTheFireMonkeyBox) {

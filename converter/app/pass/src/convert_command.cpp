@@ -72,6 +72,29 @@ std::string CompletionStatus(const TfrmVexaMain& w, const engine::ConversionCont
   return "FireMonkey migration completed";
 }
 
+std::string_view FailureStatus(PassOutcome outcome) {
+  switch (outcome) {
+    case PassOutcome::NoFormFile:
+      return kStatusNoFormFile;
+    case PassOutcome::CopyFailed:
+      return kStatusCopyFailed;
+    default:
+      return kStatusFailed;
+  }
+}
+
+// The file label and the destination's bar show the pass under way, never
+// an earlier one.
+void ForgetLastPass(TfrmVexaMain& w) {
+  w.Controls().SetCaption("lblFile", "");
+  w.SetChartBar(kChartFireMonkeyBar, 0);
+}
+
+void ShowFailed(TfrmVexaMain& w, PassOutcome outcome) {
+  w.Controls().SetCaption("lblInfoImage", std::string(FailureStatus(outcome)));
+  ForgetLastPass(w);
+}
+
 void ConvertCommand(TfrmVexaMain& w, const ConvertFileFn& convertFile) {
   ui::OptionControls& c = w.Controls();
   engine::ConversionContext& ctx = w.Context();
@@ -105,9 +128,11 @@ void ConvertCommand(TfrmVexaMain& w, const ConvertFileFn& convertFile) {
 
   // 8-16. The window is locked while the pass runs and unlocked on every way
   // out. The destination edit and its picker are locked too: the unit
-  // converter reads the edit for every unit.
+  // converter reads the edit for every unit; and the source edit and its
+  // picker, whose change would make the window show another project.
   {
-    auto busy = w.Busy({"btnConvertFM", "AdvPolyPager", "ediDestDir", "AdvGlowButton1"});
+    auto busy =
+        w.Busy({"btnConvertFM", "AdvPolyPager", "ediDestDir", "AdvGlowButton1", "ediDir_Partenza", "SpeedButton1"});
     w.Desktop().SetBusyCursor(true);
     rtl::ScopeExit normalCursor([&w] { w.Desktop().SetBusyCursor(false); });
 
@@ -115,11 +140,15 @@ void ConvertCommand(TfrmVexaMain& w, const ConvertFileFn& convertFile) {
     if (!settings.empty()) engine::Ini_Write(w.Messages(), settings, "Debug", "LastOperation", "StartConvert");
     ctx.iNumFileElaborati = 0;
     w.Log().Clear();
+    ForgetLastPass(w);
 
-    Convert_ProjectFolder(w, source, convertFile);
+    const PassOutcome outcome = Convert_ProjectFolder(w, source, convertFile);
 
     w.Messages().Beep();  // the system sound "SYSTEMASTERISK"
-    c.SetCaption("lblInfoImage", CompletionStatus(w, ctx));
+    if (outcome == PassOutcome::Complete)
+      c.SetCaption("lblInfoImage", CompletionStatus(w, ctx));
+    else
+      ShowFailed(w, outcome);
   }
   // 17.
   if (ctx.bMessaggio_Files_CPP) w.Messages().Show(std::string(kMobileCppNote), "Note", ui::MessageIcon::Warning);
@@ -134,6 +163,7 @@ void btnConvertFMClick(TfrmVexaMain& window, const ConvertFileFn& convertFile) {
     // The pass reports its own failures; this is what fails around it (a
     // rule edit that cannot be posted, the settings file).
     window.Log().Log_Line("[Error] " + std::string(e.what()));
+    ShowFailed(window, PassOutcome::Failed);
     window.Messages().Show(e.what(), "Error", ui::MessageIcon::Error);
   }
 }

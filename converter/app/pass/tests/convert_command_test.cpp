@@ -8,7 +8,9 @@
 #include <functional>
 
 #include "pass_test_support.h"
+#include "vexa/app/window_controls.h"
 #include "vexa/rtl/ini.h"
+#include "vexa/rtl/text.h"
 
 namespace vexa::app {
 namespace {
@@ -282,12 +284,104 @@ TEST_F(ConvertCommandTest, AfterAnExceptionTheWindowIsIdleAndTheLogSaved) {
   EXPECT_EQ(desktop.back().what, "NormalCursor");
 }
 
-TEST_F(ConvertCommandTest, APassWithoutFormsStillEndsWithSoundAndStatus) {
-  std::filesystem::remove(S + "Main.dfm");
-  Convert();
-  EXPECT_EQ(Texts(), std::vector<std::string>{std::string(kNoFormFileMessage)});
-  EXPECT_EQ(started.win.messages.beeps, 1);
-  EXPECT_EQ(c().Caption("lblInfoImage"), "FireMonkey migration completed");
+// The window after a real pass of the engine over a project: the heading,
+// the last file converted and the destination's size.
+struct ShownPass {
+  std::string heading;
+  std::string file;
+  int destinationKB = 0;
+  int sourceKB = 0;
+};
+ShownPass Shown(TfrmVexaMain& w) {
+  return {w.Controls().Caption("lblInfoImage"), w.Controls().Caption("lblFile"),
+          w.Controls().State(kChartFireMonkeyBar).position, w.Controls().State(kChartVclBar).position};
+}
+
+// A pass that does not complete says so, and shows nothing of the pass
+// before it: not its file, not its destination's size. The sound still
+// ends it.
+TEST_F(ConvertCommandTest, APassThatDoesNotCompleteSaysSoAndShowsNothingOfTheLastOne) {
+  struct Row {
+    const char* what;
+    std::function<void(const std::string& source, const std::string& destination, FakeConverter&)> spoil;
+    std::string_view heading;
+    std::string box;  // how the first box begins
+  };
+  // clang-format off
+  const Row rows[] = {
+      {"no form file", [](const std::string& s, const std::string&, FakeConverter&) {
+         std::filesystem::remove(s + "Main.dfm"); },
+       kStatusNoFormFile, std::string(kNoFormFileMessage)},
+      {"a unit fails", [](const std::string&, const std::string&, FakeConverter& f) { f.throwAt = "Main.dfm"; },
+       kStatusFailed, "unit steps failed on Main.dfm"},
+      {"a project file cannot be copied", [](const std::string& s, const std::string& d, FakeConverter&) {
+         WriteFile(s + "Project1.dpr", kDpr);
+         std::filesystem::create_directories(d + "Project1.dpr/taken");
+       },
+       kStatusCopyFailed, "Copy error"},
+  };
+  // clang-format on
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    StartedWindow fresh;
+    TempDir project;
+    const std::string source = project / "src/";
+    const std::string destination = project / "out/";
+    WriteFile(source + "Main.dfm", "object frmMain: TfrmMain\r\n  Caption = 'Main'\r\nend\r\n");
+    WriteFile(source + "Main.pas",
+              "unit Main;\r\ninterface\r\nimplementation\r\n// " + std::string(8192, 'n') + "\r\nend.\r\n");
+    TfrmVexaMain& window = *fresh.win.w;
+    window.Controls().SetText("ediDir_Partenza", source);
+    window.Controls().SetText("ediDestDir", destination);
+    btnConvertFMClick(window, EngineConvertFile(window.Services()));
+    const ShownPass done = Shown(window);
+    ASSERT_EQ(done.heading, "FireMonkey migration completed") << rtl::Join(fresh.win.Texts(), "\n");
+    ASSERT_EQ(done.file, source + "Main.dfm");
+    ASSERT_GE(done.destinationKB, 8);
+
+    FakeConverter converter;
+    r.spoil(source, destination, converter);
+    fresh.win.messages.shown.clear();
+    btnConvertFMClick(window, converter.Fn(window.Controls()));
+    const ShownPass failed = Shown(window);
+    EXPECT_EQ(failed.heading, r.heading);
+    EXPECT_EQ(failed.file, "");
+    EXPECT_EQ(failed.destinationKB, 0);
+    EXPECT_EQ(failed.sourceKB, done.sourceKB) << "the source is the same";
+    ASSERT_FALSE(fresh.win.messages.shown.empty());
+    EXPECT_TRUE(fresh.win.messages.shown[0].text.starts_with(r.box)) << fresh.win.messages.shown[0].text;
+    EXPECT_EQ(fresh.win.messages.beeps, 2);
+  }
+}
+
+// Choosing another source puts the window back to where it waits for a
+// pass: the chart compares the new source with nothing yet.
+TEST_F(ConvertCommandTest, ANewSourceShowsNothingOfThePassBefore) {
+  btnConvertFMClick(w(), EngineConvertFile(w().Services()));
+  ASSERT_EQ(Shown(w()).heading, "FireMonkey migration completed");
+  ASSERT_FALSE(Shown(w()).file.empty());
+
+  const std::string other = dir / "other/";
+  WriteFile(other + "Big.pas", std::string(5 * 1024, 'b'));
+  w().SetChartBar(kChartFireMonkeyBar, 7);
+  c().SetText("ediDir_Partenza", other);
+  const ShownPass shown = Shown(w());
+  EXPECT_EQ(shown.heading, "Select directory and press Convert");
+  EXPECT_EQ(shown.file, "");
+  EXPECT_EQ(shown.destinationKB, 0);
+  EXPECT_EQ(shown.sourceKB, 5);
+}
+
+TEST_F(ConvertCommandTest, TheSourceCannotChangeWhileThePassRuns) {
+  std::vector<bool> enabled;
+  ConvertFileFn inner = fake.Fn(c());
+  btnConvertFMClick(w(), [&](const std::string& input, bool sourceOnly) {
+    enabled = {c().Enabled("ediDir_Partenza"), c().Enabled("SpeedButton1")};
+    inner(input, sourceOnly);
+  });
+  EXPECT_EQ(enabled, (std::vector<bool>{false, false}));
+  EXPECT_TRUE(c().Enabled("ediDir_Partenza"));
+  EXPECT_TRUE(c().Enabled("SpeedButton1"));
 }
 
 }  // namespace

@@ -115,10 +115,10 @@ std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogOption
 }
 
 // The desktop's opener first; xdg-open, with the target as its one
-// argument, when the desktop has none.
-void OpenWithDesktop(const QUrl& url) {
-  if (QDesktopServices::openUrl(url)) return;
-  QProcess::startDetached(QStringLiteral("xdg-open"), {url.isLocalFile() ? url.toLocalFile() : url.toString()});
+// argument, when the desktop has none. False when neither could start.
+bool OpenWithDesktop(const QUrl& url) {
+  if (QDesktopServices::openUrl(url)) return true;
+  return QProcess::startDetached(QStringLiteral("xdg-open"), {url.isLocalFile() ? url.toLocalFile() : url.toString()});
 }
 
 }  // namespace
@@ -149,10 +149,13 @@ void QtDesktopServices::OpenFolder(const std::string& folder) {
   OpenWithDesktop(QUrl::fromLocalFile(info.absoluteFilePath()));
 }
 
-void QtDesktopServices::OpenDocument(const std::string& file) {
+std::optional<std::string> QtDesktopServices::OpenDocument(const std::string& file) {
   const QFileInfo info(ToQt(file));
-  if (file.empty() || !info.isFile()) return;
-  OpenWithDesktop(QUrl::fromLocalFile(info.absoluteFilePath()));
+  if (file.empty() || !info.exists()) return "the file does not exist";
+  if (!info.isFile()) return "it is not a file";
+  if (!OpenWithDesktop(QUrl::fromLocalFile(info.absoluteFilePath())))
+    return "no program could open it (the desktop has no opener for it and xdg-open is missing)";
+  return std::nullopt;
 }
 
 void QtDesktopServices::OpenUrl(const std::string& url) {

@@ -89,9 +89,9 @@ TEST(QtDesktop, OpensOnlyExistingTargetsAndWebAddresses) {
   desktop.OpenFolder(dir / "out");
   desktop.OpenFolder(dir / "missing");
   desktop.OpenFolder(dir / "out/VEXA_log.txt");  // not a folder
-  desktop.OpenDocument(dir / "out/VEXA_log.txt");
-  desktop.OpenDocument(dir / "out");  // not a file
-  desktop.OpenDocument(dir / "out/none.txt");
+  EXPECT_EQ(desktop.OpenDocument(dir / "out/VEXA_log.txt"), std::nullopt);
+  EXPECT_EQ(desktop.OpenDocument(dir / "out"), "it is not a file");
+  EXPECT_EQ(desktop.OpenDocument(dir / "out/none.txt"), "the file does not exist");
   desktop.OpenUrl("https://vexa.example/faq/");
   desktop.OpenUrl("javascript:alert(1)");
   desktop.OpenUrl("file:///etc/passwd");
@@ -110,6 +110,45 @@ TEST(QtDesktop, OpensOnlyExistingTargetsAndWebAddresses) {
   desktop.SetBusyCursor(false);
   desktop.SetBusyCursor(false);  // one too many does no harm
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// "Open in NotePad" on the Last Log page of the window with the desktop's
+// own services: a log that is missing, or that no program on this desktop
+// can open, is reported; one that opens is not.
+TEST_F(ViewTest, OpenInNotePadSaysWhenNothingCouldOpenTheLog) {
+  QtDesktopServices qtDesktop;
+  window = std::make_unique<TfrmVexaMain>(
+      WindowEnvironment{.messages = messages, .pump = pump, .desktop = qtDesktop, .programFolder = dir / "prog"});
+  view = std::make_unique<MainWindowView>(*window);
+  view->show();
+  Controls().SetText("ediDestDir", dir / "out");
+  ShowPage("Last Log");
+  auto* button = Widget<QPushButton>("AdvGlowButton2");
+  const std::string log = dir / "out/VEXA_log.txt";
+
+  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "Cannot open " + log + ": the file does not exist");
+  EXPECT_EQ(messages.shown[0].icon, ui::MessageIcon::Warning);
+
+  // No desktop opener and no xdg-open to be found.
+  testing::WriteFile(log, "Operation Complete\r\n");
+  {
+    ScopedEnv path("PATH", dir / "no-programs");
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  ASSERT_EQ(messages.shown.size(), 2u);
+  EXPECT_TRUE(messages.shown[1].text.starts_with("Cannot open " + log + ": no program could open it"))
+      << messages.shown[1].text;
+
+  Opener opener;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
+  QTest::mouseClick(button, Qt::LeftButton);
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  EXPECT_EQ(opener.opened, QStringList{QUrl::fromLocalFile(QString::fromStdString(log)).toString()});
+  EXPECT_EQ(messages.shown.size(), 2u) << "an opened log is not reported";
+  view.reset();
+  window.reset();  // before the desktop it uses
 }
 
 }  // namespace

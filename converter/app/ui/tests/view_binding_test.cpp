@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 
+#include "vexa/app/convert_command.h"
 #include "vexa/app/folder_size.h"
 #include "vexa/app/ui/qt_services.h"
 #include "vexa/app/ui/size_chart.h"
@@ -292,6 +293,62 @@ TEST_F(ViewBinding, TypingTheSourceFolderFillsTheSizeChart) {
   // Text set from code reaches the edit.
   Controls().SetText("ediDestDir", "/out/FireMonkey");
   EXPECT_EQ(Widget<QLineEdit>("ediDestDir")->text(), QStringLiteral("/out/FireMonkey"));
+}
+
+// The Convert page shows the project at hand only: a pass that fails says
+// so and leaves neither the file name nor the destination's bar of the pass
+// before it, and a source picked anew is compared with nothing yet.
+TEST_F(ViewBinding, TheConvertPageShowsNoEarlierPassAfterAFailureOrANewSource) {
+  const std::string first = dir / "first/";
+  const std::string second = dir / "second/";
+  WriteFile(first + "Main.dfm", "object frmMain: TfrmMain\r\n  Caption = 'Main'\r\nend\r\n");
+  WriteFile(first + "Main.pas", "unit Main;\r\ninterface\r\nimplementation\r\n// " + std::string(8192, 'm') +
+                                    "\r\nend.\r\n");
+  WriteFile(second + "Lone.pas", std::string(4096, 'l'));
+  // The library-unit texts lie beside the built program; nobody watches the
+  // pauses between the phases.
+  window = std::make_unique<TfrmVexaMain>(WindowEnvironment{
+      .messages = messages, .pump = pump, .desktop = desktop, .programFolder = VEXA_BIN_DIR, .watched = false});
+  view = std::make_unique<MainWindowView>(*window);
+  InstallConvertHooks(*window);
+  window->FormCreate();
+  db::Table& rules = window->Database()->ClearPro();  // what the service would have loaded
+  rules.Append();
+  rules.SetInt("ID", 1);
+  rules.SetString("CLASS", "TButton");
+  rules.SetString("PROPERTY", "Ctl3D");
+  rules.Post();
+  view->show();
+  ShowPage("Convert");
+  Controls().SetText("ediDestDir", dir / "out");
+  auto heading = [&] { return Widget<QLabel>("lblInfoImage")->text().toStdString(); };
+  auto file = [&] { return Widget<QLabel>("lblFile")->text().toStdString(); };
+  auto bars = [&] {
+    view->Chart()->repaint();
+    return std::pair{view->Chart()->BarRects().at(0).height(), view->Chart()->BarRects().at(1).height()};
+  };
+
+  desktop.ScriptFolder(first);
+  QTest::mouseClick(Widget<QPushButton>("SpeedButton1"), Qt::LeftButton);
+  QTest::mouseClick(Widget<QPushButton>("btnConvertFM"), Qt::LeftButton);
+  EXPECT_EQ(heading(), "FireMonkey migration completed");
+  EXPECT_EQ(file(), first + "Main.dfm");
+  EXPECT_GT(bars().second, 0);
+
+  desktop.ScriptFolder(second);
+  QTest::mouseClick(Widget<QPushButton>("SpeedButton1"), Qt::LeftButton);
+  EXPECT_EQ(heading(), "Select directory and press Convert");
+  EXPECT_EQ(file(), "");
+  EXPECT_GT(bars().first, 0);
+  EXPECT_EQ(bars().second, 0) << "the old destination is not compared with the new source";
+
+  messages.shown.clear();
+  QTest::mouseClick(Widget<QPushButton>("btnConvertFM"), Qt::LeftButton);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_TRUE(messages.shown[0].text.starts_with(std::string(kNoFormFileMessage))) << messages.shown[0].text;
+  EXPECT_EQ(heading(), std::string(kStatusNoFormFile));
+  EXPECT_EQ(file(), "");
+  EXPECT_EQ(bars().second, 0);
 }
 
 TEST_F(ViewBinding, ThePageListGoesThroughTheModelAndExitCloses) {

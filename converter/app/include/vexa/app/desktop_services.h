@@ -34,8 +34,9 @@ class DesktopServices {
   virtual std::optional<std::string> OpenFileDialog(const FileDialogOptions&) { return std::nullopt; }
   // Shows a folder in the file manager.
   virtual void OpenFolder(const std::string& folder) = 0;
-  // Opens a file with the program associated with its kind.
-  virtual void OpenDocument(const std::string& file) = 0;
+  // Opens a file with the program associated with its kind; the cause when
+  // nothing could open it (no such file, no program for it).
+  virtual std::optional<std::string> OpenDocument(const std::string& file) = 0;
   virtual void OpenUrl(const std::string& url) = 0;
   // The hour-glass cursor on (true) or back to normal (false).
   virtual void SetBusyCursor(bool busy) = 0;
@@ -46,7 +47,7 @@ class HeadlessDesktopServices final : public DesktopServices {
  public:
   std::optional<std::string> BrowseFolder(const std::string&) override { return std::nullopt; }
   void OpenFolder(const std::string&) override {}
-  void OpenDocument(const std::string&) override {}
+  std::optional<std::string> OpenDocument(const std::string&) override { return "there is no desktop to open it on"; }
   void OpenUrl(const std::string&) override {}
   void SetBusyCursor(bool) override {}
 };
@@ -80,12 +81,16 @@ class RecordingDesktopServices final : public DesktopServices {
     return FileAnswer("OpenFileDialog", options);
   }
   void OpenFolder(const std::string& folder) override { calls.push_back({"OpenFolder", folder}); }
-  void OpenDocument(const std::string& file) override { calls.push_back({"OpenDocument", file}); }
+  std::optional<std::string> OpenDocument(const std::string& file) override {
+    calls.push_back({"OpenDocument", file});
+    return documentFailure;
+  }
   void OpenUrl(const std::string& url) override { calls.push_back({"OpenUrl", url}); }
   void SetBusyCursor(bool busy) override { calls.push_back({busy ? "BusyCursor" : "NormalCursor", ""}); }
 
   std::vector<Call> calls;
   std::vector<FileDialogOptions> fileDialogs;  // what each file dialog offered
+  std::optional<std::string> documentFailure;  // what OpenDocument answers: nullopt, the file opened
 
  private:
   std::optional<std::string> FileAnswer(const char* what, const FileDialogOptions& options) {

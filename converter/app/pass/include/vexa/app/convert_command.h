@@ -23,13 +23,19 @@ inline constexpr std::string_view kStructureTableMissing =
 inline constexpr std::string_view kNoSourcePath = "Source Path is not indicate";
 inline constexpr std::string_view kNoDestinationPath = "Destination Path is not indicate";
 inline constexpr std::string_view kSameFolders = "Destination Path is not correct";
+// The status after a pass that did not complete.
+inline constexpr std::string_view kStatusNoFormFile = "Nothing converted: no DFM / XFM or FMX file found";
+inline constexpr std::string_view kStatusCopyFailed = "Conversion stopped: a file could not be copied";
+inline constexpr std::string_view kStatusFailed = "Conversion stopped by an error";
 inline constexpr std::string_view kMobileCppNote =
     "For Mobile C++ project, you must manually add all the files to the project";
 
 // `btnConvertFMClick`: posts pending rule edits, checks the options, the rule
 // data and the folders, sets the conversion context, runs one folder pass
-// with the window locked and reports the end (sound, status, note). The
-// window is back to idle whenever it returns. When the in-memory clear table
+// with the window locked and reports the end (sound, status, note). A pass
+// that did not complete says so in the status, and the file label and the
+// destination's bar of the size chart are emptied: they would show an
+// earlier pass. The window is back to idle whenever it returns. When the in-memory clear table
 // is empty the window is closed (the program ends) and the command returns.
 void btnConvertFMClick(TfrmVexaMain& window, const ConvertFileFn& convertFile);
 

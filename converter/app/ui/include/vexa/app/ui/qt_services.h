@@ -46,8 +46,9 @@ class QtDesktopServices final : public DesktopServices {
   std::optional<std::string> OpenFileDialog(const FileDialogOptions& options) override;
   // Only an existing folder is opened.
   void OpenFolder(const std::string& folder) override;
-  // Only an existing regular file is opened.
-  void OpenDocument(const std::string& file) override;
+  // Only an existing regular file is opened: by the desktop's opener, else
+  // by xdg-open.
+  std::optional<std::string> OpenDocument(const std::string& file) override;
   // Only http and https addresses are opened.
   void OpenUrl(const std::string& url) override;
   void SetBusyCursor(bool busy) override;
