@@ -12,8 +12,10 @@
 // connections. --status, --message and --link replace the data file's
 // [Update] values (for tests of the client). --request-log appends one line
 // per request answered: method, path, status and, for a post, its form.
-// Connections idle or slow beyond a few seconds are closed, so that held
-// connections cannot keep others from an answer. SIGINT or SIGTERM ends it.
+// Connections idle or slow beyond a few seconds are closed (a request head
+// must be whole within 2 s), and a head past 16 KB is refused with 431, so
+// that held connections cannot keep others from an answer. SIGINT or
+// SIGTERM ends it.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
