@@ -295,10 +295,13 @@ GuardedServer::Next GuardedServer::Route(Connection& c, Clock::time_point now, F
   if (!c.started) {
     c.started = true;
     c.startedAt = now;
+    c.framer = RequestFramer(limits_.maxHeadBytes, limits_.maxBodyBytes);
   }
-  RequestFrame frame = FrameRequest(c.held, limits_.maxHeadBytes, limits_.maxBodyBytes);
+  RequestFrame frame = c.framer.Frame(c.held);
   if (frame.expectsContinue && TakeExpectContinue(c.held, frame.headSize)) {
-    frame = FrameRequest(c.held, limits_.maxHeadBytes, limits_.maxBodyBytes);
+    // The head changed: framed anew, once.
+    c.framer = RequestFramer(limits_.maxHeadBytes, limits_.maxBodyBytes);
+    frame = c.framer.Frame(c.held);
     if (frame.framing == Framing::Incomplete) SendNow(c.fd, "HTTP/1.1 100 Continue\r\n\r\n");
   }
   switch (frame.framing) {

@@ -1,6 +1,7 @@
 // Framing of HTTP requests in the bytes a connection has sent: head, length or chunks, and the refusals.
 #include "vexa/service/request_framing.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "vexa/rtl/text.h"
@@ -35,105 +36,122 @@ std::optional<std::size_t> ParseNumber(std::string_view text, int base, std::siz
   return n;
 }
 
-// The chunks that begin at `start`, with the trailer lines after the last
-// one; the frame's size once they are all there.
-RequestFrame FrameChunks(std::string_view held, RequestFrame frame, std::size_t maxBody) {
-  const std::size_t start = frame.headSize;
-  auto tooLarge = [&](std::size_t end) { return end - start > maxBody; };
-  std::size_t pos = start;
-  bool last = false;
-  for (;;) {
-    const std::size_t lineEnd = held.find(kLineEnd, pos);
-    if (lineEnd == std::string_view::npos) {
-      frame.framing = tooLarge(held.size()) ? Framing::BodyTooLarge : Framing::Incomplete;
-      return frame;
-    }
-    if (tooLarge(lineEnd + 2)) {
-      frame.framing = Framing::BodyTooLarge;
-      return frame;
-    }
-    const std::string_view line = held.substr(pos, lineEnd - pos);
-    pos = lineEnd + 2;
-    if (last) {
-      // Trailer lines up to the blank one.
-      if (line.empty()) break;
-      continue;
-    }
-    const std::string_view digits = rtl::TrimView(line.substr(0, line.find(';')));
-    const auto size = ParseNumber(digits, 16, 12);
-    if (!size) {
-      frame.framing = Framing::Malformed;
-      return frame;
-    }
-    if (*size == 0) {
-      last = true;
-      continue;
-    }
-    if (tooLarge(pos + *size + 2)) {
-      frame.framing = Framing::BodyTooLarge;
-      return frame;
-    }
-    if (held.size() < pos + *size + 2) {
-      frame.framing = Framing::Incomplete;
-      return frame;
-    }
-    if (held.substr(pos + *size, 2) != kLineEnd) {
-      frame.framing = Framing::Malformed;
-      return frame;
-    }
-    pos += *size + 2;
-  }
-  frame.framing = Framing::Ready;
-  frame.size = pos;
-  return frame;
-}
+// A chunk-size or trailer line longer than this is no line of a real client.
+constexpr std::size_t kMaxChunkLine = 4096;
 
 }  // namespace
 
-RequestFrame FrameRequest(std::string_view held, std::size_t maxHead, std::size_t maxBody) {
-  RequestFrame frame;
-  const std::size_t headEnd = held.find(kHeadEnd);
-  if (headEnd == std::string_view::npos || headEnd + kHeadEnd.size() > maxHead) {
-    const bool tooLarge = (headEnd == std::string_view::npos ? held.size() : headEnd + kHeadEnd.size()) > maxHead;
-    frame.framing = tooLarge ? Framing::HeadTooLarge : Framing::Incomplete;
-    return frame;
+RequestFrame RequestFramer::Frame(std::string_view held) {
+  if (frame_.framing != Framing::Incomplete) return frame_;
+  if (frame_.headSize == 0) {
+    const std::size_t headEnd = held.find(kHeadEnd, searchFrom_);
+    if (headEnd == std::string_view::npos) {
+      searchFrom_ = held.size() >= kHeadEnd.size() ? held.size() - (kHeadEnd.size() - 1) : 0;
+      if (held.size() > maxHead_) frame_.framing = Framing::HeadTooLarge;
+      return frame_;
+    }
+    if (headEnd + kHeadEnd.size() > maxHead_) {
+      frame_.framing = Framing::HeadTooLarge;
+      return frame_;
+    }
+    frame_ = ReadHead(held.substr(0, headEnd + kLineEnd.size()));
+    frame_.headSize = headEnd + kHeadEnd.size();
+    if (frame_.framing != Framing::Incomplete) return frame_;
+    chunkAt_ = searchFrom_ = frame_.headSize;
   }
-  frame.headSize = headEnd + kHeadEnd.size();
+  if (chunked_) return FrameChunks(held);
+  const std::size_t body = length_.value_or(0);
+  if (body > maxBody_) {
+    frame_.framing = Framing::BodyTooLarge;
+  } else if (held.size() >= frame_.headSize + body) {
+    frame_.framing = Framing::Ready;
+    frame_.size = frame_.headSize + body;
+  }
+  return frame_;
+}
 
-  std::optional<std::size_t> length;
-  bool chunked = false;
+// The header lines that decide where the body ends.
+RequestFrame RequestFramer::ReadHead(std::string_view head) {
+  RequestFrame frame;
   bool malformed = false;
-  const std::string_view head = held.substr(0, headEnd + kLineEnd.size());
   for (std::size_t start = head.find(kLineEnd) + kLineEnd.size(); start < head.size();) {
     const std::size_t end = head.find(kLineEnd, start);
     const std::string_view line = head.substr(start, end - start);
     start = end + kLineEnd.size();
     if (auto value = HeaderValue(line, "content-length")) {
       const auto n = ParseNumber(*value, 10, 18);
-      malformed = malformed || !n || (length && *length != *n);
-      if (n) length = n;
+      malformed = malformed || !n || (length_ && *length_ != *n);
+      if (n) length_ = n;
     } else if (auto value = HeaderValue(line, "transfer-encoding")) {
-      malformed = malformed || chunked || !rtl::EqualsIgnoreCase(*value, "chunked");
-      chunked = true;
+      malformed = malformed || chunked_ || !rtl::EqualsIgnoreCase(*value, "chunked");
+      chunked_ = true;
     } else if (auto value = HeaderValue(line, "expect")) {
       frame.expectsContinue = frame.expectsContinue || rtl::EqualsIgnoreCase(*value, "100-continue");
     }
   }
-  if (malformed || (chunked && length)) {
-    frame.framing = Framing::Malformed;
-    return frame;
-  }
-  if (chunked) return FrameChunks(held, frame, maxBody);
-  const std::size_t body = length.value_or(0);
-  if (body > maxBody) {
-    frame.framing = Framing::BodyTooLarge;
-    return frame;
-  }
-  if (held.size() >= frame.headSize + body) {
-    frame.framing = Framing::Ready;
-    frame.size = frame.headSize + body;
-  }
+  if (malformed || (chunked_ && length_)) frame.framing = Framing::Malformed;
   return frame;
+}
+
+// The chunks after the head, with the trailer lines after the last one,
+// from where the last call stopped.
+RequestFrame RequestFramer::FrameChunks(std::string_view held) {
+  const std::size_t start = frame_.headSize;
+  auto tooLarge = [&](std::size_t end) { return end - start > maxBody_; };
+  for (;;) {
+    const std::size_t lineEnd = held.find(kLineEnd, std::max(searchFrom_, chunkAt_));
+    if (lineEnd == std::string_view::npos) {
+      searchFrom_ = std::max(chunkAt_, held.empty() ? 0 : held.size() - 1);
+      if (tooLarge(held.size()))
+        frame_.framing = Framing::BodyTooLarge;
+      else if (held.size() - chunkAt_ > kMaxChunkLine)
+        frame_.framing = Framing::Malformed;
+      return frame_;
+    }
+    if (tooLarge(lineEnd + kLineEnd.size())) {
+      frame_.framing = Framing::BodyTooLarge;
+      return frame_;
+    }
+    const std::string_view line = held.substr(chunkAt_, lineEnd - chunkAt_);
+    if (lastChunk_) {
+      // Trailer lines up to the blank one.
+      chunkAt_ = searchFrom_ = lineEnd + kLineEnd.size();
+      if (!line.empty()) continue;
+      frame_.framing = Framing::Ready;
+      frame_.size = chunkAt_;
+      return frame_;
+    }
+    const auto size = ParseNumber(rtl::TrimView(line.substr(0, line.find(';'))), 16, 12);
+    if (!size) {
+      frame_.framing = Framing::Malformed;
+      return frame_;
+    }
+    const std::size_t dataStart = lineEnd + kLineEnd.size();
+    if (*size == 0) {
+      lastChunk_ = true;
+      chunkAt_ = searchFrom_ = dataStart;
+      continue;
+    }
+    const std::size_t dataEnd = dataStart + *size;
+    if (tooLarge(dataEnd + kLineEnd.size())) {
+      frame_.framing = Framing::BodyTooLarge;
+      return frame_;
+    }
+    if (held.size() < dataEnd + kLineEnd.size()) {
+      // Only the size line is read again once more has come.
+      searchFrom_ = lineEnd;
+      return frame_;
+    }
+    if (held.substr(dataEnd, kLineEnd.size()) != kLineEnd) {
+      frame_.framing = Framing::Malformed;
+      return frame_;
+    }
+    chunkAt_ = searchFrom_ = dataEnd + kLineEnd.size();
+  }
+}
+
+RequestFrame FrameRequest(std::string_view held, std::size_t maxHead, std::size_t maxBody) {
+  return RequestFramer(maxHead, maxBody).Frame(held);
 }
 
 bool TakeExpectContinue(std::string& held, std::size_t headSize) {

@@ -83,6 +83,20 @@ TEST(RequestFraming, FindsTheEndOfEachFormOrTheReasonToRefuse) {
     if (c.framing == Framing::Ready) {
       EXPECT_EQ(frame.size, c.size);
     }
+    // The same bytes coming one at a time to one framer: it goes on where it
+    // stopped and ends the same way, as soon as the bytes decide it.
+    RequestFramer framer(kMaxHead, kMaxBody);
+    RequestFrame last;
+    std::size_t decided = 0;
+    for (std::size_t n = 0; n <= c.held.size(); ++n) {
+      last = framer.Frame(std::string_view(c.held).substr(0, n));
+      if (last.framing == Framing::Incomplete) decided = n + 1;
+    }
+    EXPECT_EQ(last.framing, frame.framing);
+    EXPECT_EQ(last.size, frame.size);
+    if (c.framing == Framing::Ready) {
+      EXPECT_EQ(decided, c.size) << "ready with its last byte";
+    }
   }
 }
 

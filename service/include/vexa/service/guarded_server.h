@@ -74,6 +74,7 @@ class GuardedServer : public httplib::Server {
     Clock::time_point startedAt;   // when it came
     Clock::time_point deadline;    // of the idle wait, of the head, or of the whole request
     std::size_t answered = 0;      // requests answered on it
+    RequestFramer framer{0, 0};    // of the request under way
   };
   class Stream;
   enum class Next { Wait, Answer, Refuse };
