@@ -54,8 +54,9 @@ streaming::ObjectNode Parsed(const std::string& text, const std::string& name) {
 std::set<std::string> OwnNames(const streaming::ObjectNode& node, const std::string& form) {
   std::set<std::string> names;
   auto walk = [&](auto& self, const streaming::ObjectNode& n) -> void {
-    if (n.keyword != streaming::ObjectKeyword::Inherited && !n.name.empty())
+    if (n.keyword != streaming::ObjectKeyword::Inherited && !n.name.empty()) {
       EXPECT_TRUE(names.insert(rtl::UpperAscii(n.name)).second) << n.name << " twice in " << form;
+    }
     for (const auto& child : n.children) self(self, child);
   };
   walk(walk, node);
