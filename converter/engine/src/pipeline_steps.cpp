@@ -91,9 +91,15 @@ void PipelineSteps::FM_RemoveListProperty(const std::string& form, const std::st
 }
 void PipelineSteps::FM_RemoveMultilineHint(const std::string& form) { engine::FM_RemoveMultilineHint(form); }
 void PipelineSteps::FM_RemoveHintsStrings(const std::string& form) { engine::FM_RemoveHintsStrings(form); }
-void PipelineSteps::FM_ConvertLabeledEdit(const std::string& form) { engine::FM_ConvertLabeledEdit(services_, form); }
-void PipelineSteps::ConvertLabeledEdit_Delphi(const std::string& unit) { engine::ConvertLabeledEdit_Delphi(unit); }
-void PipelineSteps::ConvertLabeledEdit_Cpp(const std::string& unit) { engine::ConvertLabeledEdit_Cpp(unit); }
+LabelNames PipelineSteps::FM_ConvertLabeledEdit(const std::string& form) {
+  return engine::FM_ConvertLabeledEdit(services_, form);
+}
+void PipelineSteps::ConvertLabeledEdit_Delphi(const std::string& unit, const LabelNames& labels) {
+  engine::ConvertLabeledEdit_Delphi(unit, labels);
+}
+void PipelineSteps::ConvertLabeledEdit_Cpp(const std::string& unit, const LabelNames& labels) {
+  engine::ConvertLabeledEdit_Cpp(unit, labels);
+}
 void PipelineSteps::FM_UpdatePositions(const std::string& form) { engine::FM_UpdatePositions(services_, form); }
 void PipelineSteps::FM_ClearOldProperties(const std::string& form, bool dataModule) {
   engine::FM_ClearOldProperties(services_, form, dataModule);

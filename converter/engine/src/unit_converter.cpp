@@ -1,6 +1,10 @@
 // The conversion of one unit: language, destination names, copies, and every form and source step in order.
 #include "vexa/engine/unit_converter.h"
 
+#include <memory>
+#include <optional>
+
+#include "vexa/engine/form_family.h"
 #include "vexa/engine/form_files.h"
 #include "vexa/engine/templates.h"
 #include "vexa/engine/text_utils.h"
@@ -131,6 +135,7 @@ void UnitConverter::ConvertUnit(const std::string& input, bool sourceOnly, rtl::
 
   bool dataModule = false;
   bool toCustomTables = false;  // custom-only units with VCL output off
+  std::optional<FormFamilyScope> family;  // what an inherited form's ancestors hold
   if (sourceOnly) {
     // Copied into the document: the copy is written once, at the end.
     if (std::string why; !documents.OpenCopy(unit, sourceUnit, &why)) {
@@ -176,6 +181,7 @@ void UnitConverter::ConvertUnit(const std::string& input, bool sourceOnly, rtl::
       KeepUnconverted(input, form);
       return;
     }
+    family.emplace(form, std::make_shared<const FormFamily>(ResolveFormFamily(input, ExtractFilePath(form))));
     if (!dataModule) steps_.FM_WriteClassAnalysis(form, form + "_Vexa_Class_Analizer_Before.csv");
     if (customOnly && !vcl) {
       toCustomTables = true;
@@ -242,9 +248,9 @@ void UnitConverter::ConvertUnit(const std::string& input, bool sourceOnly, rtl::
         s_.Status("Updating third party : " + name);
         steps_.ClassMapStage(3, form, unit, gridClass);
         if (!vcl) {
-          steps_.FM_ConvertLabeledEdit(form);
-          if (language == "D") steps_.ConvertLabeledEdit_Delphi(unit);
-          if (language == "C") steps_.ConvertLabeledEdit_Cpp(unit);
+          const LabelNames labels = steps_.FM_ConvertLabeledEdit(form);
+          if (language == "D") steps_.ConvertLabeledEdit_Delphi(unit, labels);
+          if (language == "C") steps_.ConvertLabeledEdit_Cpp(unit, labels);
         }
       }
       Breadcrumb("[BEGIN CLEAR] Convert File : " + form);

@@ -76,9 +76,14 @@ class RecordingSteps : public PipelineSteps {
   }
   void FM_RemoveMultilineHint(const std::string& f) override { Add("FM_RemoveMultilineHint", {f}); }
   void FM_RemoveHintsStrings(const std::string& f) override { Add("FM_RemoveHintsStrings", {f}); }
-  void FM_ConvertLabeledEdit(const std::string& f) override { Add("FM_ConvertLabeledEdit", {f}); }
-  void ConvertLabeledEdit_Delphi(const std::string& u) override { Add("ConvertLabeledEdit_Delphi", {u}); }
-  void ConvertLabeledEdit_Cpp(const std::string& u) override { Add("ConvertLabeledEdit_Cpp", {u}); }
+  LabelNames FM_ConvertLabeledEdit(const std::string& f) override {
+    Add("FM_ConvertLabeledEdit", {f});
+    return {};
+  }
+  void ConvertLabeledEdit_Delphi(const std::string& u, const LabelNames&) override {
+    Add("ConvertLabeledEdit_Delphi", {u});
+  }
+  void ConvertLabeledEdit_Cpp(const std::string& u, const LabelNames&) override { Add("ConvertLabeledEdit_Cpp", {u}); }
   void FM_UpdatePositions(const std::string& f) override { Add("FM_UpdatePositions", {f}); }
   void FM_ClearOldProperties(const std::string& f, bool dm) override { Add("FM_ClearOldProperties", {f, B(dm)}); }
   void FM_RemoveProperties(const std::string& f, const std::string& c, const std::vector<std::string>& p) override {

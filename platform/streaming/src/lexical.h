@@ -2,6 +2,7 @@
 // name written into object text must follow.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 namespace vexa::streaming {
@@ -41,6 +42,51 @@ inline bool IsIdentifierText(std::string_view s) {
     if (s[i] != '.') return false;
     ++i;
   }
+}
+
+// A decimal number as the class library's reader takes it: digits, an
+// optional fraction and exponent, then optionally the letter of the type the
+// class library writes single, currency and date values with (s, c, d, either
+// case), which makes even "45000d" a float.
+struct DecimalNumber {
+  std::size_t end = 0;     // after the type letter
+  std::size_t digits = 0;  // after the number itself, before the type letter
+  bool isFloat = false;
+  char typeLetter = 0;  // as written; 0 for none
+};
+
+inline bool IsFloatTypeLetter(unsigned char c) {
+  return c == 's' || c == 'S' || c == 'c' || c == 'C' || c == 'd' || c == 'D';
+}
+
+// The number at `pos` (after any sign). Nothing when no digit stands there,
+// or when the number runs on into a name or a dot ("12px", "1.").
+inline std::optional<DecimalNumber> ScanDecimalNumber(std::string_view s, std::size_t pos) {
+  auto at = [&](std::size_t p) -> unsigned char { return p < s.size() ? static_cast<unsigned char>(s[p]) : 0; };
+  DecimalNumber n;
+  std::size_t p = pos;
+  while (IsDigit(at(p))) ++p;
+  if (p == pos) return std::nullopt;
+  if (at(p) == '.' && IsDigit(at(p + 1))) {
+    n.isFloat = true;
+    p += 2;
+    while (IsDigit(at(p))) ++p;
+  }
+  if ((at(p) == 'e' || at(p) == 'E') &&
+      (IsDigit(at(p + 1)) || ((at(p + 1) == '+' || at(p + 1) == '-') && IsDigit(at(p + 2))))) {
+    n.isFloat = true;
+    p += 2;
+    while (IsDigit(at(p))) ++p;
+  }
+  n.digits = p;
+  if (IsFloatTypeLetter(at(p)) && !IsIdentChar(at(p + 1))) {
+    n.isFloat = true;
+    n.typeLetter = static_cast<char>(at(p));
+    ++p;
+  }
+  if (IsIdentChar(at(p)) || at(p) == '.') return std::nullopt;
+  n.end = p;
+  return n;
 }
 
 }  // namespace vexa::streaming

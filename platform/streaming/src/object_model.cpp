@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "lexical.h"
 #include "vexa/streaming/property_binding.h"
 
 namespace vexa::streaming {
@@ -153,10 +154,16 @@ Value ValueFromLiteral(std::string_view literal) {
     if (!current.empty()) elements.push_back(current);
     return SetValue(std::move(elements));
   }
-  const char c = literal.front();
-  if ((c >= '0' && c <= '9') || c == '-' || c == '+') {
-    if (literal.find_first_of(".eE") != std::string_view::npos) return FloatValue(std::stod(std::string(literal)));
-    return IntegerValue(std::stoll(std::string(literal)));
+  // Numbers by the reader's own rule, type letters included ("1.5s").
+  std::string_view body = literal;
+  if (body.front() == '+') body.remove_prefix(1);
+  const std::size_t sign = !body.empty() && body.front() == '-' ? 1 : 0;
+  if (const auto number = ScanDecimalNumber(body, sign); number && number->end == body.size()) {
+    const std::string digits(body.substr(0, number->digits));
+    if (!number->isFloat) return IntegerValue(std::stoll(digits));
+    Value v = FloatValue(std::stod(digits));
+    if (number->typeLetter) v.text = std::string(body);
+    return v;
   }
   return IdentifierValue(std::string(literal));
 }

@@ -176,25 +176,11 @@ class Parser {
       tok_.text = std::string(s_.substr(b, pos_ - b));
       return;
     }
-    bool isFloat = false;
-    while (IsDigit(At(pos_))) ++pos_;
-    if (At(pos_) == '.' && IsDigit(At(pos_ + 1))) {
-      isFloat = true;
-      ++pos_;
-      while (IsDigit(At(pos_))) ++pos_;
-    }
-    if ((At(pos_) == 'e' || At(pos_) == 'E') &&
-        (IsDigit(At(pos_ + 1)) || ((At(pos_ + 1) == '+' || At(pos_ + 1) == '-') && IsDigit(At(pos_ + 2))))) {
-      isFloat = true;
-      pos_ += 2;
-      while (IsDigit(At(pos_))) ++pos_;
-    }
-    std::size_t numberEnd = pos_;
-    // A float may carry its type: s(ingle), c(urrency), d(ate).
-    if (isFloat && std::string_view("sScCdD").find(static_cast<char>(At(pos_))) != std::string_view::npos &&
-        !IsIdentChar(At(pos_ + 1)) && At(pos_) != 0)
-      ++pos_;
-    if (IsIdentChar(At(pos_)) || At(pos_) == '.') throw Failure{line_, "bad number " + Word(b)};
+    const std::optional<DecimalNumber> number = ScanDecimalNumber(s_, pos_);
+    if (!number) throw Failure{line_, "bad number " + Word(b)};
+    const bool isFloat = number->isFloat;
+    const std::size_t numberEnd = number->digits;
+    pos_ = number->end;
     tok_.text = std::string(s_.substr(b, pos_ - b));
     const char* first = s_.data() + b;
     const char* last = s_.data() + numberEnd;

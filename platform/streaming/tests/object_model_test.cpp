@@ -339,6 +339,9 @@ TEST(ObjectModel, LiteralsOfDefaults) {
   EXPECT_EQ(ValueFromLiteral("'it''s'").text, "it's");
   EXPECT_EQ(ValueFromLiteral("-11").integer, -11);
   EXPECT_EQ(ValueFromLiteral("2.5").number, 2.5);
+  EXPECT_EQ(ValueFromLiteral("45000d").kind, ValueKind::Float);
+  EXPECT_EQ(ValueFromLiteral("45000d").number, 45000);
+  EXPECT_EQ(ValueFromLiteral("-1.5E3s").text, "-1.5E3s");
   EXPECT_EQ(ValueFromLiteral("[a, b]").elements, (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(ValueFromLiteral("[]").elements.size(), 0u);
   EXPECT_EQ(ValueFromLiteral("clWhite").kind, ValueKind::Identifier);

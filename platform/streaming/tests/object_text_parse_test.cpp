@@ -1,10 +1,13 @@
 // The object-text parser: headers, values, nesting, positions, and damaged or truncated forms that fail cleanly.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
 #include "vexa/streaming/object_text.h"
+#include "vexa/streaming/streamed_form.h"
+#include "vexa/testing/streamed_form_writer.h"
 
 namespace vexa::streaming {
 namespace {
@@ -122,6 +125,64 @@ TEST(ObjectTextParse, ScalarValues) {
     if (c.kind == K::Integer || c.kind == K::Float) {
       EXPECT_DOUBLE_EQ(v.number, c.number) << c.value;
     }
+  }
+}
+
+// Single, currency and date values carry their type letter, after any
+// number: the reader takes each as a float, the writer gives the text back as
+// it stood, and a streamed form stores the value in its own type.
+TEST(ObjectTextParse, TypedNumbers) {
+  struct Case {
+    std::string literal;
+    double number;
+    char type;  // the letter, lower case
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"45000d", 45000, 'd'},        // a date without a time
+      {"34700D", 34700, 'd'},
+      {"45000.75d", 45000.75, 'd'},  // with its time of day
+      {"401s", 401, 's'},
+      {"0.25S", 0.25, 's'},
+      {"1.5E3s", 1500, 's'},
+      {"-2.5e-3S", -0.0025, 's'},
+      {"12.5c", 12.5, 'c'},          // ten-thousandths of a currency unit
+      {"34700C", 34700, 'c'},
+      {"-1E2c", -100, 'c'},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.literal);
+    const std::string text = "object A: TA\r\n  P = " + c.literal + "\r\nend\r\n";
+    ParseResult r = ParseObjectText(text);
+    ASSERT_TRUE(r.ok()) << ErrorOf(r);
+    const Value& v = r.root.properties.at(0).value;
+    EXPECT_EQ(v.kind, ValueKind::Float);
+    EXPECT_EQ(v.text, c.literal);
+    EXPECT_DOUBLE_EQ(v.number, c.number);
+    EXPECT_EQ(WriteObjectText(r.root), text);
+
+    // Streamed with its type, read back with the same value and letter.
+    StreamedFormResult back = ReadStreamedForm(testing::WriteStreamedForm(r.root));
+    ASSERT_TRUE(back.ok()) << back.error->ToString();
+    const Value& streamed = back.root.properties.at(0).value;
+    EXPECT_EQ(streamed.kind, ValueKind::Float);
+    EXPECT_EQ(streamed.text.back(), c.type);
+    if (c.type == 'c') {
+      EXPECT_DOUBLE_EQ(streamed.number, std::round(c.number));  // a whole count
+    } else if (c.type == 's') {
+      EXPECT_DOUBLE_EQ(streamed.number, static_cast<float>(c.number));
+    } else {
+      EXPECT_DOUBLE_EQ(streamed.number, c.number);
+    }
+    std::string error;
+    EXPECT_TRUE(IsWellFormedObjectText(StreamedFormToText(testing::WriteStreamedForm(r.root)).text, &error)) << error;
+  }
+  // A letter that runs on into a name, or a second letter, is no type.
+  for (const char* bad : {"401sx", "1.5dd", "12d.5", "45000f", "12.5cm"}) {
+    ParseResult r = ParseObjectText("object A: TA\n  P = " + std::string(bad) + "\nend\n");
+    ASSERT_FALSE(r.ok()) << bad;
+    EXPECT_NE(r.error->message.find("bad number"), std::string::npos) << bad << " -> " << ErrorOf(r);
   }
 }
 

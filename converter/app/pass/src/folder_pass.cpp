@@ -12,6 +12,7 @@
 #include "vexa/app/mobile_project.h"
 #include "vexa/app/project_files.h"
 #include "vexa/app/window_controls.h"
+#include "vexa/engine/form_family.h"
 #include "vexa/engine/pipeline_steps.h"
 #include "vexa/engine/text_utils.h"
 #include "vexa/engine/unit_converter.h"
@@ -206,7 +207,8 @@ class FolderPass {
     for (const auto& [mask, kind] : formPhases) {
       Phase(("Check " + std::string(kind) + "..").c_str(), (std::string(kind) + " :").c_str());
       w_.PausaToWatch(1);
-      for (const std::string& entry : Entries(S_, mask)) {
+      // An inherited form comes after the form it inherits from.
+      for (const std::string& entry : engine::ParentFormsFirst(Entries(S_, mask))) {
         Step();
         UpdateDestinationBar();
         if (rtl::FileExists(entry)) {

@@ -138,6 +138,17 @@ TEST_F(FolderPassTest, PausesBetweenPhasesOnlyForSomeoneWatching) {
   }
 }
 
+// An inherited form is converted after the form of its parent class, which
+// its conversion reads; the other forms keep their order.
+TEST_F(FolderPassTest, AnInheritedFormComesAfterItsParentsForm) {
+  WriteFile(S + "Alpha.dfm", "inherited frmAlpha: TfrmAlpha\r\nend\r\n");
+  WriteFile(S + "Alpha.pas", "unit Alpha;\r\ninterface\r\ntype\r\n  TfrmAlpha = class(TfrmMain)\r\n  end;\r\n");
+  EXPECT_EQ(Run(), PassOutcome::Complete);
+  const std::vector<Call> forms = {{S + "Main.dfm", false}, {S + "Alpha.dfm", false}, {S + "Unit1.DFM", false}};
+  ASSERT_GE(fake.calls.size(), forms.size());
+  EXPECT_EQ(std::vector<Call>(fake.calls.begin(), fake.calls.begin() + 3), forms);
+}
+
 TEST_F(FolderPassTest, AFileAlreadyInTheDestinationIsKept) {
   WriteFile(D + "notes.txt", "mine");
   EXPECT_EQ(Run(), PassOutcome::Complete);

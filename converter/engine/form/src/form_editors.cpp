@@ -2,9 +2,11 @@
 #include "vexa/engine/form_editors.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "form_edit.h"
 #include "vexa/engine/form_text.h"
+#include "vexa/engine/new_object_names.h"
 #include "vexa/engine/text_utils.h"
 #include "vexa/rtl/text.h"
 
@@ -76,7 +78,7 @@ std::string WithNumber(std::string_view text, int number) {
 // The object line with `oldClass` replaced by `newClass`, drawing numbers for
 // "VEXA_NUMBER_CODE" until the object's new name is free in the form.
 std::string NumberedObjectLine(const std::string& line, std::string_view oldClass, std::string_view newClass,
-                               RandomSource& random, std::vector<std::string>& names) {
+                               RandomSource& random, NewObjectNames& names) {
   constexpr std::size_t kDraws = 1000;
   const std::string oldName = ObjectNameOf(line);
   // After many clashes the numbers are taken in order, past 999 if need be;
@@ -89,10 +91,7 @@ std::string NumberedObjectLine(const std::string& line, std::string_view oldClas
     candidate = StrTran_CASE_INSENS(line, oldClass, WithNumber(newClass, number));
     std::string name = ObjectNameOf(candidate);
     if (name.empty() || name == oldName) return candidate;
-    if (!rtl::ContainsIgnoreCase(names, name)) {
-      names.push_back(name);
-      return candidate;
-    }
+    if (names.Claim(name)) return candidate;
   }
   return candidate;
 }
@@ -124,11 +123,12 @@ void FM_ReplaceClass(const std::string& sNomefile, std::string_view oldClass, st
   if (!form || !form->MayHaveClass(oldClass)) return;
   FormEdit e(sNomefile, std::move(form));
   const bool numbered = rtl::PosUpper(kNumberCode, newClass) != 0;
-  std::vector<std::string> names = numbered ? ObjectNamesOf(e.lines, e.scan) : std::vector<std::string>{};
+  std::optional<NewObjectNames> names;
+  if (numbered) names.emplace(e.lines, e.scan, sNomefile);
   WalkObjects(
       e, [&](const std::string& line) { return ClassSuffixMatch(line, oldClass, FindCase::IgnoreCase); },
       [&](std::size_t i, std::size_t stop) {
-        e.Emit(numbered ? NumberedObjectLine(e.lines[i], oldClass, newClass, random, names)
+        e.Emit(numbered ? NumberedObjectLine(e.lines[i], oldClass, newClass, random, *names)
                         : StrTran_CASE_INSENS(e.lines[i], oldClass, newClass));
         e.Copy(i + 1, stop - 1);
       });
@@ -291,12 +291,18 @@ void FM_InsertAfterFormHeader(const std::string& sNomefile, std::string_view blo
   std::size_t rootEnd = e.scan.ObjectEnd(root);
   if (rootEnd >= n) rootEnd = n - 1;
   e.Copy(0, root);
+  // The wrapper is an added object: its name must be free in the form.
+  StringList wrapper = BlockLines(block);
+  if (const std::string wanted = ObjectNameOf(wrapper[0]); !wanted.empty()) {
+    const std::string name = NewObjectNames(e.lines, e.scan, sNomefile).Take(wanted);
+    wrapper[0].replace(wrapper[0].find(wanted), wanted.size(), name);
+  }
   // A marker before any child means the form has no children of its own
   // (only what was added after the marker): no wrapper then.
   bool opened = false, closed = false, markerFirst = false;
   for (std::size_t i = root + 1; i < n; ++i) {
     if (!opened && !markerFirst && i < rootEnd && e.scan.IsObject(i)) {
-      e.EmitBlock(block);
+      for (const std::string& l : wrapper) e.Emit(l);
       opened = true;
     }
     if (i == rootEnd && opened && !closed) {

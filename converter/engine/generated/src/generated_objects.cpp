@@ -22,26 +22,6 @@ std::optional<long long> ParseInteger(std::string_view text) {
   return value;
 }
 
-std::string IdentifierFrom(std::string_view text) {
-  std::string r;
-  r.reserve(text.size() + 1);
-  for (char c : text) r += IsIdentifierChar(c) ? c : '_';
-  if (r.empty() || (r[0] >= '0' && r[0] <= '9')) r.insert(r.begin(), '_');
-  return r;
-}
-
-NameAllocator::NameAllocator(const StringList& lines, const FormScan& scan) {
-  for (const auto& name : ObjectNamesOf(lines, scan)) taken_.insert(UpperAscii(name));
-}
-
-std::string NameAllocator::Take(std::string_view wanted) {
-  const std::string base = IdentifierFrom(wanted);
-  std::string name = base;
-  for (int n = 2; taken_.count(UpperAscii(name)); ++n) name = base + "_" + std::to_string(n);
-  taken_.insert(UpperAscii(name));
-  return name;
-}
-
 std::size_t RootEndIndex(const StringList& lines, const FormScan& scan) {
   const std::size_t n = lines.size();
   if (scan.Root() < n && scan.IsObject(scan.Root()) && scan.ObjectEnd(scan.Root()) < n)

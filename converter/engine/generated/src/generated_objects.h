@@ -3,7 +3,6 @@
 #pragma once
 
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -14,22 +13,6 @@ namespace vexa::engine::detail {
 
 // A decimal integer with an optional "-", nothing else.
 std::optional<long long> ParseInteger(std::string_view text);
-
-// The text as an identifier: every character that cannot stand in one
-// becomes "_", and "_" goes in front of a leading digit.
-std::string IdentifierFrom(std::string_view text);
-
-// Hands out names for new objects: valid identifiers that no object of the
-// form has yet (ignoring case, as the class library compares names). A name
-// already taken gets "_2", "_3" ... appended.
-class NameAllocator {
- public:
-  NameAllocator(const rtl::StringList& lines, const FormScan& scan);
-  std::string Take(std::string_view wanted);
-
- private:
-  std::set<std::string> taken_;  // upper-cased
-};
 
 // Where blocks that belong to the root object go: before the root's own end
 // line; for a root that is never closed, before the last line that is not

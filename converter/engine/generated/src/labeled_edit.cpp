@@ -6,7 +6,9 @@
 
 #include "generated_objects.h"
 #include "vexa/engine/form_text.h"
+#include "vexa/engine/form_family.h"
 #include "vexa/engine/form_value_editors.h"
+#include "vexa/engine/new_object_names.h"
 #include "vexa/engine/run_services.h"
 #include "vexa/engine/text_utils.h"
 #include "vexa/engine/unit_classes.h"
@@ -37,13 +39,61 @@ struct BoundLabel {
   StringList caption;  // the value's lines as written, quotes included
 };
 
+// The label an ancestor's conversion made for the labeled edit `edit`: the
+// label object that follows the edit's end line, named after the edit.
+std::string AncestorLabelOf(const std::string& form, std::string_view edit) {
+  const FormFamily* family = FamilyOf(form);
+  if (!family) return {};
+  for (const AncestorForm& ancestor : family->ancestors) {
+    const StringList& lines = ancestor.lines;
+    const FormScan scan(lines);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (!scan.IsObject(i) || !rtl::EqualsIgnoreCase(ObjectNameOf(lines[i]), edit)) continue;
+      const std::size_t next = scan.ObjectEnd(i) + 1;
+      if (next < lines.size() && scan.IsObject(next) &&
+          rtl::EqualsIgnoreCase(detail::ClassTokenOf(lines[next]), "TLabel") &&
+          rtl::StartsWithIgnoreCase(ObjectNameOf(lines[next]), std::string(edit) + "_LBL"))
+        return ObjectNameOf(lines[next]);
+    }
+  }
+  return {};
+}
+
+// The size and caption of the bound label, as the new label's lines.
+void AppendLabelValues(StringList& out, const BoundLabel& bound) {
+  if (!bound.width.empty()) out.push_back("Width = " + bound.width);
+  if (!bound.height.empty()) out.push_back("Height = " + bound.height);
+  if (!bound.caption.empty()) {
+    out.push_back("Text = " + bound.caption.front());
+    out.insert(out.end(), bound.caption.begin() + 1, bound.caption.end());
+  }
+}
+
+// What an inherited labeled edit changes of its bound label goes to the
+// label its ancestor's conversion made.
+void AppendInheritedLabel(StringList& out, const std::string& label, const BoundLabel& bound) {
+  if (label.empty() || (bound.width.empty() && bound.height.empty() && bound.caption.empty())) return;
+  out.push_back("inherited " + label + ": TLabel");
+  AppendLabelValues(out, bound);
+  out.push_back("end");
+}
+
 }  // namespace
 
-void FM_ConvertLabeledEdit(EngineServices& services, const std::string& sNomefile) {
+void LabelNames::Add(std::string_view edit, std::string label) { labels_[rtl::UpperAscii(edit)] = std::move(label); }
+
+std::string LabelNames::For(std::string_view edit) const {
+  auto it = labels_.find(rtl::UpperAscii(edit));
+  return it != labels_.end() ? it->second : std::string(edit) + "_LBL";
+}
+
+LabelNames FM_ConvertLabeledEdit(EngineServices& services, const std::string& sNomefile) {
+  LabelNames labels;
   const auto form = FormSnapshotOf(sNomefile);
-  if (!form || !form->MayHaveClass(kLabeledEdit)) return;
+  if (!form || !form->MayHaveClass(kLabeledEdit)) return labels;
   const StringList& lines = *form->lines;
   const FormScan& scan = form->scan;
+  NewObjectNames names(lines, scan, sNomefile);
   const bool separate = Ide_IsXE8OrLater(services.context.K_VEXA_IDE_OUTPUT);
   const std::size_t n = lines.size();
   StringList out;
@@ -56,6 +106,7 @@ void FM_ConvertLabeledEdit(EngineServices& services, const std::string& sNomefil
       continue;
     }
     matched = true;
+    const bool inherited = IsInheritedLineText(lines[i]);
     const std::string name = ObjectNameOf(lines[i]);
     out.push_back(detail::WithObjectClass(lines[i], "TEdit"));
     BoundLabel label;
@@ -102,6 +153,11 @@ void FM_ConvertLabeledEdit(EngineServices& services, const std::string& sNomefil
     out.push_back(lines[stop]);
     i = stop + 1;
     if (name.empty()) continue;
+    // An inherited edit's label is its ancestor's.
+    if (inherited) {
+      AppendInheritedLabel(out, AncestorLabelOf(sNomefile, name), label);
+      continue;
+    }
     if (!label.x || !label.y) {
       const std::string where = label.badLine < n
                                     ? " line " + std::to_string(label.badLine + 1) + ": " + Trim(lines[label.badLine])
@@ -109,19 +165,17 @@ void FM_ConvertLabeledEdit(EngineServices& services, const std::string& sNomefil
       services.log.Logga("", sNomefile,
                          "Error converting position for : " + name + " : TLabeledEdit (" + sNomefile + where + ")", 0);
     }
-    out.push_back("object " + name + "_LBL: TLabel");
+    const std::string labelName = names.Take(name + "_LBL");
+    labels.Add(name, labelName);
+    out.push_back("object " + labelName + ": TLabel");
     for (std::string& line : PositionLines(label.x.value_or(0), label.y ? *label.y - 14 : 10, separate))
       out.push_back(std::move(line));
-    if (!label.width.empty()) out.push_back("Width = " + label.width);
-    if (!label.height.empty()) out.push_back("Height = " + label.height);
-    if (!label.caption.empty()) {
-      out.push_back("Text = " + label.caption.front());
-      out.insert(out.end(), label.caption.begin() + 1, label.caption.end());
-    }
+    AppendLabelValues(out, label);
     out.push_back("WordWrap = False");
     out.push_back("end");
   }
   if (matched) rtl::WriteLines(sNomefile, out);
+  return labels;
 }
 
 namespace {
@@ -129,7 +183,7 @@ namespace {
 // Rewrites the labeled-edit fields of the component sections of a unit's
 // classes: `retyped` gives the declaring line with its new class.
 template <typename Retype>
-void SplitLabeledEditFields(const std::string& unit, bool delphi, Retype retyped) {
+void SplitLabeledEditFields(const std::string& unit, bool delphi, const LabelNames& labels, Retype retyped) {
   auto lines = rtl::ReadLines(unit);
   if (!lines) return;
   FormClassWalk walk(delphi, "");
@@ -147,23 +201,23 @@ void SplitLabeledEditFields(const std::string& unit, bool delphi, Retype retyped
     changed = true;
     out.push_back(retyped(line));
     for (const std::string& name : names)
-      out.push_back(delphi ? "    " + name + "_LBL: TLabel;" : "    TLabel *" + name + "_LBL;");
+      out.push_back(delphi ? "    " + labels.For(name) + ": TLabel;" : "    TLabel *" + labels.For(name) + ";");
   }
   if (changed) rtl::WriteLines(unit, out);
 }
 
 }  // namespace
 
-void ConvertLabeledEdit_Delphi(const std::string& unit) {
-  SplitLabeledEditFields(unit, true, [](const std::string& line) {
+void ConvertLabeledEdit_Delphi(const std::string& unit, const LabelNames& labels) {
+  SplitLabeledEditFields(unit, true, labels, [](const std::string& line) {
     const std::string declared = ": " + std::string(kLabeledEdit) + ";";
     const std::size_t at = rtl::UpperAscii(line).find(rtl::UpperAscii(declared));
     return line.substr(0, at) + ": TEdit;" + line.substr(at + declared.size());
   });
 }
 
-void ConvertLabeledEdit_Cpp(const std::string& header) {
-  SplitLabeledEditFields(header, false, [](const std::string& line) {
+void ConvertLabeledEdit_Cpp(const std::string& header, const LabelNames& labels) {
+  SplitLabeledEditFields(header, false, labels, [](const std::string& line) {
     const std::size_t at = line.size() - rtl::TrimLeft(line).size();
     return line.substr(0, at) + "TEdit" + line.substr(at + kLabeledEdit.size());
   });

@@ -2,9 +2,12 @@
 #include "vexa/engine/live_bindings.h"
 
 #include <map>
+#include <set>
 
 #include "generated_objects.h"
+#include "vexa/engine/form_family.h"
 #include "vexa/engine/form_text.h"
+#include "vexa/engine/new_object_names.h"
 #include "vexa/engine/text_utils.h"
 #include "vexa/engine/unit_classes.h"
 #include "vexa/rtl/text.h"
@@ -68,10 +71,14 @@ std::string NameSuffix(std::string_view field) {
 // The state of one call: the form's lines and what is made for them.
 class Bindings {
  public:
-  Bindings(std::string_view target, StringList lines)
-      : layout_(detail::LayoutOf(target)), lines_(std::move(lines)), scan_(lines_), names_(lines_, scan_) {
-    listName_ = names_.Take("BindingsList1");
-    Declare(listName_, "TBindingsList", true);
+  Bindings(std::string_view target, StringList lines, const std::string& form)
+      : layout_(detail::LayoutOf(target)), lines_(std::move(lines)), scan_(lines_), names_(lines_, scan_, form) {
+    if (const FormFamily* family = FamilyOf(form))
+      for (const AncestorForm& ancestor : family->ancestors) ReadAncestor(ancestor.lines);
+    if (listName_.empty()) {
+      listName_ = names_.Take("BindingsList1");
+      Declare(listName_, "TBindingsList", true);
+    }
   }
 
   void InsertMarker() {
@@ -108,9 +115,53 @@ class Bindings {
     h_.push_back(std::string(cls) + " *" + name + ";");
   }
 
+  // What an ancestor's conversion made: its bindings list, the bind scope
+  // and source of each of its data sources, and the controls it linked.
+  // Nearer ancestors come first and win.
+  void ReadAncestor(const StringList& lines) {
+    const FormScan scan(lines);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (!scan.IsObject(i)) continue;
+      const std::string cls = detail::ClassTokenOf(lines[i]);
+      const std::string name = ObjectNameOf(lines[i]);
+      if (rtl::EqualsIgnoreCase(cls, "TBindingsList") && listName_.empty() && !name.empty()) {
+        listName_ = name;
+        inheritedList_ = true;
+      }
+      const bool scope = rtl::EqualsIgnoreCase(cls, "TBindScopeDB");
+      const bool source = rtl::EqualsIgnoreCase(cls, "TBindSourceDB");
+      const std::size_t stop = scan.OwnLinesStop(i);
+      for (std::size_t j = i + 1; j < stop; ++j) {
+        if (!scan.IsProperty(j) || scan.InItem(j)) continue;
+        const std::string property = PropertyNameOf(lines[j]);
+        const std::string value = PropertyValueOf(lines[j]);
+        if ((scope || source) && property == "DataSource" && !name.empty()) {
+          Local& local = inheritedSources_[rtl::UpperAscii(value)];
+          std::string& slot = scope ? local.scope : local.source;
+          if (slot.empty()) slot = name;
+        } else if (IsLinkControlProperty(property)) {
+          linkedByAncestor_.insert(rtl::UpperAscii(value));
+        }
+      }
+    }
+  }
+  static bool IsLinkControlProperty(std::string_view property) {
+    for (std::string_view p : {"Control", "EditControl", "MemoControl", "CheckControl", "ListControl", "GridControl",
+                               "ControlComponent"})
+      if (property == p) return true;
+    return false;
+  }
+  // An inherited control that an ancestor's conversion linked already.
+  bool LinkedByAncestor(std::size_t objectLine) const {
+    return IsInheritedLineText(lines_[objectLine]) &&
+           linkedByAncestor_.count(rtl::UpperAscii(ObjectNameOf(lines_[objectLine]))) != 0;
+  }
+
   const Local* LocalSource(std::string_view ds) const {
-    auto it = locals_.find(rtl::UpperAscii(ds));
-    return it == locals_.end() ? nullptr : &it->second;
+    const std::string key = rtl::UpperAscii(ds);
+    if (auto it = locals_.find(key); it != locals_.end()) return &it->second;
+    auto it = inheritedSources_.find(key);
+    return it == inheritedSources_.end() ? nullptr : &it->second;
   }
   // The bind scope of a data source; one on a data module is that module's.
   std::string ScopeRef(std::string_view ds) const {
@@ -149,8 +200,11 @@ class Bindings {
   Layout layout_;
   StringList lines_;
   FormScan scan_;
-  detail::NameAllocator names_;
+  NewObjectNames names_;
   std::string listName_;
+  bool inheritedList_ = false;  // the list is an ancestor's
+  std::map<std::string, Local> inheritedSources_;  // an ancestor's, by upper-cased data-source name
+  std::set<std::string> linkedByAncestor_;         // upper-cased control names
   StringList links_;
   StringList scopes_;
   StringList pas_;
@@ -161,6 +215,7 @@ class Bindings {
 
 void Bindings::DataSources() {
   ForEachObject({"TDataSource"}, [&](std::size_t i, std::size_t) {
+    // A data source an ancestor declares has its scope and source there.
     const std::string ds = ObjectNameOf(lines_[i]);
     if (ds.empty() || LocalSource(ds)) return;
     Local& local = locals_[rtl::UpperAscii(ds)];
@@ -188,7 +243,7 @@ void Bindings::Grids(bool ipGrid) {
       }
     });
     const std::string control = ObjectNameOf(lines_[i]);
-    if (!Closed(stop) || ds.empty() || control.empty() || layout_ == Layout::Other) return;
+    if (!Closed(stop) || ds.empty() || control.empty() || layout_ == Layout::Other || LinkedByAncestor(i)) return;
     if (layout_ == Layout::XE2) {
       const std::string name = names_.Take("DBLinkStringGrid" + control);
       links_.insert(links_.end(),
@@ -216,7 +271,7 @@ void Bindings::FieldLinks(const FieldLinkClass& link) {
         ds = PropertyValueOf(lines_[j]);
     });
     const std::string control = ObjectNameOf(lines_[i]);
-    if (!Closed(stop) || ds.empty() || field.empty() || control.empty()) return;
+    if (!Closed(stop) || ds.empty() || field.empty() || control.empty() || LinkedByAncestor(i)) return;
     const bool xe2 = layout_ == Layout::XE2;
     const std::string indent = link.indented ? "  " : "";
     const std::string cls(xe2 ? link.xe2Class : link.xe3Class);
@@ -243,7 +298,7 @@ void Bindings::LookupLists() {
         listSource = PropertyValueOf(lines_[j]);
     });
     const std::string control = ObjectNameOf(lines_[i]);
-    if (!Closed(stop) || listSource.empty() || control.empty()) return;
+    if (!Closed(stop) || listSource.empty() || control.empty() || LinkedByAncestor(i)) return;
     const std::vector<std::string> fields = SplitDelimitedNonStrict(listField, ';');
     const std::string name = names_.Take("BindList" + control);
     links_.insert(links_.end(), {"object " + name + ": TBindList", "  Category = 'Lists'",
@@ -287,15 +342,33 @@ void Bindings::Navigators() {
 
 bool Bindings::Assemble() {
   if (links_.empty() && scopes_.empty()) return false;
-  StringList block = {"object " + listName_ + ": TBindingsList",
-                      "Methods = <>",
-                      "OutputConverters = <>",
-                      "UseAppManager = True",
-                      "Left = 100",
-                      "Top = 40"};
-  block.insert(block.end(), links_.begin(), links_.end());
-  block.emplace_back("end");
-  block.emplace_back();
+  StringList block;
+  if (!inheritedList_) {
+    block = {"object " + listName_ + ": TBindingsList",
+             "Methods = <>",
+             "OutputConverters = <>",
+             "UseAppManager = True",
+             "Left = 100",
+             "Top = 40"};
+  } else if (!links_.empty()) {
+    // The ancestor's list, with the links of this form's own controls added:
+    // into its block when the form holds one already.
+    for (std::size_t k = 0; k < lines_.size(); ++k) {
+      if (!scan_.IsObject(k) || !rtl::EqualsIgnoreCase(ObjectNameOf(lines_[k]), listName_)) continue;
+      if (const std::size_t end = scan_.ObjectEnd(k); end < lines_.size()) {
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(end), links_.begin(), links_.end());
+        Rescan();
+        links_.clear();
+      }
+      break;
+    }
+    if (!links_.empty()) block = {"inherited " + listName_ + ": TBindingsList"};
+  }
+  if (!block.empty()) {
+    block.insert(block.end(), links_.begin(), links_.end());
+    block.emplace_back("end");
+    block.emplace_back();
+  }
   if (!scopes_.empty()) {
     block.insert(block.end(), scopes_.begin(), scopes_.end());
     block.emplace_back();
@@ -327,7 +400,7 @@ std::string LookupSourceExpression(const std::vector<std::string>& fields) {
 void CreateLiveBindings(EngineServices& services, const std::string& form, const std::string& unit,
                         std::string_view language, bool dataModule) {
   const ConversionContext& ctx = services.context;
-  Bindings b(ctx.K_VEXA_IDE_OUTPUT, LoadFormLines(form));
+  Bindings b(ctx.K_VEXA_IDE_OUTPUT, LoadFormLines(form), form);
   // The native-target step closes its wrapper of the form's children here,
   // so that the objects added below stay the form's own.
   if ((ctx.K_VEXA_IDE_OUTPUT_DPF_IOS || ctx.K_VEXA_IDE_OUTPUT_DPF_ANDROID) && !dataModule) b.InsertMarker();

@@ -5,7 +5,9 @@
 #include <optional>
 
 #include "generated_objects.h"
+#include "vexa/engine/form_family.h"
 #include "vexa/engine/form_text.h"
+#include "vexa/engine/new_object_names.h"
 #include "vexa/engine/style_defaults.h"
 #include "vexa/engine/text_utils.h"
 #include "vexa/engine/unit_classes.h"
@@ -61,6 +63,44 @@ struct StyledObject {
   bool makeStyle = false;
 };
 
+// The StyleBook a form inherits: its name and the style lines it holds,
+// without the line that closes its root layout and the list.
+struct InheritedStyleBook {
+  std::string name;
+  std::optional<StringList> styles;  // nothing when its list is not as this step writes one
+};
+
+// The nearest ancestor's StyleBook (the nearest holds all the styles: a form
+// that adds styles repeats its ancestor's); nothing when no ancestor has one.
+std::optional<InheritedStyleBook> InheritedStyleBookOf(const std::string& form) {
+  const FormFamily* family = FamilyOf(form);
+  if (!family) return std::nullopt;
+  for (const AncestorForm& ancestor : family->ancestors) {
+    const StringList& lines = ancestor.lines;
+    const FormScan scan(lines);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (!scan.IsObject(i) || !rtl::EqualsIgnoreCase(detail::ClassTokenOf(lines[i]), "TStyleBook")) continue;
+      InheritedStyleBook book{ObjectNameOf(lines[i]), std::nullopt};
+      if (book.name.empty()) continue;
+      for (std::size_t j = i + 1; j < scan.OwnLinesStop(i); ++j) {
+        if (!scan.IsProperty(j) || PropertyNameOf(lines[j]) != "Resource.Strings") continue;
+        const std::size_t last = scan.ValueLast(j);
+        if (PropertyValueOf(lines[j]) == "(" && last > j && Trim(lines[last]) == "'end')")
+          book.styles = StringList(lines.begin() + static_cast<std::ptrdiff_t>(j + 1),
+                                   lines.begin() + static_cast<std::ptrdiff_t>(last));
+      }
+      return book;
+    }
+  }
+  return std::nullopt;
+}
+
+// The StyleBook the form's styles went into.
+struct StyleBookMade {
+  std::string name;
+  bool inherited = false;  // an ancestor's, which the unit declares already
+};
+
 class StyleBookRun {
  public:
   StyleBookRun(Settings settings, const std::string& form, StringList lines)
@@ -69,9 +109,10 @@ class StyleBookRun {
   // Walks the form: the new and rewritten lines go into the output, the
   // styles into the style list; a font height it cannot read goes to the log.
   void Scan(ConversionLog& log);
-  // Adds the StyleBook and the form's link to it; returns its name, nullopt
-  // when no style was made (or the styles are dropped).
-  std::optional<std::string> AddStyleBook();
+  // Adds the StyleBook and the form's link to it; nothing when no style was
+  // made (or the styles are dropped). An inherited form adds its styles to
+  // its ancestor's StyleBook, whose list it repeats with them.
+  std::optional<StyleBookMade> AddStyleBook(ConversionLog& log);
 
   bool changed() const { return changed_; }
   const StringList& output() const { return out_; }
@@ -218,10 +259,25 @@ void StyleBookRun::Style(const StyledObject& o) {
   }
 }
 
-std::optional<std::string> StyleBookRun::AddStyleBook() {
+std::optional<StyleBookMade> StyleBookRun::AddStyleBook(ConversionLog& log) {
   if (styles_.empty() || s_.forcedIosStyle) return std::nullopt;
-  detail::NameAllocator names(lines_, scan_);
-  const std::string name = names.Take("StyleBook1");
+  FormScan outScan(out_);
+  const std::size_t rootEnd = detail::RootEndIndex(out_, outScan);
+  if (const auto inherited = InheritedStyleBookOf(form_)) {
+    if (!inherited->styles) {
+      log.Log_LineIndented("Styles not added : the StyleBook " + inherited->name + " of an ancestor of " + form_ +
+                           " holds a list this step does not extend");
+      return std::nullopt;
+    }
+    StringList block = {"  inherited " + inherited->name + ": TStyleBook", "    Resource.Strings = ("};
+    block.insert(block.end(), inherited->styles->begin(), inherited->styles->end());
+    block.insert(block.end(), styles_.begin(), styles_.end());
+    block.insert(block.end(), {"'end')", "end", ""});
+    out_.insert(out_.begin() + static_cast<std::ptrdiff_t>(rootEnd), block.begin(), block.end());
+    changed_ = true;
+    return StyleBookMade{inherited->name, true};
+  }
+  const std::string name = NewObjectNames(lines_, scan_, form_).Take("StyleBook1");
   StringList block = {"  object " + name + ": TStyleBook", "      Left = 8", "      Top = 8",
                       "    Resource.Strings = ("};
   for (auto& l : rtl::SplitLines(s_.metroStyle)) block.push_back(std::move(l));
@@ -238,16 +294,14 @@ std::optional<std::string> StyleBookRun::AddStyleBook() {
   block.insert(block.end(), styles_.begin(), styles_.end());
   block.insert(block.end(), {"'end')", "end", ""});
 
-  FormScan outScan(out_);
-  out_.insert(out_.begin() + static_cast<std::ptrdiff_t>(detail::RootEndIndex(out_, outScan)), block.begin(),
-              block.end());
+  out_.insert(out_.begin() + static_cast<std::ptrdiff_t>(rootEnd), block.begin(), block.end());
   // The form itself looks its style up in the new StyleBook.
   const std::size_t root = outScan.Root();
   if (root < out_.size())
     out_.insert(out_.begin() + static_cast<std::ptrdiff_t>(root + 1),
                 {"  StyleBook = " + name, "  StyleLookup = 'backgroundstyle'"});
   changed_ = true;
-  return name;
+  return StyleBookMade{name, false};
 }
 
 }  // namespace
@@ -285,12 +339,12 @@ void CreateStyleBook(EngineServices& services, const std::string& form, const st
   };
   StyleBookRun run(std::move(settings), form, LoadFormLines(form));
   run.Scan(services.log);
-  std::optional<std::string> styleBook = run.AddStyleBook();
+  const std::optional<StyleBookMade> styleBook = run.AddStyleBook(services.log);
   if (styleBook) services.log.Log_LineIndented("TStyleBook Created");
   if (run.changed()) rtl::WriteLines(form, run.output());
-  if (styleBook)
-    detail::DeclareInFormClass(unit, language, RootClassOf(form), {*styleBook + ": TStyleBook;"},
-                               {"TStyleBook *" + *styleBook + ";"});
+  if (styleBook && !styleBook->inherited)
+    detail::DeclareInFormClass(unit, language, RootClassOf(form), {styleBook->name + ": TStyleBook;"},
+                               {"TStyleBook *" + styleBook->name + ";"});
 }
 
 }  // namespace vexa::engine

@@ -96,6 +96,39 @@ TEST(LabeledEdit, PositionsThatCannotBeRead) {
   }
 }
 
+// A label's name is free in the form: one the form holds already, in any
+// case, gets a number, and the unit declares the label by that name.
+TEST(LabeledEdit, ALabelNameTheFormHoldsIsNotTakenAgain) {
+  GenServices s("XE8");
+  for (const char* language : {"D", "C"}) {
+    SCOPED_TRACE(language);
+    const bool delphi = std::string(language) == "D";
+    FormAndUnit f("", "", delphi ? "U.pas" : "U.h");
+    vexa::testing::WriteFile(f.form, "object F: TF\n  object edit1_lbl: TLabel\n  end\n"
+                                     "  object Edit1_LBL_2: TButton\n  end\n"
+                                     "  object Edit1: TLabeledEdit\n    EditLabel.Caption = 'A'\n  end\n"
+                                     "  object Edit2: TLabeledEdit\n    EditLabel.Caption = 'B'\n  end\nend\n");
+    vexa::testing::WriteFile(f.unit, delphi ? "  TF = class(TForm)\n    Edit1, Edit2: TLabeledEdit;\n  end;\n"
+                                            : "class TF : public TForm\n{\n__published:\n\tTLabeledEdit *Edit1, *Edit2;\n"
+                                              "};\n");
+    const LabelNames labels = FM_ConvertLabeledEdit(s.services, f.form);
+    EXPECT_EQ(labels.For("EDIT1"), "Edit1_LBL_3");
+    EXPECT_EQ(labels.For("Edit2"), "Edit2_LBL");
+    EXPECT_TRUE(gensupport::Holds(f.Form(), "\r\nobject Edit1_LBL_3: TLabel\r\n")) << f.Form();
+    EXPECT_TRUE(gensupport::Holds(f.Form(), "\r\nobject Edit2_LBL: TLabel\r\n"));
+    ExpectWellFormed(f.Form(), "names");
+    if (delphi) {
+      ConvertLabeledEdit_Delphi(f.unit, labels);
+      EXPECT_EQ(f.Unit(), Crlf("  TF = class(TForm)\n    Edit1, Edit2: TEdit;\n    Edit1_LBL_3: TLabel;\n"
+                               "    Edit2_LBL: TLabel;\n  end;\n"));
+    } else {
+      ConvertLabeledEdit_Cpp(f.unit, labels);
+      EXPECT_EQ(f.Unit(), Crlf("class TF : public TForm\n{\n__published:\n\tTEdit *Edit1, *Edit2;\n"
+                               "    TLabel *Edit1_LBL_3;\n    TLabel *Edit2_LBL;\n};\n"));
+    }
+  }
+}
+
 // Only the fields of a class's component section change; a list of fields
 // gives one label per name; parameters, private fields and another section
 // stay.

@@ -5,6 +5,7 @@
 #include "picture_classes.h"
 #include "vexa/engine/fm_exchange.h"
 #include "vexa/engine/form_text.h"
+#include "vexa/engine/new_object_names.h"
 #include "vexa/rtl/text.h"
 
 namespace vexa::engine {
@@ -33,7 +34,7 @@ rtl::StringList ImageListCollections(const std::string& answer) {
 }
 
 void ConvertObject(EngineServices& s, FormEdit& e, const detail::PictureClass& pictureClass, bool childImage,
-                   std::size_t line, std::size_t stop) {
+                   NewObjectNames& names, std::size_t line, std::size_t stop) {
   // Own lines stopped by a child object: such an object is left as it is.
   if (stop >= e.lines.size() || !e.scan.IsEnd(stop)) {
     e.Copy(line, stop - 1);
@@ -67,7 +68,7 @@ void ConvertObject(EngineServices& s, FormEdit& e, const detail::PictureClass& p
   }
   const std::string name = ObjectNameOf(e.lines[line]);
   if (childImage && !name.empty()) {
-    e.Emit("    object " + name + "_SubImage: TImage");
+    e.Emit("    object " + names.Take(name + "_SubImage") + ": TImage");
     e.Emit("      Align = alLeft");
     e.Emit("      HitTest = False");
     e.Emit("      Width = 32.000000000000000000");
@@ -85,9 +86,12 @@ void FM_ConvertButtonImage(EngineServices& services, const std::string& sNomefil
   FormEdit e(sNomefile);
   const detail::PictureClass* pictureClass = detail::FindPictureClass(className);
   if (!pictureClass || !e.MayHaveClass(className)) return;
+  NewObjectNames names(e.lines, e.scan, sNomefile);
   detail::WalkObjects(
       e, [&](const std::string& line) { return ClassSuffixMatch(line, className, FindCase::Exact); },
-      [&](std::size_t line, std::size_t stop) { ConvertObject(services, e, *pictureClass, childImage, line, stop); });
+      [&](std::size_t line, std::size_t stop) {
+        ConvertObject(services, e, *pictureClass, childImage, names, line, stop);
+      });
   e.Save();
 }
 

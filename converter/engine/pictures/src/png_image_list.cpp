@@ -1,10 +1,12 @@
 // FM_ConvertImageList: PNG image lists to FireMonkey image lists.
 #include "vexa/engine/png_image_list.h"
 
+#include <optional>
 #include <vector>
 
 #include "form_edit.h"
 #include "vexa/engine/form_text.h"
+#include "vexa/engine/new_object_names.h"
 #include "vexa/engine/text_utils.h"
 #include "vexa/rtl/text.h"
 
@@ -73,20 +75,28 @@ ListLines ReadListLines(const FormEdit& e, std::size_t from, std::size_t stop) {
   return r;
 }
 
-// Names already in the form: object names and the values of "Name" lines,
-// each as its value text ('...'), upper-cased.
-std::vector<std::string> NamesInForm(const FormEdit& e) {
-  std::vector<std::string> names;
-  for (const std::string& name : ObjectNamesOf(e.lines, e.scan)) names.push_back(rtl::UpperAscii("'" + name + "'"));
+// The name a "Name" value stands for: the text of a plain quoted string, else
+// the value as written (which no identifier equals).
+std::string NameText(std::string_view value) {
+  if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'' &&
+      value.substr(1, value.size() - 2).find('\'') == std::string_view::npos)
+    return std::string(value.substr(1, value.size() - 2));
+  return std::string(value);
+}
+
+// Names already in the form and its ancestors: object names, and the values
+// of "Name" lines (item names).
+NewObjectNames NamesInForm(const FormEdit& e) {
+  NewObjectNames names(e.lines, e.scan, e.path);
   for (std::size_t i = 0; i < e.lines.size(); ++i)
     if (e.scan.IsProperty(i) && rtl::UpperAscii(PropertyNameOf(e.lines[i])) == "NAME")
-      names.push_back(rtl::UpperAscii(PropertyValueOf(e.lines[i])));
+      names.Reserve(NameText(PropertyValueOf(e.lines[i])));
   return names;
 }
 
 // The item's name line with "_" + a number drawn until the name is new in
 // the form; after many clashes the numbers are taken in order.
-std::string NumberedNameLine(std::string base, RandomSource& random, std::vector<std::string>& names) {
+std::string NumberedNameLine(std::string base, RandomSource& random, NewObjectNames& names) {
   constexpr std::size_t kDraws = 1000;
   const bool quoted = rtl::EndsWith(base, "'");
   if (quoted) base.pop_back();
@@ -94,18 +104,14 @@ std::string NumberedNameLine(std::string base, RandomSource& random, std::vector
     const int number = attempt < kDraws ? random.Next(999999) : static_cast<int>(attempt - kDraws);
     // A name ending in a #n code gets the number as a quoted piece of its own.
     std::string candidate = base + (quoted ? "_" : "'_") + std::to_string(number) + "'";
-    const std::string value = rtl::UpperAscii(PropertyValueOf(candidate));
-    if (!rtl::ContainsIgnoreCase(names, value)) {
-      names.push_back(value);
-      return candidate;
-    }
+    if (names.Claim(NameText(PropertyValueOf(candidate)))) return candidate;
   }
 }
 
 // Emits the list's object line and, when some item has data, its two
 // collections (true); its other own lines go.
 bool ConvertList(EngineServices& s, FormEdit& e, std::string_view className, RandomSource& random,
-                 std::vector<std::string>& names, std::size_t line, std::size_t stop) {
+                 NewObjectNames& names, std::size_t line, std::size_t stop) {
   e.Emit(StrTran_CASE_INSENS(e.lines[line], className, "TImageList"));
   const ListLines list = ReadListLines(e, line + 1, stop);
   std::vector<const ListItem*> items;
@@ -163,21 +169,17 @@ void FM_ConvertImageList(EngineServices& services, const std::string& sNomefile,
   auto form = FormSnapshotOf(sNomefile);
   if (!form || !form->MayHaveClass(className)) return;
   FormEdit e(sNomefile, std::move(form));
-  std::vector<std::string> names;
-  bool namesRead = false;
+  std::optional<NewObjectNames> names;
   const std::size_t n = e.lines.size();
   for (std::size_t i = 0; i < n;) {
     if (!(e.scan.IsObject(i) && ClassSuffixMatch(e.lines[i], className, FindCase::IgnoreCase))) {
       e.Emit(e.lines[i++]);
       continue;
     }
-    if (!namesRead) {
-      names = NamesInForm(e);
-      namesRead = true;
-    }
+    if (!names) names.emplace(NamesInForm(e));
     e.matched = true;
     const std::size_t stop = e.scan.OwnLinesStop(i);
-    const bool converted = ConvertList(services, e, className, random, names, i, stop);
+    const bool converted = ConvertList(services, e, className, random, *names, i, stop);
     // The list's own end becomes a plain "end"; children, if any, follow as
     // they are and keep theirs.
     if (converted && stop < n && e.scan.IsEnd(stop)) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "vexa/engine/form_files.h"
+#include "vexa/engine/labeled_edit.h"
 #include "vexa/engine/services.h"
 
 namespace vexa::engine {
@@ -50,9 +51,10 @@ class PipelineSteps {
   virtual void FM_RemoveListProperty(const std::string& form, const std::string& prefix);
   virtual void FM_RemoveMultilineHint(const std::string& form);
   virtual void FM_RemoveHintsStrings(const std::string& form);
-  virtual void FM_ConvertLabeledEdit(const std::string& form);
-  virtual void ConvertLabeledEdit_Delphi(const std::string& unit);
-  virtual void ConvertLabeledEdit_Cpp(const std::string& unit);
+  // Returns the labels made, which the unit steps declare.
+  virtual LabelNames FM_ConvertLabeledEdit(const std::string& form);
+  virtual void ConvertLabeledEdit_Delphi(const std::string& unit, const LabelNames& labels);
+  virtual void ConvertLabeledEdit_Cpp(const std::string& unit, const LabelNames& labels);
   virtual void FM_UpdatePositions(const std::string& form);
   virtual void FM_ClearOldProperties(const std::string& form, bool dataModule);
   virtual void FM_RemoveProperties(const std::string& form, const std::string& className,

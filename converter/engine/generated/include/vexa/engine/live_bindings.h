@@ -33,7 +33,13 @@ std::string LookupSourceExpression(const std::vector<std::string>& fields);
 // at the new objects. Every new object is declared in the form's class in
 // the unit (language "D": the .pas unit, "C": the .h header). Runs on the
 // VCL form text, before the class map. New objects get names no object of
-// the form has; a control without its data source or field gets no link.
+// the form or of a form it inherits from has; a control without its data
+// source or field gets no link. An inherited form (form_family.h) uses what
+// its ancestor's conversion made: its links join the ancestor's bindings
+// list ("inherited BindingsList1: TBindingsList" with the new links), a data
+// source the ancestor binds gets no second scope or source and its links
+// name the ancestor's, and an inherited control the ancestor linked gets no
+// second link.
 // The form must exist (rtl::FileError otherwise); it is written only when it
 // changed, and a missing unit is left alone.
 void CreateLiveBindings(EngineServices& services, const std::string& form, const std::string& unit,

@@ -26,7 +26,11 @@ std::string StyleResourceLine(std::string_view styleLine);
 // keeps only the font lines. A colour clNone or clDefault makes no style and
 // no colour line; a font height that is no number is logged and kept. The
 // button style is the text of the memo "mmStyleTButton"; with Windows 8 style
-// output the memo "mmStyle_Metro" opens the StyleBook.
+// output the memo "mmStyle_Metro" opens the StyleBook. An inherited form
+// whose ancestor has a StyleBook (form_family.h) adds its styles to that one:
+// "inherited StyleBook1: TStyleBook" with the ancestor's styles and its own,
+// no form-level lines and no declaration; the StyleBook's name is free in
+// the form and its ancestors.
 // The form must exist (rtl::FileError otherwise); it is written only when it
 // changed, and a missing unit is left alone.
 void CreateStyleBook(EngineServices& services, const std::string& form, const std::string& unit,
