@@ -143,6 +143,9 @@ class FolderPass {
     log_.Log_Line(c_.Checked("cbCustomConversion_Attiva") ? "CUSTOM CONVERSION: ACTIVE"
                                                           : "CUSTOM CONVERSION: NOT ACTIVE");
     log_.Log_Line("");
+    // What the batch file held that this pass did not take as written.
+    for (const std::string& note : w_.passNotes) log_.Log_Line(note);
+    if (!w_.passNotes.empty()) log_.Log_Line("");
   }
 
   void WriteFooter() {

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "pass_test_support.h"
+#include "vexa/engine/text_utils.h"
 #include "vexa/graphics/image_list.h"
 #include "vexa/graphics/picture_codec.h"
 #include "vexa/graphics/picture_data.h"
@@ -359,6 +360,88 @@ TEST(VexaBatchEndToEnd, ABatchThatConvertsNothingEndsWithExitCodeOne) {
     EXPECT_EQ(code, 1) << batch;
     EXPECT_NE(ReadFile(dir / "out.txt").find("[Error] Batch file " + batch + " : "), std::string::npos)
         << ReadFile(dir / "out.txt");
+  }
+}
+
+// A small copy of the example project: one form with its unit and a lone unit.
+void WriteSmallProject(const std::string& folder) {
+  const std::string examples = std::string(VEXA_SOURCE_DIR) + "/examples/";
+  for (const char* name : {"MainForm.dfm", "MainForm.pas", "StrUtilsEx.pas"})
+    WriteFile(folder + "/" + name, ReadFile(examples + name));
+}
+
+// Pairs that point at each other would convert a source over itself: the
+// batch is refused before any pair runs, both folders stay as they were and
+// the error names the pairs.
+TEST(VexaBatchEndToEnd, PairsThatWouldOverwriteASourceAreRefusedBeforeAnyRuns) {
+  TempDir dir;
+  WriteSmallProject(dir / "A");
+  WriteSmallProject(dir / "B");
+  const auto a = Snapshot(dir / "A"), b = Snapshot(dir / "B");
+  WriteFile(dir / "batch.ini",
+            "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\n[Vexa_Path]\r\n"
+            "Source_Path_001=A\r\nDestination_Path_001=B\r\nSource_Path_002=B\r\nDestination_Path_002=A\r\n");
+  const int code = RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {"/CONFIG:" + (dir / "batch.ini")}, dir.path(),
+                               dir.path(), dir / "output.txt");
+  const std::string output = ReadFile(dir / "output.txt");
+  EXPECT_EQ(code, 1) << output;
+  EXPECT_NE(output.find("[Error] Batch file " + dir / "batch.ini" +
+                        " : the destination of pair 001 (B) is the source of pair 002: a pass would overwrite"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("the destination of pair 002 (A) is the source of pair 001"), std::string::npos) << output;
+  EXPECT_EQ(Snapshot(dir / "A"), a);
+  EXPECT_EQ(Snapshot(dir / "B"), b);
+}
+
+// Values the batch cannot take: an unknown target is an error that names the
+// accepted values and converts nothing; unknown sections and keys and a
+// switch that is neither TRUE nor FALSE are warnings on the error stream and
+// in the log, and the pair converts; "/CONFIG:" without a file is an error.
+TEST(VexaBatchEndToEnd, BadBatchValuesAreNamed) {
+  struct Case {
+    const char* name;
+    std::string settings;  // before [Vexa_Path]; empty: "/CONFIG:" alone
+    int code;
+    std::vector<std::string> output;  // lines the program writes
+    std::vector<std::string> log;     // lines of the pass's log; empty: no pass
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"unknown target", "[Vexa_Setting]\r\nIDE_OUT=XE99\r\nVCL_To_FMX=TRUE\r\n", 1,
+       {" : IDE_OUT=XE99 is no target; the accepted values are XE2, XE3, XE4, XE5, XE6, XE7, XE8, XE9, DX10, CX10, "
+        "BERLIN, DX11, CX11, TOKYO, RIO, 103\nNothing was converted."}, {}},
+      {"misspelt names", "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\n[Vexa_Opti9n]\r\n"
+       "Image_Conversion=FALSE\r\n[Vexa_Option]\r\nImage_Csnversion=FALSE\r\nTImage_Button=Yes\r\n", 0,
+       {" : unknown section [Vexa_Opti9n] is ignored", " : unknown key Image_Csnversion in [Vexa_Option] is ignored",
+        " : TImage_Button=Yes is neither TRUE nor FALSE: left as it was, TRUE"},
+       {"[Warning] Batch file {batch} : unknown section [Vexa_Opti9n] is ignored",
+        "[Warning] Batch file {batch} : unknown key Image_Csnversion in [Vexa_Option] is ignored",
+        "[Warning] Batch file {batch} : TImage_Button=Yes is neither TRUE nor FALSE: left as it was, TRUE"}},
+      {"no batch file", "", 1, {"[Error] No batch file named: write /CONFIG:<batch file>"}, {}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteSmallProject(dir / "src");
+    const std::string batch = dir / "batch.ini";
+    WriteFile(batch, c.settings + "[Vexa_Path]\r\nSource_Path_001=src\r\nDestination_Path_001=dst\r\n");
+    const std::string argument = c.settings.empty() ? "/CONFIG:" : "/CONFIG:" + batch;
+    const int code =
+        RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {argument}, dir.path(), dir.path(), dir / "output.txt");
+    const std::string output = ReadFile(dir / "output.txt");
+    EXPECT_EQ(code, c.code) << output;
+    for (const std::string& line : c.output) EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
+    if (c.log.empty()) {
+      EXPECT_FALSE(std::filesystem::exists(dir / "dst")) << "nothing converted";
+      continue;
+    }
+    const std::string log = ReadFile(dir / "dst/VEXA_log.txt");
+    for (const std::string& line : c.log)
+      EXPECT_NE(log.find("\r\n" + engine::StrTran(line, "{batch}", batch) + "\r\n"), std::string::npos) << line << "\n"
+                                                                                                        << log;
+    EXPECT_NE(log.find("Operation Complete"), std::string::npos);
   }
 }
 

@@ -107,6 +107,9 @@ class TfrmVexaMain {
   std::string ExchangeFileFolder;  // where the exchange-file dialogs start
   WebLinks links;
   Hooks hooks;
+  // Lines that each pass writes into its log after the header: what the
+  // batch file held that was ignored or taken for another value.
+  std::vector<std::string> passNotes;
 
   // --- what the window owns ---------------------------------------------
   ui::OptionControls& Controls() { return controls_; }
@@ -122,6 +125,8 @@ class TfrmVexaMain {
   DesktopServices& Desktop() { return desktop_; }
   rtl::Clock& Clock() { return clock_; }
   const std::vector<std::string>& CommandLine() const { return commandLine_; }
+  // Someone may watch the window (false in a headless run).
+  bool Watched() const { return watched_; }
 
   // UserDataFolder + "Vexa.Ini"; "" while no per-user folder is known.
   std::string SettingsFile() const;

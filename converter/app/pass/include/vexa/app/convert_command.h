@@ -26,6 +26,11 @@ inline constexpr std::string_view kSameFolders = "Destination Path is not correc
 inline constexpr std::string_view kMobileCppNote =
     "For Mobile C++ project, you must manually add all the files to the project";
 
+// Two folder texts name one folder: equal once upper-cased, as the window
+// always compared them, or equal as canonical paths (a trailing separator,
+// "." or "..", a symbolic link), which would convert a project over itself.
+bool SameFolder(const std::string& a, const std::string& b);
+
 // `btnConvertFMClick`: posts pending rule edits, checks the options, the rule
 // data and the folders, sets the conversion context, runs one folder pass
 // with the window locked and reports the end (sound, status, note). The
