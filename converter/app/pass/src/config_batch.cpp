@@ -318,22 +318,25 @@ void Run_ConfigBatch(TfrmVexaMain& window) {
 }
 
 std::string BatchFileUsage() {
-  std::string text = "  [Vexa_Setting]\n    IDE_OUT=<target>                 " + TargetValues() + "\n";
+  constexpr std::size_t kColumn = 41;
+  auto row = [&](std::string key, std::string_view what) {
+    key = "    " + key;
+    key.resize(std::max(key.size() + 1, kColumn), ' ');
+    return key + std::string(what) + "\n";
+  };
+  std::string targets;
+  for (const TargetKey& k : TargetKeys()) targets += (targets.empty() ? "" : "|") + std::string(k.value);
+  std::string text = "  [Vexa_Setting]\n    IDE_OUT=" + targets + "\n" + row("", "target IDE, written exactly so");
   const char* section = "Vexa_Setting";
   for (const SwitchKey& k : kSwitches) {
     if (std::string_view(k.section) != section) {
       section = k.section;
       text += "  [" + std::string(section) + "]\n";
     }
-    std::string key = "    " + std::string(k.key) + "=TRUE|FALSE";
-    key.resize(std::max<std::size_t>(key.size() + 1, 37), ' ');
-    text += key + k.what + "\n";
+    text += row(std::string(k.key) + "=TRUE|FALSE", k.what);
   }
-  text +=
-      "  [Vexa_Path]\n"
-      "    Source_Path_001=<folder>         converted in the order of the numbers, 001 to 999\n"
-      "    Destination_Path_001=<folder>    (a pair with only one of its folders is skipped)\n";
-  return text;
+  return text + "  [Vexa_Path]\n" + row("Source_Path_001=<folder>", "pairs converted in the order of their") +
+         row("Destination_Path_001=<folder>", "numbers, 001 to 999");
 }
 
 }  // namespace vexa::app

@@ -136,7 +136,12 @@ void btnConvertFMClick(TfrmVexaMain& window, const ConvertFileFn& convertFile) {
 
 void InstallConvertHooks(TfrmVexaMain& window) {
   window.hooks.convertProject = [&window] { btnConvertFMClick(window, EngineConvertFile(window.Services())); };
-  window.hooks.runConfigBatch = [&window] { Run_ConfigBatch(window); };
+  // The batch, or else the pair of the command line, once the rule data is
+  // there.
+  window.hooks.runConfigBatch = [&window] {
+    Run_ConfigBatch(window);
+    Run_CommandLinePair(window);
+  };
 }
 
 }  // namespace vexa::app

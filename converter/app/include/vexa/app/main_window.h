@@ -31,6 +31,7 @@ namespace vexa::app {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitProblem = 1;      // a box with the error or warning icon was shown
 inline constexpr int kExitStartupStop = 2;  // start-up could not finish
+inline constexpr int kExitUsage = 2;        // the command line is wrong
 
 // The default base address of the rule-data service (a setting).
 inline constexpr std::string_view kDefaultServiceAddress = "https://vexa.example/firemon/";

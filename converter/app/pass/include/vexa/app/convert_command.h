@@ -51,6 +51,12 @@ std::optional<std::string> ConfigBatchPath(const std::vector<std::string>& argum
 // does not stop the batch. Nothing happens without a batch file.
 void Run_ConfigBatch(TfrmVexaMain& window);
 
+// Without anyone at the window (a headless run), the folder pair of the
+// command line is converted once with the window's options, as a one-pair
+// batch would; a source folder that does not exist is an error naming it.
+// With someone at the window, and without such a pair, nothing happens.
+void Run_CommandLinePair(TfrmVexaMain& window);
+
 // Fills the window's hooks of the Convert command (with the engine's unit
 // converter) and of the batch.
 void InstallConvertHooks(TfrmVexaMain& window);
