@@ -15,6 +15,7 @@
 #include "vexa/engine/pipeline_steps.h"
 #include "vexa/engine/text_utils.h"
 #include "vexa/engine/unit_converter.h"
+#include "vexa/rtl/folder_lock.h"
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/scope_exit.h"
 #include "vexa/rtl/text.h"
@@ -87,6 +88,20 @@ class FolderPass {
         text += " (the folder " + S_ + " cannot be read: " + ec.message() + ")";
       w_.Messages().Show(text, "Error", ui::MessageIcon::Error);
       return PassOutcome::NoFormFile;
+    }
+    // One writer per destination: another copy of the program (with a rule
+    // database of its own) converting into the same folder would mix its
+    // files with these. A folder that cannot be made is reported by the
+    // first unit's copy.
+    rtl::ForceDirectories(D_);
+    const rtl::FolderLock lock(D_);
+    if (lock.state() == rtl::FolderLock::State::HeldElsewhere) {
+      const std::string text = "The destination folder " + D_ +
+                               " is in use by another conversion (another copy of Vexa); nothing was "
+                               "converted into it";
+      log_.Log_Line("[Error] " + text);
+      w_.Messages().Show(text, "Error", ui::MessageIcon::Error);
+      return PassOutcome::DestinationInUse;
     }
     ctx_.K_GLOBAL_iOldPro = 0;
     // Each folder is listed once for the whole pass; the destination's size

@@ -8,6 +8,7 @@
 
 #include "pass_test_support.h"
 #include "vexa/app/window_controls.h"
+#include "vexa/rtl/folder_lock.h"
 #include "vexa/rtl/textfile.h"
 
 namespace vexa::app {
@@ -153,6 +154,32 @@ TEST_F(FolderPassTest, NoFormFileEndsBeforeAnythingIsWritten) {
   EXPECT_TRUE(fake.calls.empty());
   EXPECT_FALSE(std::filesystem::exists(D));
   EXPECT_TRUE(win.w->Log().lines().empty());
+}
+
+// A pass holds its destination: while another pass (another copy of the
+// program) holds it, this one writes nothing there and says so.
+TEST_F(FolderPassTest, ADestinationHeldByAnotherPassGetsNothing) {
+  std::filesystem::create_directories(D);
+  {
+    const rtl::FolderLock other(D);
+    ASSERT_EQ(other.state(), rtl::FolderLock::State::Held);
+    EXPECT_EQ(Run(), PassOutcome::DestinationInUse);
+    EXPECT_TRUE(fake.calls.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(D));
+    EXPECT_EQ(win.Texts(), std::vector<std::string>{"The destination folder " + D +
+                                                    " is in use by another conversion (another copy of Vexa); "
+                                                    "nothing was converted into it"});
+  }
+  std::vector<rtl::FolderLock::State> during;
+  ConvertFileFn inner = fake.Fn(win.c());
+  EXPECT_EQ(Convert_ProjectFolder(*win.w, S,
+                                  [&](const std::string& input, bool sourceOnly) {
+                                    during.push_back(rtl::FolderLock(D).state());
+                                    inner(input, sourceOnly);
+                                  }),
+            PassOutcome::Complete);
+  EXPECT_EQ(during, std::vector<rtl::FolderLock::State>(fake.calls.size(), rtl::FolderLock::State::HeldElsewhere));
+  EXPECT_EQ(rtl::FolderLock(D).state(), rtl::FolderLock::State::Held) << "the pass let go";
 }
 
 TEST_F(FolderPassTest, AnExceptionEndsThePassButIsReportedAndLogged) {

@@ -3,7 +3,9 @@
 // text, its pictures reach the FM module and come back as PNG data of the
 // same pixels, and the example folder is left byte for byte as it was.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <future>
 #include <regex>
 #include <set>
 
@@ -392,6 +394,68 @@ TEST(VexaBatchEndToEnd, PairsThatWouldOverwriteASourceAreRefusedBeforeAnyRuns) {
   EXPECT_NE(output.find("the destination of pair 002 (A) is the source of pair 001"), std::string::npos) << output;
   EXPECT_EQ(Snapshot(dir / "A"), a);
   EXPECT_EQ(Snapshot(dir / "B"), b);
+}
+
+// A program folder of the test's own: the built program with its rule data
+// and library texts, beside a stand-in FM module (a shell script).
+std::string ProgramFolderWithModule(const TempDir& dir, const std::string& module) {
+  namespace fs = std::filesystem;
+  const std::string bin = std::string(VEXA_BIN_DIR) + "/";
+  const std::string prog = dir / "prog/";
+  fs::create_directories(prog);
+  std::error_code linked;
+  fs::create_hard_link(bin + "Vexa", prog + "Vexa", linked);
+  if (linked) fs::copy_file(bin + "Vexa", prog + "Vexa");
+  fs::copy_file(bin + "vexa_rules.txt", prog + "vexa_rules.txt");
+  for (const char* folder : {"vexa_lib", "Template_Project"}) fs::create_directory_symlink(bin + folder, prog + folder);
+  WriteFile(prog + "Vexa_FM_addon", "#!/bin/sh\n" + module);
+  fs::permissions(prog + "Vexa_FM_addon", fs::perms::owner_all);
+  return prog;
+}
+
+// Two copies of the program, each with its rule database, converting into
+// one destination at once: the first holds the folder for its whole pass
+// (here it waits on its FM module, which answers when the test lets it), so
+// the second says the folder is in use, writes nothing there and ends with
+// exit code 1; the first then finishes its pass.
+TEST(VexaBatchEndToEnd, OneCopyAtATimeConvertsIntoADestination) {
+  TempDir dir;
+  WriteSmallProject(dir / "src");
+  const std::string gate = dir / "gate/";
+  std::filesystem::create_directories(gate);
+  ScopedEnv gateVariable("VEXA_TEST_GATE", gate);
+  // Bounded below the converter's wait for a module, so nothing hangs.
+  const std::string prog = ProgramFolderWithModule(dir, R"sh(touch "$VEXA_TEST_GATE/started"
+i=0
+while [ ! -e "$VEXA_TEST_GATE/go" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done
+printf 'PNG = {\r\n  0102}\r\n' > "$VEXA_FM_DIR/vexa_image.txt_temp"
+mv "$VEXA_FM_DIR/vexa_image.txt_temp" "$VEXA_FM_DIR/vexa_image.txt"
+)sh");
+  const std::string out = dir / "out/";
+  WriteFile(dir / "batch.ini", "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\n[Vexa_Path]\r\nSource_Path_001=" +
+                                   dir / "src" + "\r\nDestination_Path_001=" + out + "\r\n");
+  const std::vector<std::string> args = {"/CONFIG:" + (dir / "batch.ini")};
+
+  auto first = std::async(std::launch::async,
+                          [&] { return RunHeadless(prog + "Vexa", args, dir.path(), dir / "a/", dir / "a.txt"); });
+  // The first copy is inside its pass once its module runs.
+  for (int i = 0; i < 1200 && !std::filesystem::exists(gate + "started"); ++i) ::usleep(50000);
+  ASSERT_TRUE(std::filesystem::exists(gate + "started")) << ReadFile(dir / "a.txt");
+  const auto during = Snapshot(out);
+
+  const int second = RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", args, dir.path(), dir / "b/", dir / "b.txt");
+  const std::string output = ReadFile(dir / "b.txt");
+  EXPECT_EQ(second, 1) << output;
+  EXPECT_NE(output.find("[Error] The destination folder " + out +
+                        " is in use by another conversion (another copy of Vexa); nothing was converted into it"),
+            std::string::npos)
+      << output;
+  EXPECT_EQ(Snapshot(out), during);
+
+  WriteFile(gate + "go", "");
+  EXPECT_EQ(first.get(), 0) << ReadFile(dir / "a.txt");
+  EXPECT_NE(ReadFile(out + "VEXA_log.txt").find("\r\nOperation Complete\r\n"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(out + "MainForm.fmx"));
 }
 
 // Values the batch cannot take: an unknown target is an error that names the
