@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "vexa/app/folder_size.h"
 #include "vexa/app/library_unit.h"
@@ -52,6 +53,13 @@ std::vector<std::string> Entries(const std::string& folder, std::string_view mas
 bool IsRegularFile(const std::string& path) {
   std::error_code ec;
   return fs::is_regular_file(fs::symlink_status(path, ec));
+}
+
+const char* EntryKind(const std::string& path) {
+  std::error_code ec;
+  const auto status = fs::symlink_status(path, ec);
+  if (fs::is_symlink(status)) return "link";
+  return fs::is_directory(status) ? "folder" : "file";
 }
 
 bool PathTaken(const std::string& path) {
@@ -108,8 +116,13 @@ class FolderPass {
     // follows the files as they are written.
     rtl::FolderCache folders;
     folders.onFileChanged = [this](const std::string& path) {
+      written_.insert(path);
       if (destinationSize_) destinationSize_->FileChanged(path);
     };
+    // What the destination held before: an "other file" found there was not
+    // written by this pass and is kept as it is.
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(D_, ec)) before_.insert(D_ + entry.path().filename().string());
     rtl::ScopeExit forgetSize([this] { destinationSize_.reset(); });
     WriteHeader();
     clock_.Timer_Start();
@@ -313,8 +326,14 @@ class FolderPass {
       if (ctx_.K_VEXA_IDE_OUTPUT_FMX && is(".XFM")) continue;
       const std::string source = S_ + name;
       const std::string target = D_ + name;
-      // An existing target is never overwritten: the earlier phases wrote it.
-      if (!PathTaken(target)) {
+      // An existing target is never overwritten: the earlier phases wrote it,
+      // or it was there before the pass, which the log says: it may be stale.
+      if (PathTaken(target) && before_.count(target) && !written_.count(target)) {
+        const std::string kind = EntryKind(target);
+        log_.Log_Line("keep existing " + kind + " : " + target +
+                      (kind == "link" ? " (not followed, not overwritten)"
+                                      : " (not overwritten; it may be from an earlier conversion)"));
+      } else if (!PathTaken(target)) {
         // Only plain files travel: a link could carry a file from outside
         // the project into the output, and reading a pipe would hang.
         if (!IsRegularFile(source)) {
@@ -351,6 +370,8 @@ class FolderPass {
   const std::string D_;
   engine::RunClock clock_;
   std::optional<FolderSizeTracker> destinationSize_;
+  std::set<std::string> before_;   // entries of the destination when the pass began
+  std::set<std::string> written_;  // files this pass wrote
 };
 
 }  // namespace

@@ -139,11 +139,28 @@ TEST_F(FolderPassTest, PausesBetweenPhasesOnlyForSomeoneWatching) {
   }
 }
 
-TEST_F(FolderPassTest, AFileAlreadyInTheDestinationIsKept) {
+// An "other file" already in the destination is never overwritten, nor
+// followed when it is a link; the log names each one, as it may be stale. A
+// file that the pass writes anew (a converted unit) is no such file.
+TEST_F(FolderPassTest, FilesAlreadyInTheDestinationAreKeptAndLogged) {
   WriteFile(D + "notes.txt", "mine");
+  WriteFile(D + "Main.pas", "an earlier conversion");
+  WriteFile(dir / "elsewhere.png", "outside");
+  std::filesystem::create_symlink(dir / "elsewhere.png", D + "pic.png");
   EXPECT_EQ(Run(), PassOutcome::Complete);
   EXPECT_EQ(ReadFile(D + "notes.txt"), "mine");
-  for (const std::string& line : LogLines()) EXPECT_NE(line, "copy extra file : " + D + "notes.txt");
+  EXPECT_TRUE(std::filesystem::is_symlink(D + "pic.png"));
+  EXPECT_EQ(ReadFile(dir / "elsewhere.png"), "outside");
+  EXPECT_EQ(ReadFile(D + "Main.pas"), ReadFile(S + "Main.pas"));
+  std::vector<std::string> kept;
+  for (const std::string& line : LogLines()) {
+    EXPECT_NE(line, "copy extra file : " + D + "notes.txt");
+    EXPECT_NE(line, "copy extra file : " + D + "pic.png");
+    if (line.starts_with("keep existing")) kept.push_back(line);
+  }
+  EXPECT_EQ(kept, (std::vector<std::string>{
+                      "keep existing file : " + D + "notes.txt (not overwritten; it may be from an earlier conversion)",
+                      "keep existing link : " + D + "pic.png (not followed, not overwritten)"}));
 }
 
 TEST_F(FolderPassTest, NoFormFileEndsBeforeAnythingIsWritten) {

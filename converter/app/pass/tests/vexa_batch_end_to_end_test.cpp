@@ -458,6 +458,41 @@ mv "$VEXA_FM_DIR/vexa_image.txt_temp" "$VEXA_FM_DIR/vexa_image.txt"
   EXPECT_TRUE(std::filesystem::exists(out + "MainForm.fmx"));
 }
 
+// Converting again into the same destination keeps the files of the first
+// conversion that are not written anew, and links found there, and the log
+// names each of them; what the pass writes again is not named.
+TEST(VexaBatchEndToEnd, ConvertingAgainNamesTheFilesItKeeps) {
+  TempDir dir;
+  WriteSmallProject(dir / "src");
+  WriteFile(dir / "src/notes.txt", "first");
+  WriteFile(dir / "src/extra.txt", "extra");
+  WriteFile(dir / "batch.ini",
+            "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\n[Vexa_Path]\r\n"
+            "Source_Path_001=src\r\nDestination_Path_001=dst\r\n");
+  auto run = [&] {
+    return RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {"/CONFIG:" + (dir / "batch.ini")}, dir.path(), dir.path(),
+                       dir / "output.txt");
+  };
+  ASSERT_EQ(run(), 0) << ReadFile(dir / "output.txt");
+  EXPECT_EQ(ReadFile(dir / "dst/VEXA_log.txt").find("keep existing"), std::string::npos);
+
+  WriteFile(dir / "src/notes.txt", "second");
+  std::filesystem::remove(dir / "dst/extra.txt");
+  WriteFile(dir / "outside.txt", "outside");
+  std::filesystem::create_symlink(dir / "outside.txt", dir / "dst/extra.txt");
+  ASSERT_EQ(run(), 0) << ReadFile(dir / "output.txt");
+  const std::string log = ReadFile(dir / "dst/VEXA_log.txt");
+  EXPECT_NE(log.find("\r\nkeep existing file : dst/notes.txt (not overwritten; it may be from an earlier "
+                     "conversion)\r\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("\r\nkeep existing link : dst/extra.txt (not followed, not overwritten)\r\n"), std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("keep existing file : dst/MainForm"), std::string::npos) << log;
+  EXPECT_EQ(ReadFile(dir / "dst/notes.txt"), "first");
+  EXPECT_EQ(ReadFile(dir / "outside.txt"), "outside");
+}
+
 // Values the batch cannot take: an unknown target is an error that names the
 // accepted values and converts nothing; unknown sections and keys and a
 // switch that is neither TRUE nor FALSE are warnings on the error stream and
