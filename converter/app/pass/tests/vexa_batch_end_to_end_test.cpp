@@ -493,6 +493,56 @@ TEST(VexaBatchEndToEnd, ConvertingAgainNamesTheFilesItKeeps) {
   EXPECT_EQ(ReadFile(dir / "outside.txt"), "outside");
 }
 
+// Forms no step can read are reported naming the source form and the
+// cause, and land in the destination whole, with their units, under their
+// own names: a streamed form that does not turn into text, a unit in UTF-16
+// without a byte-order mark, a class name whose bytes are neither UTF-8 nor
+// Windows-1252 text. The other forms convert.
+TEST(VexaBatchEndToEnd, FormsThatCannotBeReadAreReportedAndKeptWhole) {
+  TempDir dir;
+  WriteSmallProject(dir / "src");
+  const std::string unit = "unit X;\r\ninterface\r\nimplementation\r\nend.\r\n";
+  std::string utf16;
+  for (char c : unit) utf16 += std::string{c, '\0'};
+  struct Kept {
+    const char* name;
+    std::string form, unit, message;
+  };
+  // clang-format off
+  const Kept kept[] = {
+      {"Broken", std::string("TPF0\x06TForm1\x05Form1\x00\x00", 18), unit,
+       "Error converting Binary DFM file : src/Broken.dfm ("},
+      {"Wide", "object Form1: TForm1\r\nend\r\n", utf16,
+       "Unit file cannot be converted : src/Wide.pas (UTF-16 text, which is left as it is)"},
+      {"Named", "object Form1: TForm1\r\n  object B: TBtn\x81\r\n  end\r\nend\r\n", unit,
+       "Form file cannot be read : src/Named.dfm (line 2: the name 'TBtn\\x81' holds bytes that are neither UTF-8 "
+       "nor Windows-1252 text)"},
+  };
+  // clang-format on
+  for (const Kept& k : kept) {
+    WriteFile(dir / ("src/" + std::string(k.name) + ".dfm"), k.form);
+    WriteFile(dir / ("src/" + std::string(k.name) + ".pas"), k.unit);
+  }
+  WriteFile(dir / "batch.ini",
+            "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\n[Vexa_Path]\r\n"
+            "Source_Path_001=src\r\nDestination_Path_001=dst\r\n");
+  const int code = RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {"/CONFIG:" + (dir / "batch.ini")}, dir.path(),
+                               dir.path(), dir / "output.txt");
+  const std::string output = ReadFile(dir / "output.txt");
+  EXPECT_EQ(code, 1) << output;
+  const std::string log = ReadFile(dir / "dst/VEXA_log.txt");
+  for (const Kept& k : kept) {
+    SCOPED_TRACE(k.name);
+    EXPECT_NE(output.find("[Error] " + k.message), std::string::npos) << output;
+    EXPECT_NE(log.find(k.message), std::string::npos) << log;
+    EXPECT_EQ(ReadFile(dir / ("dst/" + std::string(k.name) + ".dfm")), k.form);
+    EXPECT_EQ(ReadFile(dir / ("dst/" + std::string(k.name) + ".pas")), k.unit);
+    EXPECT_FALSE(std::filesystem::exists(dir / ("dst/" + std::string(k.name) + ".fmx")));
+  }
+  EXPECT_EQ(output.find(".fmx"), std::string::npos) << "no message names a form that was never written";
+  EXPECT_TRUE(streaming::IsWellFormedObjectText(ReadFile(dir / "dst/MainForm.fmx")));
+}
+
 // Values the batch cannot take: an unknown target is an error that names the
 // accepted values and converts nothing; unknown sections and keys and a
 // switch that is neither TRUE nor FALSE are warnings on the error stream and
