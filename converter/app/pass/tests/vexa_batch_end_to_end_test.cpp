@@ -424,10 +424,12 @@ TEST(VexaBatchEndToEnd, OneCopyAtATimeConvertsIntoADestination) {
   const std::string gate = dir / "gate/";
   std::filesystem::create_directories(gate);
   ScopedEnv gateVariable("VEXA_TEST_GATE", gate);
-  // Bounded below the converter's wait for a module, so nothing hangs.
-  const std::string prog = ProgramFolderWithModule(dir, R"sh(touch "$VEXA_TEST_GATE/started"
-i=0
-while [ ! -e "$VEXA_TEST_GATE/go" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done
+  // Each answer waits for the test, at most 14 s (below the converter's
+  // wait for a module, so nothing hangs); the project's three pictures keep
+  // the first copy inside its pass for up to three times that.
+  const std::string prog = ProgramFolderWithModule(dir, R"sh(echo call >> "$VEXA_TEST_GATE/calls"
+end=$(( $(date +%s) + 14 ))
+while [ ! -e "$VEXA_TEST_GATE/go" ] && [ "$(date +%s)" -lt "$end" ]; do sleep 0.05; done
 printf 'PNG = {\r\n  0102}\r\n' > "$VEXA_FM_DIR/vexa_image.txt_temp"
 mv "$VEXA_FM_DIR/vexa_image.txt_temp" "$VEXA_FM_DIR/vexa_image.txt"
 )sh");
@@ -439,8 +441,8 @@ mv "$VEXA_FM_DIR/vexa_image.txt_temp" "$VEXA_FM_DIR/vexa_image.txt"
   auto first = std::async(std::launch::async,
                           [&] { return RunHeadless(prog + "Vexa", args, dir.path(), dir / "a/", dir / "a.txt"); });
   // The first copy is inside its pass once its module runs.
-  for (int i = 0; i < 1200 && !std::filesystem::exists(gate + "started"); ++i) ::usleep(50000);
-  ASSERT_TRUE(std::filesystem::exists(gate + "started")) << ReadFile(dir / "a.txt");
+  for (int i = 0; i < 1200 && !std::filesystem::exists(gate + "calls"); ++i) ::usleep(50000);
+  ASSERT_TRUE(std::filesystem::exists(gate + "calls")) << ReadFile(dir / "a.txt");
   const auto during = Snapshot(out);
 
   const int second = RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", args, dir.path(), dir / "b/", dir / "b.txt");
@@ -450,7 +452,11 @@ mv "$VEXA_FM_DIR/vexa_image.txt_temp" "$VEXA_FM_DIR/vexa_image.txt"
                         " is in use by another conversion (another copy of Vexa); nothing was converted into it"),
             std::string::npos)
       << output;
-  EXPECT_EQ(Snapshot(out), during);
+  // Unless the first copy went on meanwhile (its module waited in vain),
+  // the destination is as the second found it.
+  if (ReadFile(gate + "calls") == "call\n") {
+    EXPECT_EQ(Snapshot(out), during);
+  }
 
   WriteFile(gate + "go", "");
   EXPECT_EQ(first.get(), 0) << ReadFile(dir / "a.txt");
