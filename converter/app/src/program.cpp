@@ -5,6 +5,8 @@
 #include <exception>
 #include <iostream>
 
+#include "vexa/app/command_line.h"
+
 namespace vexa::app {
 
 int HeadlessHost::Run(TfrmVexaMain& window) {
@@ -50,9 +52,24 @@ int RunProgram(const std::vector<std::string>& arguments, WindowHost& host) {
 int VexaMain(int argc, char** argv, const GuiHostFactory& gui) {
   // The arguments are taken before a toolkit strips its own options.
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const CommandLineRequest request = CheckCommandLine(arguments);
+  if (request.kind == CommandLineRequest::Kind::Help) {
+    std::cout << UsageText();
+    return kExitOk;
+  }
+  if (request.kind == CommandLineRequest::Kind::Wrong) {
+    std::cerr << "Vexa: " << request.problem << "\n\n" << UsageText();
+    return kExitUsage;
+  }
   std::unique_ptr<WindowHost> host;
   if (gui && HasDisplay()) host = gui(argc, argv);
   if (!host) host = std::make_unique<HeadlessHost>();
+  // Without anyone at the window, three folders or more would pass in
+  // silence (the window keeps the stored folders for them).
+  if (!host->Watched() && arguments.size() > 2 && !IsConfigArgument(arguments.front())) {
+    std::cerr << "Vexa: too many arguments: give a project folder and at most a destination folder\n\n" << UsageText();
+    return kExitUsage;
+  }
   return RunProgram(arguments, *host);
 }
 

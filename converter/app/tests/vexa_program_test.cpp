@@ -41,21 +41,40 @@ std::string Program(const char* name) { return "'" + std::string(VEXA_BIN_DIR) +
 
 // ------------------------------------------------------------ Vexa
 
-// Vexa with no display, its settings and database in the temporary folder.
-int RunVexaHeadless(const TempDir& dir, const std::string& arguments, const std::string& environment = "") {
+// Vexa with no display, its settings and database in the temporary folder;
+// `redirection` says where its output goes.
+int RunVexa(const TempDir& dir, const std::string& arguments, const std::string& environment,
+            const std::string& redirection) {
   const std::string command =
       "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u VEXA_SERVICE_URL "
       "-u VEXA_LOCATOR_URL " +
       environment + "XDG_CONFIG_HOME='" + dir / "cfg" + "' VEXA_DB_DIR='" + dir / "db" + "' " + Program("Vexa") + " " +
-      arguments + " > '" + dir / "output.txt" + "' 2>&1 < /dev/null";
+      arguments + " " + redirection + " < /dev/null";
   return ExitCode(std::system(command.c_str()));
+}
+
+// Both output streams go to output.txt.
+int RunVexaHeadless(const TempDir& dir, const std::string& arguments, const std::string& environment = "") {
+  return RunVexa(dir, arguments, environment, "> '" + dir / "output.txt" + "' 2>&1");
+}
+
+// A small project: one form with its unit, and its project file.
+void WriteProject(const std::string& folder) {
+  const std::string examples = std::string(VEXA_SOURCE_DIR) + "/examples/";
+  for (const char* name : {"MainForm.dfm", "MainForm.pas"}) WriteFile(folder + name, ReadFile(examples + name));
+  WriteFile(folder + "Demo.dproj", "<Project>\r\n</Project>\r\n");
 }
 
 TEST(VexaProgram, HeadlessStartUpEndsWithExitCodeZero) {
   TempDir dir;
+  WriteProject(dir / "proj/");
   ASSERT_EQ(RunVexaHeadless(dir, "'" + dir / "proj/Demo.dproj" + "'"), 0) << ReadFile(dir / "output.txt");
+  // No one at the window: the command line's pair was converted.
+  EXPECT_NE(ReadFile(dir / "proj/FireMonkey/VEXA_log.txt").find("Operation Complete"), std::string::npos);
+  EXPECT_TRUE(fs::exists(dir / "proj/FireMonkey/MainForm.fmx"));
   vexa::rtl::IniFile ini(dir / "cfg/VexaConverter/Vexa.Ini");
-  EXPECT_EQ(ini.ReadString("Debug", "LastOperation"), "Open");
+  EXPECT_EQ(ini.ReadString("Debug", "LastOperation"),
+            "[BEGIN SOURCE] Convert File : " + dir / "proj/FireMonkey/MainForm.fmx");
   // The end of a headless run closes the window: the command line's folders
   // were written back.
   EXPECT_EQ(ini.ReadString("Main", "LastSourceDir"), dir / "proj/");
@@ -65,12 +84,71 @@ TEST(VexaProgram, HeadlessStartUpEndsWithExitCodeZero) {
   // A second start reads them back and, with a batch argument, keeps them
   // (the batch file is missing, which is reported: exit code 1).
   ASSERT_EQ(RunVexaHeadless(dir, "'/CONFIG:" + dir / "batch.ini" + "'"), 1) << ReadFile(dir / "output.txt");
-  EXPECT_EQ(vexa::rtl::IniFile(dir / "cfg/VexaConverter/Vexa.Ini").ReadString("Main", "LastSourceDir"), dir / "proj/");
+  vexa::rtl::IniFile again(dir / "cfg/VexaConverter/Vexa.Ini");
+  EXPECT_EQ(again.ReadString("Main", "LastSourceDir"), dir / "proj/");
+  EXPECT_EQ(again.ReadString("Debug", "LastOperation"), "Open");
+}
+
+// Usage on request goes to standard output (exit code 0); a command line
+// that is wrong gets it on standard error (exit code 2) and starts nothing.
+TEST(VexaProgram, PrintsUsageOnRequestAndForAWrongCommandLine) {
+  struct Case {
+    const char* arguments;
+    int code;
+    const char* error;  // on standard error; nullptr: usage on standard output
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"--help", 0, nullptr},
+      {"-h", 0, nullptr},
+      {"'/?'", 0, nullptr},
+      {"/p --help", 0, nullptr},
+      {"--verbose", 2, "Vexa: unknown option --verbose\n\nUsage:\n"},
+      {"/p -x", 2, "Vexa: unknown option -x\n\nUsage:\n"},
+      {"/a /b /c", 2, "Vexa: too many arguments: give a project folder and at most a destination folder\n\nUsage:\n"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    TempDir dir;
+    EXPECT_EQ(RunVexa(dir, c.arguments, "", "> '" + dir / "out.txt" + "' 2> '" + dir / "err.txt" + "'"), c.code);
+    const std::string out = ReadFile(dir / "out.txt"), err = ReadFile(dir / "err.txt");
+    const std::string& usage = c.error ? err : out;
+    EXPECT_EQ((c.error ? out : err), "");
+    // (Without anyone at the window three folders are refused once the
+    // toolkit, which may say something first, knows that.)
+    EXPECT_NE(usage.find(c.error ? c.error : "Usage:\n  Vexa [<project folder"), std::string::npos) << usage;
+    for (const char* text :
+         {"  Vexa /CONFIG:<batch file>\n", "[Vexa_Setting]\n", "    IDE_OUT=XE2|XE3|", "[Vexa_Option]\n",
+          "    Vexa_Pack_Buttons=TRUE|FALSE ", "    PNG_Button_ImageList=TRUE|FALSE ", "[Vexa_Path]\n", "Exit codes",
+          "  2  the command line is wrong"})
+      EXPECT_NE(usage.find(text), std::string::npos) << text;
+    EXPECT_FALSE(fs::exists(dir / "cfg")) << "the program started";
+  }
+}
+
+// Without a display the pair of the command line is converted as a one-pair
+// batch would; a source folder that is not there is an error naming it.
+TEST(VexaProgram, ConvertsTheCommandLinePairWithoutADisplay) {
+  TempDir dir;
+  WriteProject(dir / "src/");
+  const std::string before = Snapshot(dir / "src");
+  ASSERT_EQ(RunVexaHeadless(dir, "'" + dir / "src" + "' '" + dir / "out" + "'"), 0) << ReadFile(dir / "output.txt");
+  EXPECT_NE(ReadFile(dir / "out/VEXA_log.txt").find("IDE OUTPUT: DX103\r\n"), std::string::npos);
+  EXPECT_NE(ReadFile(dir / "out/MainForm.fmx").find(": TButton"), std::string::npos);
+  EXPECT_EQ(Snapshot(dir / "src"), before);
+
+  EXPECT_EQ(RunVexaHeadless(dir, "'" + dir / "missing" + "' '" + dir / "out2" + "'"), 1);
+  EXPECT_NE(ReadFile(dir / "output.txt")
+                .find("[Error] The source folder " + dir / "missing/" + " does not exist; nothing was converted\n"),
+            std::string::npos)
+      << ReadFile(dir / "output.txt");
+  EXPECT_FALSE(fs::exists(dir / "out2"));
 }
 
 TEST(VexaProgram, EntersItselfInTheIdeToolsMenuAndSaysSoOnce) {
   TempDir dir;
-  ASSERT_EQ(RunVexaHeadless(dir, "/proj"), 0) << ReadFile(dir / "output.txt");
+  ASSERT_EQ(RunVexaHeadless(dir, ""), 0) << ReadFile(dir / "output.txt");
   EXPECT_NE(ReadFile(dir / "output.txt").find("[Vexa] IDE Updated ( use Vexa from Tools menu )"), std::string::npos)
       << ReadFile(dir / "output.txt");
   const std::string folder = fs::canonical(VEXA_BIN_DIR).string() + "/";
@@ -82,7 +160,7 @@ TEST(VexaProgram, EntersItselfInTheIdeToolsMenuAndSaysSoOnce) {
     EXPECT_EQ(store.ReadString(key, "WorkingDir"), folder) << key;
   }
   // The next start finds the entries as they should be.
-  ASSERT_EQ(RunVexaHeadless(dir, "/proj"), 0) << ReadFile(dir / "output.txt");
+  ASSERT_EQ(RunVexaHeadless(dir, ""), 0) << ReadFile(dir / "output.txt");
   EXPECT_EQ(ReadFile(dir / "output.txt").find("IDE Updated"), std::string::npos) << ReadFile(dir / "output.txt");
 }
 
@@ -144,7 +222,7 @@ TEST(VexaProgram, AsksTheLocatorPageAndThenTheServiceItNames) {
     if (c.set && c.environment) environment = "VEXA_LOCATOR_URL='" + locator + "' ";
     if (c.set && !c.environment)
       WriteFile(dir / "cfg/VexaConverter/Vexa.Ini", "[Service]\r\nLocator=" + locator + "\r\n");
-    ASSERT_EQ(RunVexaHeadless(dir, "/proj", environment), 0) << ReadFile(dir / "output.txt");
+    ASSERT_EQ(RunVexaHeadless(dir, "", environment), 0) << ReadFile(dir / "output.txt");
     EXPECT_EQ(service.Requests(), c.set ? "GET /vexa3.txt 200\n"
                                           "POST /firemon/vexa_update104.asp 200 Version=2&Build=650&IDE_OUT=\n"
                                         : "");
@@ -156,7 +234,7 @@ TEST(VexaProgram, LoadsTheRulesFromTheServiceProgram) {
   RulesService service(dir);
   ASSERT_GT(service.port(), 0);
   const std::string url = "http://127.0.0.1:" + std::to_string(service.port()) + "/firemon/";
-  ASSERT_EQ(RunVexaHeadless(dir, "/proj", "VEXA_SERVICE_URL='" + url + "' "), 0) << ReadFile(dir / "output.txt");
+  ASSERT_EQ(RunVexaHeadless(dir, "", "VEXA_SERVICE_URL='" + url + "' "), 0) << ReadFile(dir / "output.txt");
   EXPECT_EQ(ReadFile(dir / "output.txt").find("[Info]"), std::string::npos) << ReadFile(dir / "output.txt");
 }
 
@@ -181,7 +259,7 @@ TEST(VexaProgram, ConvertsTheExamplesWithRulesFromTheServiceProgram) {
 
 TEST(VexaProgram, LoadsTheShippedRulesWithoutAnyServer) {
   TempDir dir;
-  ASSERT_EQ(RunVexaHeadless(dir, "/proj"), 0) << ReadFile(dir / "output.txt");
+  ASSERT_EQ(RunVexaHeadless(dir, ""), 0) << ReadFile(dir / "output.txt");
   EXPECT_EQ(ReadFile(dir / "output.txt").find("[Info]"), std::string::npos) << ReadFile(dir / "output.txt");
 }
 
@@ -248,10 +326,10 @@ TEST(VexaProgram, StartUpGoesOnWhenAnAnswerTrickles) {
   // Both start-ups run at once, to keep the test short.
   TempDir a, b;
   const std::string locatorUrl = locator.Url("/vexa3.txt");
-  auto locatorRun = std::async(std::launch::async,
-                               [&] { return RunVexaHeadless(a, "/proj", "VEXA_LOCATOR_URL='" + locatorUrl + "' "); });
+  auto locatorRun =
+      std::async(std::launch::async, [&] { return RunVexaHeadless(a, "", "VEXA_LOCATOR_URL='" + locatorUrl + "' "); });
   auto serviceRun = std::async(std::launch::async, [&] {
-    return RunVexaHeadless(b, "/proj", "VEXA_SERVICE_URL='" + service.Url("/firemon/") + "' ");
+    return RunVexaHeadless(b, "", "VEXA_SERVICE_URL='" + service.Url("/firemon/") + "' ");
   });
 
   EXPECT_EQ(locatorRun.get(), 0) << ReadFile(a / "output.txt");

@@ -115,8 +115,8 @@ void PipelineSteps::FM_RemoveFormProperty(const std::string& form, const std::st
 void PipelineSteps::FM_WriteClassAnalysis(const std::string& form, const std::string& csvFile) {
   engine::FM_WriteClassAnalysis(services_, form, csvFile);
 }
-StreamedForm PipelineSteps::Convert_BinaryDfm(const std::string& form) {
-  return engine::Convert_BinaryDfm(services_, form);
+StreamedForm PipelineSteps::Convert_BinaryDfm(const std::string& form, const std::string& source) {
+  return engine::Convert_BinaryDfm(services_, form, source);
 }
 void PipelineSteps::FM_ConvertButtonImage(const std::string& form, const std::string& className, bool childImage) {
   engine::FM_ConvertButtonImage(services_, form, className, childImage);

@@ -162,7 +162,7 @@ void UnitConverter::ConvertUnit(const std::string& input, bool sourceOnly, rtl::
     }
     documents.Open(form);
     documents.Open(unit);
-    const StreamedForm streamed = steps_.Convert_BinaryDfm(form);
+    const StreamedForm streamed = steps_.Convert_BinaryDfm(form, input);
     if (streamed == StreamedForm::Converted) {
       s_.pump.ProcessEvents();
       s_.log.Log_Line("Binary DFM found : " + form);

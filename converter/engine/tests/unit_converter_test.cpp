@@ -96,9 +96,9 @@ class RecordingSteps : public PipelineSteps {
     Add("FM_WriteClassAnalysis", {f, csv});
   }
   // A streamed form that converts, or else the engine's own step.
-  StreamedForm Convert_BinaryDfm(const std::string& f) override {
+  StreamedForm Convert_BinaryDfm(const std::string& f, const std::string& source) override {
     Add("Convert_BinaryDfm", {f});
-    return binaryForm_ ? StreamedForm::Converted : PipelineSteps::Convert_BinaryDfm(f);
+    return binaryForm_ ? StreamedForm::Converted : PipelineSteps::Convert_BinaryDfm(f, source);
   }
   void FM_ConvertButtonImage(const std::string& f, const std::string& c, bool child) override {
     Add("FM_ConvertButtonImage", {f, c, B(child)});
@@ -669,9 +669,9 @@ TEST(UnitConverterFiles, FormsNoStepCanReadAreKeptAsTheyStand) {
   // clang-format off
   const Case cases[] = {
       {"streamed with resource header", std::string("\xFF\x0A\x00\xFF\x00\x00TPF0\x06TForm1", 16),
-       "Error converting Binary DFM file : ~/dst/Main.fmx ("},
+       "Error converting Binary DFM file : ~/src/Main.dfm ("},
       {"bare streamed form", std::string("TPF0\x06TForm1\x05Form1\x00\x00", 18),
-       "Error converting Binary DFM file : ~/dst/Main.fmx ("},
+       "Error converting Binary DFM file : ~/src/Main.dfm ("},
       {"end missing", "object Form1: TForm1\r\n  Caption = 'Main'\r\n",
        "Form file cannot be read : ~/src/Main.dfm (line "},
       {"unterminated string", "object Form1: TForm1\r\n  Caption = 'Main\r\nend\r\n",
@@ -679,6 +679,12 @@ TEST(UnitConverterFiles, FormsNoStepCanReadAreKeptAsTheyStand) {
       {"empty file", "", "Form file cannot be read : ~/src/Main.dfm (line 1: "},
       {"UTF-16 text", std::string("\xFF\xFEo\0b\0j\0", 8),
        "Form file cannot be read : ~/src/Main.dfm (UTF-16 text, which is left as it is)"},
+      {"UTF-16 text without a mark", std::string("o\0b\0j\0e\0c\0t\0 \0F\0", 16),
+       "Form file cannot be read : ~/src/Main.dfm (UTF-16 text, which is left as it is)"},
+      {"big-endian UTF-16 text without a mark", std::string("\0o\0b\0j\0e\0c\0t\0 \0F", 16),
+       "Form file cannot be read : ~/src/Main.dfm (UTF-16 text, which is left as it is)"},
+      {"a class name that is no text", "object Form1: TForm\x81\r\nend\r\n",
+       "Form file cannot be read : ~/src/Main.dfm (line 1: the name 'TForm\\x81' holds bytes that are neither"},
   };
   // clang-format on
   for (const auto& c : cases) {
@@ -707,20 +713,23 @@ TEST(UnitConverterFiles, FormsNoStepCanReadAreKeptAsTheyStand) {
 // A unit in UTF-16 would be cut at every line-feed byte: the unit, and the
 // form that goes with it, are left whole and the unit is named.
 TEST(UnitConverterFiles, Utf16UnitsAreLeftWhole) {
-  const std::string utf16("\xFF\xFEu\0n\0i\0t\0\r\0\n\0", 14);
-  for (bool lone : {false, true}) {
-    SCOPED_TRACE(lone ? "lone unit" : "form unit");
-    Harness h;
-    if (!lone) WriteFile(h.dir / "src/Main.dfm", kDfm);
-    WriteFile(h.dir / "src/Main.pas", utf16);
-    h.Convert(lone ? "src/Main.pas" : "src/Main.dfm", lone);
-    EXPECT_EQ(ReadFile(h.dir / "dst/Main.pas"), utf16);
-    if (!lone) {
-      EXPECT_EQ(ReadFile(h.dir / "dst/Main.dfm"), kDfm);
+  const std::string withMark("\xFF\xFEu\0n\0i\0t\0\r\0\n\0", 14);
+  const std::string withoutMark("u\0n\0i\0t\0 \0M\0;\0\r\0\n\0", 18);
+  for (const std::string& utf16 : {withMark, withoutMark}) {
+    for (bool lone : {false, true}) {
+      SCOPED_TRACE(std::string(lone ? "lone unit" : "form unit") + (utf16 == withMark ? ", mark" : ", no mark"));
+      Harness h;
+      if (!lone) WriteFile(h.dir / "src/Main.dfm", kDfm);
+      WriteFile(h.dir / "src/Main.pas", utf16);
+      h.Convert(lone ? "src/Main.pas" : "src/Main.dfm", lone);
+      EXPECT_EQ(ReadFile(h.dir / "dst/Main.pas"), utf16);
+      if (!lone) {
+        EXPECT_EQ(ReadFile(h.dir / "dst/Main.dfm"), kDfm);
+      }
+      ASSERT_EQ(h.messages.shown.size(), 1u);
+      EXPECT_EQ(StrTran(h.messages.shown[0].text, h.dir.path(), "~/"),
+                "Unit file cannot be converted : ~/src/Main.pas (UTF-16 text, which is left as it is)");
     }
-    ASSERT_EQ(h.messages.shown.size(), 1u);
-    EXPECT_EQ(StrTran(h.messages.shown[0].text, h.dir.path(), "~/"),
-              "Unit file cannot be converted : ~/src/Main.pas (UTF-16 text, which is left as it is)");
   }
 }
 

@@ -78,4 +78,12 @@ std::uint32_t Windows1252CodePoint(unsigned char byte) {
   return byte >= 128 && byte < 160 ? kFrom128[byte - 128] : byte;
 }
 
+bool IsWindows1252Text(std::string_view text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D) return false;
+  }
+  return true;
+}
+
 }  // namespace vexa::rtl

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "vexa/rtl/utf8.h"
+
 namespace vexa::streaming {
 
 inline bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
@@ -13,6 +15,10 @@ inline bool IsIdentStart(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 128;
 }
 inline bool IsIdentChar(unsigned char c) { return IsIdentStart(c) || IsDigit(c); }
+
+// Names are text in the form's encoding, UTF-8 or Windows-1252; bytes that
+// are neither would reach the output as names that no IDE reads.
+inline bool IsNameEncoding(std::string_view s) { return rtl::IsValidUtf8(s) || rtl::IsWindows1252Text(s); }
 
 inline bool EqualsAsciiNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -32,8 +38,10 @@ inline bool IsReservedWord(std::string_view word) {
 }
 
 // What the lexer reads as one identifier: parts of identifier characters
-// joined by single dots ("Font.Name", "DataModule1.Source1").
+// joined by single dots ("Font.Name", "DataModule1.Source1"), in a name
+// encoding.
 inline bool IsIdentifierText(std::string_view s) {
+  if (!IsNameEncoding(s)) return false;
   std::size_t i = 0;
   for (;;) {
     if (i >= s.size() || !IsIdentStart(static_cast<unsigned char>(s[i]))) return false;

@@ -24,6 +24,23 @@ struct Failure {
 };
 
 bool IsBlank(unsigned char c) { return c != 0 && c <= 32; }
+
+// A name with its bytes above 127 written as hexadecimal codes, for messages.
+std::string PrintableName(std::string_view name) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 128) {
+      out += c;
+    } else {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    }
+  }
+  return out;
+}
 bool IsHexDigit(unsigned char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 int HexValue(unsigned char c) {
   if (IsDigit(c)) return c - '0';
@@ -151,6 +168,9 @@ class Parser {
       while (IsIdentChar(At(pos_))) ++pos_;
     }
     tok_.text = std::string(s_.substr(b, pos_ - b));
+    if (!IsNameEncoding(tok_.text))
+      throw Failure{line_, "the name '" + PrintableName(tok_.text) +
+                               "' holds bytes that are neither UTF-8 nor Windows-1252 text"};
   }
 
   void LexNumber() {

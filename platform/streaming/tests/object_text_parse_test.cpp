@@ -40,7 +40,8 @@ TEST(ObjectTextParse, ObjectHeaders) {
       {"OBJECT Form1 :TForm1[12]\nEnd\n", ObjectKeyword::Object, "Form1", "TForm1", 12},
       {"  Inherited\tA:TB [ 3 ]  \n  END  \n\n", ObjectKeyword::Inherited, "A", "TB", 3},
       {"object Form1: Unit1.TForm1\nend\n", ObjectKeyword::Object, "Form1", "Unit1.TForm1", {}},
-      {"object Fen\xEAtre: TFen\xEAtre\nend\n", ObjectKeyword::Object, "Fen\xEAtre", "TFen\xEAtre", {}},
+      {"object Fen\xEAtre: TFen\xEAtre\nend\n", ObjectKeyword::Object, "Fen\xEAtre", "TFen\xEAtre", {}},  // Windows-1252
+      {"object Fen\xC3\xAAtre: T\xD0\x9E\xD0\xBA\nend\n", ObjectKeyword::Object, "Fen\xC3\xAAtre", "T\xD0\x9E\xD0\xBA", {}},  // UTF-8
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -365,6 +366,11 @@ TEST(ObjectTextParse, MalformedTextGivesTheLineOfTheFault) {
       {"TPF0\x06" "TForm1\x05" "Form1", 1, "binary form stream (TPF0)"},
       {std::string("\xFF\x0A\x00TFORM1\x00", 10), 1, "binary form stream (resource header)"},
       {std::string("\xFF\xFEo\x00", 4), 1, "UTF-16"},
+      // Names whose bytes are neither UTF-8 nor Windows-1252 (81 hex is
+      // undefined in both when it stands alone).
+      {"object A: TBtn\x81\nend\n", 1, "the name 'TBtn\\x81' holds bytes that are neither UTF-8 nor Windows-1252"},
+      {"object A\x90\xC3: TA\nend\n", 1, "the name 'A\\x90\\xC3'"},
+      {"object A: TA\n  Font.N\x9Dme = 1\nend\n", 2, "the name 'Font.N\\x9Dme'"},
   };
   // clang-format on
   for (const Case& c : cases) {

@@ -263,6 +263,8 @@ TEST(StreamedFormRead, Faults) {
       {"property named end", kHead + Short("End") + B({9, 0, 0}), kHead.size(), "'End' is not a valid property name"},
       {"empty class name", "TPF0" + Short("") + Short("A") + B({0, 0}), 4, "'' is not a valid class name"},
       {"class name with a blank", "TPF0" + Short("T A") + Short("A") + B({0, 0}), 4, "'T A' is not a valid class name"},
+      {"class name neither UTF-8 nor Windows-1252", "TPF0" + Short("TA\x81") + Short("A") + B({0, 0}), 4,
+       "'TA#129' is not a valid class name"},
       {"object name with a control code", "TPF0" + Short("TA") + Short("A\nB") + B({0, 0}), 7,
        "'A#10B' is not a valid object name"},
       {"identifier with a blank", FormWithValue(B({7}) + Short("cl Red")), at + 1, "is not a valid identifier"},

@@ -1,14 +1,20 @@
 // The batch mode: a batch file read once sets the options and runs every folder pair.
+#include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <utility>
 
+#include "vexa/app/batch_file.h"
+#include "vexa/app/command_line.h"
 #include "vexa/app/convert_command.h"
+#include "vexa/app/window_controls.h"
 #include "vexa/engine/form_files.h"
 #include "vexa/engine/run_services.h"
 #include "vexa/engine/text_utils.h"
 #include "vexa/rtl/ini.h"
 #include "vexa/rtl/paths.h"
+#include "vexa/rtl/scope_exit.h"
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
 
@@ -44,26 +50,99 @@ const std::vector<TargetKey>& TargetKeys() {
   return keys;
 }
 
-// Boxes set by "TRUE" / "FALSE" (any case), only while enabled; other
-// values leave them alone.
+// The switches, in the order they are set: each sets one box. Every change
+// runs the box's interlock, so a later key can undo an earlier one's effect.
+struct SwitchKey {
+  const char* section;
+  const char* key;
+  const char* box;
+  // The two mode keys check their box for "TRUE" and uncheck it otherwise,
+  // a missing key included; the others change it only for "TRUE" or "FALSE"
+  // and only while it is enabled.
+  bool uncheckOtherwise;
+  const char* what;  // for the usage text
+};
+
 // clang-format off
-const std::pair<const char*, const char*> kSettingBoxes[] = {
-    {"Only_Custom_Conversion", "cbOnlyCustomConv"},
-    {"Custom_Conversion_only", "cbOnlyCustomConv"},
-    {"Custom_Conversion_Active", "cbCustomConversion_Attiva"},
-    {"Report_QR_to_FR", "cbAbilReport_QR_To_FR"},
-    {"TMS_mCL", "cbConvert_TMS_mCL_MAC"},
-    {"Mobile_Mode", "cbStyle_IPAD"},
-    {"Mobile_DPF", "cbConvert_DPF_IOS"},
-    {"Mobile_TMS_iCL", "cbConvert_TMS_iCL_IOS"},
+const SwitchKey kSwitches[] = {
+    {"Vexa_Setting", "VCL_To_FMX", "cbConvert_FireMonkey", true, "VCL to FireMonkey (FALSE when missing)"},
+    {"Vexa_Setting", "VCL_To_VCL", "cbConvert_VCL2VCL", true, "VCL to native VCL (FALSE when missing)"},
+    {"Vexa_Setting", "Only_Custom_Conversion", "cbOnlyCustomConv", false, "custom rule tables only"},
+    {"Vexa_Setting", "Custom_Conversion_only", "cbOnlyCustomConv", false, "the same, read after it"},
+    {"Vexa_Setting", "Custom_Conversion_Active", "cbCustomConversion_Attiva", false, "custom rule tables on"},
+    {"Vexa_Setting", "Report_QR_to_FR", "cbAbilReport_QR_To_FR", false, "QuickReport reports to FastReport only"},
+    {"Vexa_Setting", "TMS_mCL", "cbConvert_TMS_mCL_MAC", false, "TMS mCL components for macOS"},
+    {"Vexa_Setting", "Mobile_Mode", "cbStyle_IPAD", false, "tablet (iPad/Android) forms"},
+    {"Vexa_Setting", "Mobile_DPF", "cbConvert_DPF_IOS", false, "D.P.F iOS components"},
+    {"Vexa_Setting", "Mobile_TMS_iCL", "cbConvert_TMS_iCL_IOS", false, "TMS iCL iOS components"},
+    {"Vexa_Option", "Image_Conversion", "cbConvert_TImage", false, "pictures, glyphs and image lists converted"},
+    {"Vexa_Option", "TImage_Button", "cbActiveTImageDentroButton", false, "a button's glyph in an image inside it"},
+    {"Vexa_Option", "Vexa_Pack_Buttons", "cbUseVexaPackComponents", false,
+     "Vexa Pack buttons (TImageButton, TImageSpeedButton)"},
+    {"Vexa_Option", "PNG_Button_ImageList", "cbAdd_PNG_Button", false, "PNG buttons and PNG image lists converted"},
 };
 // clang-format on
-// clang-format off
-const std::pair<const char*, const char*> kOptionBoxes[] = {
-    {"Image_Conversion", "cbConvert_TImage"},
-    {"TImage_Button", "cbActiveTImageDentroButton"},
-};
-// clang-format on
+
+std::string CheckedTargetCaption(const ui::OptionControls& c) {
+  for (const TargetRadio& r : TargetRadios())
+    if (c.Checked(r.name)) return std::string(r.caption);
+  return "unset";
+}
+
+constexpr const char* kSections[] = {"Vexa_Setting", "Vexa_Option", "Vexa_Path"};
+
+std::string TargetValues() {
+  std::string values;
+  for (const TargetKey& k : TargetKeys()) values += (values.empty() ? "" : ", ") + std::string(k.value);
+  return values;
+}
+
+const TargetKey* FindTarget(std::string_view value) {
+  for (const TargetKey& k : TargetKeys())
+    if (k.value == value) return &k;
+  return nullptr;
+}
+
+// A key of "Vexa_Path" that is read: Source_Path_ or Destination_Path_ and
+// three digits, 001 to 999. Longer numbers are past the last one read.
+enum class PathKey { Read, PastTheLast, Unknown };
+PathKey ClassifyPathKey(const std::string& key) {
+  const std::string upper = rtl::UpperAscii(key);
+  for (std::string_view prefix : {"SOURCE_PATH_", "DESTINATION_PATH_"}) {
+    if (!upper.starts_with(prefix)) continue;
+    const std::string number = upper.substr(prefix.size());
+    const bool digits = !number.empty() && number.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits) return PathKey::Unknown;
+    if (number.size() > 3) return PathKey::PastTheLast;
+    return number.size() == 3 && number != "000" ? PathKey::Read : PathKey::Unknown;
+  }
+  return PathKey::Unknown;
+}
+
+bool KnownKey(std::string_view section, const std::string& key) {
+  if (rtl::EqualsIgnoreCase(section, "Vexa_Path")) return ClassifyPathKey(key) != PathKey::Unknown;
+  if (rtl::EqualsIgnoreCase(section, "Vexa_Setting") && rtl::EqualsIgnoreCase(key, "IDE_OUT")) return true;
+  for (const SwitchKey& k : kSwitches)
+    if (rtl::EqualsIgnoreCase(section, k.section) && rtl::EqualsIgnoreCase(key, k.key)) return true;
+  return false;
+}
+
+// Sections and keys that no part of the batch reads: most likely misspelt,
+// so the option the user meant keeps its state.
+std::vector<std::string> UnknownNames(const rtl::IniFile& ini) {
+  std::vector<std::string> unknown;
+  for (const std::string& section : ini.Sections()) {
+    bool known = false;
+    for (const char* s : kSections) known = known || rtl::EqualsIgnoreCase(section, s);
+    if (!known) {
+      unknown.push_back("unknown section [" + section + "] is ignored");
+      continue;
+    }
+    for (const std::string& key : ini.Keys(section))
+      if (!KnownKey(section, key)) unknown.push_back("unknown key " + key + " in [" + section + "] is ignored");
+  }
+  return unknown;
+}
 
 bool Closed(const TfrmVexaMain& w) { return w.State() == WindowState::Closed || w.State() == WindowState::Stopped; }
 
@@ -103,16 +182,71 @@ std::string LoadBatch(const std::string& path, std::string& problem) {
 // Path keys numbered past the last one read ("Source_Path_1000").
 std::vector<std::string> KeysPastTheLast(const rtl::IniFile& ini) {
   std::vector<std::string> past;
-  for (const std::string& key : ini.Keys("Vexa_Path")) {
-    for (std::string_view prefix : {"SOURCE_PATH_", "DESTINATION_PATH_"}) {
-      const std::string upper = rtl::UpperAscii(key);
-      if (!upper.starts_with(prefix)) continue;
-      const std::string number = upper.substr(prefix.size());
-      const bool digits = !number.empty() && number.find_first_not_of("0123456789") == std::string::npos;
-      if (digits && number.size() > 3) past.push_back(key);
+  for (const std::string& key : ini.Keys("Vexa_Path"))
+    if (ClassifyPathKey(key) == PathKey::PastTheLast) past.push_back(key);
+  return past;
+}
+
+std::vector<BatchPair> CompletePairs(const rtl::IniFile& ini) {
+  std::vector<BatchPair> pairs;
+  for (int i = 1; i <= 999; ++i) {
+    const std::string number = engine::Pad_Left(std::to_string(i), 3, '0');
+    BatchPair pair{i, ini.ReadString("Vexa_Path", "Source_Path_" + number),
+                   ini.ReadString("Vexa_Path", "Destination_Path_" + number)};
+    if (!pair.source.empty() && !pair.destination.empty()) pairs.push_back(std::move(pair));
+  }
+  return pairs;
+}
+
+// What refuses the whole batch, before anything is set or written.
+std::vector<std::string> Refusals(const rtl::IniFile& ini, const std::vector<BatchPair>& pairs) {
+  std::vector<std::string> refusals;
+  const std::string target = ini.ReadString("Vexa_Setting", "IDE_OUT");
+  if (!target.empty() && !FindTarget(target))
+    refusals.push_back("IDE_OUT=" + target + " is no target; the accepted values are " + TargetValues());
+  for (const std::string& conflict : PairConflicts(pairs))
+    refusals.push_back(conflict + ": a pass would overwrite what another reads or writes");
+  return refusals;
+}
+
+void Refuse(TfrmVexaMain& window, const std::string& about, const std::vector<std::string>& refusals) {
+  engine::ConversionLog& log = window.Log();
+  log.Clear();
+  for (const std::string& refusal : refusals) log.Log_Line("[Error] " + about + refusal);
+  log.Log_Line("[Error] " + about + "nothing was converted");
+  window.Controls().SetText("MemoFinalLog", rtl::Join(log.lines(), "\r\n"));
+  window.Messages().Show(about + rtl::Join(refusals, "\n") + "\nNothing was converted.", "Error",
+                         ui::MessageIcon::Error);
+}
+
+// Sets the target and the boxes from the file; gives what was not taken as
+// written (an empty target, a switch that is neither TRUE nor FALSE). Every
+// change runs the control's interlock, as a click would.
+std::vector<std::string> ApplySettings(ui::OptionControls& c, const rtl::IniFile& ini) {
+  std::vector<std::string> notes;
+  const std::string target = ini.ReadString("Vexa_Setting", "IDE_OUT");
+  if (const TargetKey* k = FindTarget(target))
+    for (std::string_view radio : k->radios) c.SetChecked(radio, true);
+  if (ini.ValueExists("Vexa_Setting", "IDE_OUT") && target.empty())
+    notes.push_back("IDE_OUT is empty: the target stays " + CheckedTargetCaption(c));
+
+  for (const SwitchKey& k : kSwitches) {
+    const std::optional<std::string> given = ini.Find(k.section, k.key);
+    const std::string value = rtl::UpperAscii(given.value_or(""));
+    const bool known = value == "TRUE" || value == "FALSE";
+    if (given && !known) {
+      const char* taken = k.uncheckOtherwise ? "taken as FALSE"
+                          : c.Checked(k.box) ? "left as it was, TRUE"
+                                             : "left as it was, FALSE";
+      notes.push_back(std::string(k.key) + "=" + *given + " is neither TRUE nor FALSE: " + taken);
+    }
+    if (k.uncheckOtherwise) {
+      c.SetChecked(k.box, value == "TRUE");
+    } else if (known && c.Enabled(k.box)) {
+      c.SetChecked(k.box, value == "TRUE");
     }
   }
-  return past;
+  return notes;
 }
 
 }  // namespace
@@ -120,57 +254,50 @@ std::vector<std::string> KeysPastTheLast(const rtl::IniFile& ini) {
 std::optional<std::string> ConfigBatchPath(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return std::nullopt;
   const std::string& first = arguments.front();
-  if (rtl::UpperAscii(first.substr(0, 8)) != "/CONFIG:") return std::nullopt;
+  if (!IsConfigArgument(first)) return std::nullopt;
   std::string path = rtl::Trim(first.substr(8));
   if (path.empty()) return std::nullopt;
   return rtl::NormalizePath(path);
 }
 
 void Run_ConfigBatch(TfrmVexaMain& window) {
-  const auto path = ConfigBatchPath(window.CommandLine());
-  if (!path) return;
-  ui::OptionControls& c = window.Controls();
   ui::MessageService& messages = window.Messages();
-  auto fail = [&](const std::string& cause) {
-    messages.Show("Batch file " + *path + " : " + cause, "Error", ui::MessageIcon::Error);
-  };
+  const auto path = ConfigBatchPath(window.CommandLine());
+  if (!path) {
+    if (!window.CommandLine().empty() && IsConfigArgument(window.CommandLine().front()))
+      messages.Show("No batch file named: write /CONFIG:<batch file>", "Error", ui::MessageIcon::Error);
+    return;
+  }
+  ui::OptionControls& c = window.Controls();
+  const std::string about = "Batch file " + *path + " : ";
+  auto fail = [&](const std::string& cause) { messages.Show(about + cause, "Error", ui::MessageIcon::Error); };
   // Read once. A file that cannot serve reads as empty, as a missing one
   // always did, and says why.
   std::string problem;
   const rtl::IniFile ini = rtl::IniFile::FromText(LoadBatch(*path, problem));
   if (!problem.empty()) fail(problem);
-  auto read = [&](const char* section, const char* key) { return ini.ReadString(section, key); };
+  const std::vector<BatchPair> pairs = CompletePairs(ini);
+  if (const auto refusals = Refusals(ini, pairs); !refusals.empty()) return Refuse(window, about, refusals);
 
-  // Every change below runs the control's interlock, as a click would.
-  const std::string target = read("Vexa_Setting", "IDE_OUT");
-  for (const TargetKey& k : TargetKeys())
-    if (k.value == target)
-      for (std::string_view radio : k.radios) c.SetChecked(radio, true);
-
-  c.SetChecked("cbConvert_FireMonkey", rtl::UpperAscii(read("Vexa_Setting", "VCL_To_FMX")) == "TRUE");
-  c.SetChecked("cbConvert_VCL2VCL", rtl::UpperAscii(read("Vexa_Setting", "VCL_To_VCL")) == "TRUE");
-  auto setBox = [&](const char* section, const char* key, const char* box) {
-    const std::string value = rtl::UpperAscii(read(section, key));
-    if (!c.Enabled(box)) return;
-    if (value == "TRUE") c.SetChecked(box, true);
-    if (value == "FALSE") c.SetChecked(box, false);
-  };
-  for (const auto& [key, box] : kSettingBoxes) setBox("Vexa_Setting", key, box);
-  for (const auto& [key, box] : kOptionBoxes) setBox("Vexa_Option", key, box);
+  // What is ignored or taken for another value: on the error stream now and
+  // in the log of every pass of the batch.
+  std::vector<std::string> notes = UnknownNames(ini);
+  for (std::string& note : ApplySettings(c, ini)) notes.push_back(std::move(note));
+  window.passNotes.clear();
+  for (const std::string& text : notes) {
+    std::cerr << "Vexa: " << about << text << std::endl;
+    window.passNotes.push_back("[Warning] " + about + text);
+  }
+  rtl::ScopeExit forgetNotes([&window] { window.passNotes.clear(); });
 
   c.SetCaption("lblTwitterTitle", "");
   c.SetCaption("lblTwitter1", "Multi path mode: " + *path);
 
-  int pairs = 0;
-  for (int i = 1; i <= 999 && !Closed(window); ++i) {
-    const std::string number = engine::Pad_Left(std::to_string(i), 3, '0');
-    const std::string source = read("Vexa_Path", ("Source_Path_" + number).c_str());
-    const std::string destination = read("Vexa_Path", ("Destination_Path_" + number).c_str());
-    if (source.empty() || destination.empty()) continue;
-    ++pairs;
-    c.SetCaption("lblTwitter2", "[" + std::to_string(i) + "] " + source);
-    c.SetText("ediDir_Partenza", source);
-    c.SetText("ediDestDir", destination);
+  for (const BatchPair& pair : pairs) {
+    if (Closed(window)) break;
+    c.SetCaption("lblTwitter2", "[" + std::to_string(pair.number) + "] " + pair.source);
+    c.SetText("ediDir_Partenza", pair.source);
+    c.SetText("ediDestDir", pair.destination);
     // The command refuses a pair with its own box and returns; the batch
     // goes on with the next one.
     if (c.Enabled("btnConvertFM")) window.btnConvertFMClick();
@@ -183,11 +310,33 @@ void Run_ConfigBatch(TfrmVexaMain& window) {
   if (!problem.empty()) return;
   if (!ini.SectionExists("Vexa_Path"))
     fail("no [Vexa_Path] section");
-  else if (pairs == 0)
+  else if (pairs.empty())
     fail("no pair of Source_Path_nnn and Destination_Path_nnn (001 to 999) with both folders");
   if (const auto past = KeysPastTheLast(ini); !past.empty())
-    messages.Show("Batch file " + *path + " : pairs past 999 are ignored (" + rtl::Join(past, ", ") + ")", "Warning",
+    messages.Show(about + "pairs past 999 are ignored (" + rtl::Join(past, ", ") + ")", "Warning",
                   ui::MessageIcon::Warning);
+}
+
+std::string BatchFileUsage() {
+  constexpr std::size_t kColumn = 41;
+  auto row = [&](std::string key, std::string_view what) {
+    key = "    " + key;
+    key.resize(std::max(key.size() + 1, kColumn), ' ');
+    return key + std::string(what) + "\n";
+  };
+  std::string targets;
+  for (const TargetKey& k : TargetKeys()) targets += (targets.empty() ? "" : "|") + std::string(k.value);
+  std::string text = "  [Vexa_Setting]\n    IDE_OUT=" + targets + "\n" + row("", "target IDE, written exactly so");
+  const char* section = "Vexa_Setting";
+  for (const SwitchKey& k : kSwitches) {
+    if (std::string_view(k.section) != section) {
+      section = k.section;
+      text += "  [" + std::string(section) + "]\n";
+    }
+    text += row(std::string(k.key) + "=TRUE|FALSE", k.what);
+  }
+  return text + "  [Vexa_Path]\n" + row("Source_Path_001=<folder>", "pairs converted in the order of their") +
+         row("Destination_Path_001=<folder>", "numbers, 001 to 999");
 }
 
 }  // namespace vexa::app

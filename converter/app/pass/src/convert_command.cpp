@@ -56,15 +56,6 @@ void SetContext(TfrmVexaMain& w) {
   ctx.K_VEXA_IDE_OUTPUT_IOS_STYLE_TBUTTON = c.Text("cbMobile_Style_Tbutton");
 }
 
-// The source and destination name one folder: equal once upper-cased, as
-// the window always compared them, or equal as canonical paths (a trailing
-// separator, "." or "..", a symbolic link), which would convert the project
-// over itself.
-bool SameFolder(const std::string& source, const std::string& destination) {
-  if (rtl::UpperAscii(source) == rtl::UpperAscii(destination)) return true;
-  return rtl::SamePath(rtl::NormalizePath(source), rtl::NormalizePath(destination));
-}
-
 std::string CompletionStatus(const TfrmVexaMain& w, const engine::ConversionContext& ctx) {
   if (w.Controls().Checked("cbAbilReport_QR_To_FR")) return "Report conversion completed";
   if (!ctx.K_VEXA_IDE_OUTPUT_FMX) return "Conversion completed";
@@ -156,6 +147,11 @@ void ConvertCommand(TfrmVexaMain& w, const ConvertFileFn& convertFile) {
 
 }  // namespace
 
+bool SameFolder(const std::string& a, const std::string& b) {
+  if (rtl::UpperAscii(a) == rtl::UpperAscii(b)) return true;
+  return rtl::SamePath(rtl::NormalizePath(a), rtl::NormalizePath(b));
+}
+
 void btnConvertFMClick(TfrmVexaMain& window, const ConvertFileFn& convertFile) {
   try {
     ConvertCommand(window, convertFile);
@@ -170,7 +166,12 @@ void btnConvertFMClick(TfrmVexaMain& window, const ConvertFileFn& convertFile) {
 
 void InstallConvertHooks(TfrmVexaMain& window) {
   window.hooks.convertProject = [&window] { btnConvertFMClick(window, EngineConvertFile(window.Services())); };
-  window.hooks.runConfigBatch = [&window] { Run_ConfigBatch(window); };
+  // The batch, or else the pair of the command line, once the rule data is
+  // there.
+  window.hooks.runConfigBatch = [&window] {
+    Run_ConfigBatch(window);
+    Run_CommandLinePair(window);
+  };
 }
 
 }  // namespace vexa::app

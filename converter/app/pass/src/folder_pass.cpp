@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "vexa/app/folder_size.h"
 #include "vexa/app/library_unit.h"
@@ -16,6 +17,7 @@
 #include "vexa/engine/pipeline_steps.h"
 #include "vexa/engine/text_utils.h"
 #include "vexa/engine/unit_converter.h"
+#include "vexa/rtl/folder_lock.h"
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/scope_exit.h"
 #include "vexa/rtl/text.h"
@@ -54,6 +56,13 @@ bool IsRegularFile(const std::string& path) {
   return fs::is_regular_file(fs::symlink_status(path, ec));
 }
 
+const char* EntryKind(const std::string& path) {
+  std::error_code ec;
+  const auto status = fs::symlink_status(path, ec);
+  if (fs::is_symlink(status)) return "link";
+  return fs::is_directory(status) ? "folder" : "file";
+}
+
 bool PathTaken(const std::string& path) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(path, ec));
@@ -89,13 +98,32 @@ class FolderPass {
       w_.Messages().Show(text, "Error", ui::MessageIcon::Error);
       return PassOutcome::NoFormFile;
     }
+    // One writer per destination: another copy of the program (with a rule
+    // database of its own) converting into the same folder would mix its
+    // files with these. A folder that cannot be made is reported by the
+    // first unit's copy.
+    rtl::ForceDirectories(D_);
+    const rtl::FolderLock lock(D_);
+    if (lock.state() == rtl::FolderLock::State::HeldElsewhere) {
+      const std::string text = "The destination folder " + D_ +
+                               " is in use by another conversion (another copy of Vexa); nothing was "
+                               "converted into it";
+      log_.Log_Line("[Error] " + text);
+      w_.Messages().Show(text, "Error", ui::MessageIcon::Error);
+      return PassOutcome::DestinationInUse;
+    }
     ctx_.K_GLOBAL_iOldPro = 0;
     // Each folder is listed once for the whole pass; the destination's size
     // follows the files as they are written.
     rtl::FolderCache folders;
     folders.onFileChanged = [this](const std::string& path) {
+      written_.insert(path);
       if (destinationSize_) destinationSize_->FileChanged(path);
     };
+    // What the destination held before: an "other file" found there was not
+    // written by this pass and is kept as it is.
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(D_, ec)) before_.insert(D_ + entry.path().filename().string());
     rtl::ScopeExit forgetSize([this] { destinationSize_.reset(); });
     WriteHeader();
     clock_.Timer_Start();
@@ -144,6 +172,9 @@ class FolderPass {
     log_.Log_Line(c_.Checked("cbCustomConversion_Attiva") ? "CUSTOM CONVERSION: ACTIVE"
                                                           : "CUSTOM CONVERSION: NOT ACTIVE");
     log_.Log_Line("");
+    // What the batch file held that this pass did not take as written.
+    for (const std::string& note : w_.passNotes) log_.Log_Line(note);
+    if (!w_.passNotes.empty()) log_.Log_Line("");
   }
 
   void WriteFooter() {
@@ -297,8 +328,14 @@ class FolderPass {
       if (ctx_.K_VEXA_IDE_OUTPUT_FMX && is(".XFM")) continue;
       const std::string source = S_ + name;
       const std::string target = D_ + name;
-      // An existing target is never overwritten: the earlier phases wrote it.
-      if (!PathTaken(target)) {
+      // An existing target is never overwritten: the earlier phases wrote it,
+      // or it was there before the pass, which the log says: it may be stale.
+      if (PathTaken(target) && before_.count(target) && !written_.count(target)) {
+        const std::string kind = EntryKind(target);
+        log_.Log_Line("keep existing " + kind + " : " + target +
+                      (kind == "link" ? " (not followed, not overwritten)"
+                                      : " (not overwritten; it may be from an earlier conversion)"));
+      } else if (!PathTaken(target)) {
         // Only plain files travel: a link could carry a file from outside
         // the project into the output, and reading a pipe would hang.
         if (!IsRegularFile(source)) {
@@ -335,6 +372,8 @@ class FolderPass {
   const std::string D_;
   engine::RunClock clock_;
   std::optional<FolderSizeTracker> destinationSize_;
+  std::set<std::string> before_;   // entries of the destination when the pass began
+  std::set<std::string> written_;  // files this pass wrote
 };
 
 }  // namespace

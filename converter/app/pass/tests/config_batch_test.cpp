@@ -7,6 +7,7 @@
 
 #include "pass_test_support.h"
 #include "vexa/app/convert_command.h"
+#include "vexa/rtl/text.h"
 
 namespace vexa::app {
 namespace {
@@ -64,7 +65,6 @@ TEST_F(ConfigBatchTest, KeysSetTheControlsThroughTheirInterlocks) {
       {"[Vexa_Setting]\nIDE_OUT=BERLIN\nVCL_To_FMX=TRUE\n", {"rb_Convert_To_XE10"}, {"rb_Convert_To_XE11"}},
       {"[Vexa_Setting]\nIDE_OUT=CX10\nVCL_To_FMX=TRUE\n", {"rb_Convert_To_XE9"}, {}},
       {"[Vexa_Setting]\nIDE_OUT=103\nVCL_To_FMX=TRUE\n", {"rb_Convert_To_XE103_RIO"}, {}},
-      {"[Vexa_Setting]\nIDE_OUT=rio\nVCL_To_FMX=TRUE\n", {"rb_Convert_To_XE103_RIO"}, {}},  // unchanged
       {"[Vexa_Setting]\nIDE_OUT=XE2\nVCL_To_VCL=TRUE\n", {"rb_Convert_To_XE2", "cbConvert_VCL2VCL"},
        {"cbConvert_FireMonkey"}},
       {"[Vexa_Setting]\nVCL_To_FMX=TRUE\nReport_QR_to_FR=TRUE\n", {"cbAbilReport_QR_To_FR"},
@@ -76,6 +76,10 @@ TEST_F(ConfigBatchTest, KeysSetTheControlsThroughTheirInterlocks) {
       {"[Vexa_Setting]\nVCL_To_FMX=yes\n", {}, {"cbConvert_FireMonkey", "cbConvert_VCL2VCL"}},
       {"[Vexa_Setting]\nVCL_To_FMX=TRUE\n[Vexa_Option]\nImage_Conversion=FALSE\nTImage_Button=maybe\n",
        {"cbActiveTImageDentroButton"}, {"cbConvert_TImage"}},
+      {"[Vexa_Option]\nVexa_Pack_Buttons=TRUE\nPNG_Button_ImageList=false\nTImage_Button=FALSE\n",
+       {"cbUseVexaPackComponents"}, {"cbAdd_PNG_Button", "cbActiveTImageDentroButton"}},
+      {"[Vexa_Setting]\nMobile_Mode=TRUE\n[Vexa_Option]\nVexa_Pack_Buttons=TRUE\n",
+       {"cbStyle_IPAD", "cbUseVexaPackComponents"}, {}},  // the option comes after the tablet box's interlock
       {"", {"rb_Convert_To_XE103_RIO"}, {"cbConvert_FireMonkey", "cbConvert_VCL2VCL"}},  // missing file
   };
   // clang-format on
@@ -151,6 +155,132 @@ TEST_F(ConfigBatchTest, ABatchThatConvertsNothingSaysWhy) {
                                      " : pairs past 999 are ignored (Source_Path_1000, Destination_Path_1000)"});
 }
 
+// A batch whose target is unknown, or whose pairs would overwrite one
+// another's folders, is refused before anything is set or converted: one
+// error box and the log name the value or the pairs. Folders compare as
+// canonical paths.
+TEST_F(ConfigBatchTest, ABatchThatWouldLoseDataIsRefusedWhole) {
+  std::filesystem::create_directories(dir / "A");
+  std::filesystem::create_symlink(dir / "A", dir / "linkA");
+  const std::string A = dir / "A", B = dir / "B", C = dir / "C";
+  auto pairs = [](const std::vector<std::pair<std::string, std::string>>& folders) {
+    std::string text = "[Vexa_Path]\n";
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+      const std::string n = "00" + std::to_string(i + 1);
+      text += "Source_Path_" + n + "=" + folders[i].first + "\nDestination_Path_" + n + "=" + folders[i].second + "\n";
+    }
+    return text;
+  };
+  const std::string targets = "XE2, XE3, XE4, XE5, XE6, XE7, XE8, XE9, DX10, CX10, BERLIN, DX11, CX11, TOKYO, RIO, 103";
+  struct Row {
+    const char* name;
+    std::string file;
+    std::vector<std::string> causes;  // empty: the batch runs
+  };
+  // clang-format off
+  const Row rows[] = {
+      {"unknown target", "[Vexa_Setting]\nIDE_OUT=XE99\n" + pairs({{A, B}}),
+       {"IDE_OUT=XE99 is no target; the accepted values are " + targets}},
+      {"target in lower case", "[Vexa_Setting]\nIDE_OUT=rio\n" + pairs({{A, B}}),
+       {"IDE_OUT=rio is no target; the accepted values are " + targets}},
+      {"pairs pointing at each other", pairs({{A, B}, {B, A}}),
+       {"the destination of pair 001 (" + B + ") is the source of pair 002",
+        "the destination of pair 002 (" + A + ") is the source of pair 001"}},
+      {"a shared destination", pairs({{A, C}, {B, C + "/"}}), {"pair 001 and pair 002 share the destination " + C}},
+      {"a source inside an earlier destination", pairs({{A, B}, {B + "/sub", C}}),
+       {"the source of pair 002 (" + B + "/sub) lies inside the destination of pair 001 (" + B + ")"}},
+      {"the same folder through a link and a dot", pairs({{C, dir / "linkA"}, {A + "/.", B}}),
+       {"the destination of pair 001 (" + dir / "linkA" + ") is the source of pair 002"}},
+      {"a destination inside its own source", pairs({{A, A + "/FireMonkey"}, {B, C}}), {}},
+      {"a source inside a later destination", pairs({{A + "/sub", B}, {C, A}}), {}},
+  };
+  // clang-format on
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const std::string path = Batch(r.file);
+    Window win({"/CONFIG:" + path});
+    win.c().SetChecked("cbConvert_TImage", false);  // a state no key sets here
+    int presses = 0;
+    win.w->hooks.convertProject = [&] { ++presses; };
+    Run_ConfigBatch(*win.w);
+    if (r.causes.empty()) {
+      EXPECT_EQ(presses, 2);
+      EXPECT_TRUE(win.Texts().empty());
+      continue;
+    }
+    EXPECT_EQ(presses, 0);
+    std::string text = "Batch file " + path + " : ";
+    std::vector<std::string> log;
+    for (const std::string& cause : r.causes) {
+      const bool pair = cause.find("pair") != std::string::npos;
+      const std::string line = cause + (pair ? ": a pass would overwrite what another reads or writes" : "");
+      text += line + "\n";
+      log.push_back("[Error] Batch file " + path + " : " + line);
+    }
+    log.push_back("[Error] Batch file " + path + " : nothing was converted");
+    ASSERT_EQ(win.Texts(), std::vector<std::string>{text + "Nothing was converted."});
+    EXPECT_EQ(win.messages.shown[0].icon, ui::MessageIcon::Error);
+    EXPECT_EQ(win.w->Log().lines(), log);
+    EXPECT_EQ(win.c().Text("MemoFinalLog"), rtl::Join(log, "\r\n"));
+    // Nothing was set: the batch's missing VCL_To_FMX would have unchecked it.
+    EXPECT_TRUE(win.c().Checked("cbConvert_FireMonkey"));
+    EXPECT_TRUE(win.c().Checked("rb_Convert_To_XE103_RIO"));
+  }
+}
+
+// What the batch file holds that nothing reads, or a switch that is neither
+// TRUE nor FALSE, is named on the error stream and in the log of every pass
+// of the batch, with the value the switch takes; the batch runs.
+TEST_F(ConfigBatchTest, UnknownNamesAndValuesAreWarnedAbout) {
+  const std::string path = Batch(
+      "[Vexa_Setting]\nIDE_OUT=\nVCL_To_FMX=yes\nMobile_Mode=\nVCL_To_VCL=FALSE\n"
+      "[Vexa_Opti9n]\nImage_Conversion=FALSE\n"
+      "[Vexa_Option]\nImage_Csnversion=FALSE\nTImage_Button=maybe\n"
+      "[Vexa_Path]\nSource_Path_001=/p/one\nDestination_Path_001=/q/one\nSource_Path_7=/p/seven\n"
+      "Source_Path_002=/p/two\nDestination_Path_002=/q/two\n");
+  Window win({"/CONFIG:" + path});
+  std::vector<std::vector<std::string>> notesSeen;
+  win.w->hooks.convertProject = [&] { notesSeen.push_back(win.w->passNotes); };
+  ::testing::internal::CaptureStderr();
+  Run_ConfigBatch(*win.w);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+
+  const std::string about = "Batch file " + path + " : ";
+  const std::vector<std::string> warnings = {
+      "unknown section [Vexa_Opti9n] is ignored",
+      "unknown key Image_Csnversion in [Vexa_Option] is ignored",
+      "unknown key Source_Path_7 in [Vexa_Path] is ignored",
+      "IDE_OUT is empty: the target stays RIO / 12.x",
+      "VCL_To_FMX=yes is neither TRUE nor FALSE: taken as FALSE",
+      "Mobile_Mode= is neither TRUE nor FALSE: left as it was, FALSE",
+      "TImage_Button=maybe is neither TRUE nor FALSE: left as it was, TRUE",
+  };
+  std::string expectedErr;
+  std::vector<std::string> notes;
+  for (const std::string& w : warnings) {
+    expectedErr += "Vexa: " + about + w + "\n";
+    notes.push_back("[Warning] " + about + w);
+  }
+  EXPECT_EQ(err, expectedErr);
+  EXPECT_EQ(notesSeen, (std::vector<std::vector<std::string>>{notes, notes}));
+  EXPECT_TRUE(win.w->passNotes.empty()) << "a later pass of the window has none";
+  EXPECT_TRUE(win.Texts().empty()) << "warnings raise no box";
+  EXPECT_TRUE(win.c().Checked("cbConvert_TImage")) << "the unknown section set nothing";
+}
+
+// "/CONFIG:" without a path names no batch file: an error, nothing runs.
+TEST_F(ConfigBatchTest, AConfigArgumentWithoutAPathIsAnError) {
+  for (const char* argument : {"/CONFIG:", "/config:   "}) {
+    Window win({argument});
+    int presses = 0;
+    win.w->hooks.convertProject = [&] { ++presses; };
+    Run_ConfigBatch(*win.w);
+    EXPECT_EQ(presses, 0);
+    EXPECT_EQ(win.Texts(), std::vector<std::string>{"No batch file named: write /CONFIG:<batch file>"});
+    EXPECT_EQ(win.messages.shown[0].icon, ui::MessageIcon::Error);
+  }
+}
+
 TEST_F(ConfigBatchTest, CompletePairsRunInAscendingOrder) {
   const std::string path = Batch(
       "[Vexa_Setting]\nVCL_To_FMX=TRUE\n"
@@ -192,8 +322,8 @@ TEST_F(ConfigBatchTest, ARefusedPairDoesNotStopTheNext) {
   const std::string path = Batch(
       "[Vexa_Setting]\nIDE_OUT=RIO\nVCL_To_FMX=TRUE\n[Vexa_Path]\n"
       "Source_Path_001=" +
-      S + "\nDestination_Path_001=" + S + "\n" + "Source_Path_002=" + dir / "missing" + "\nDestination_Path_002=" + D +
-      "\n" + "Source_Path_003=" + S + "\nDestination_Path_003=" + D + "\n");
+      dir / "self" + "\nDestination_Path_001=" + dir / "self" + "\n" + "Source_Path_002=" + dir / "missing" +
+      "\nDestination_Path_002=" + dir / "out2" + "\n" + "Source_Path_003=" + S + "\nDestination_Path_003=" + D + "\n");
   StartedWindow started({"/CONFIG:" + path});
   FakeConverter fake;
   TfrmVexaMain& w = *started.win.w;

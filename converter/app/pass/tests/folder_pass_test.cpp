@@ -8,6 +8,7 @@
 
 #include "pass_test_support.h"
 #include "vexa/app/window_controls.h"
+#include "vexa/rtl/folder_lock.h"
 #include "vexa/rtl/textfile.h"
 
 namespace vexa::app {
@@ -149,11 +150,28 @@ TEST_F(FolderPassTest, AnInheritedFormComesAfterItsParentsForm) {
   EXPECT_EQ(std::vector<Call>(fake.calls.begin(), fake.calls.begin() + 3), forms);
 }
 
-TEST_F(FolderPassTest, AFileAlreadyInTheDestinationIsKept) {
+// An "other file" already in the destination is never overwritten, nor
+// followed when it is a link; the log names each one, as it may be stale. A
+// file that the pass writes anew (a converted unit) is no such file.
+TEST_F(FolderPassTest, FilesAlreadyInTheDestinationAreKeptAndLogged) {
   WriteFile(D + "notes.txt", "mine");
+  WriteFile(D + "Main.pas", "an earlier conversion");
+  WriteFile(dir / "elsewhere.png", "outside");
+  std::filesystem::create_symlink(dir / "elsewhere.png", D + "pic.png");
   EXPECT_EQ(Run(), PassOutcome::Complete);
   EXPECT_EQ(ReadFile(D + "notes.txt"), "mine");
-  for (const std::string& line : LogLines()) EXPECT_NE(line, "copy extra file : " + D + "notes.txt");
+  EXPECT_TRUE(std::filesystem::is_symlink(D + "pic.png"));
+  EXPECT_EQ(ReadFile(dir / "elsewhere.png"), "outside");
+  EXPECT_EQ(ReadFile(D + "Main.pas"), ReadFile(S + "Main.pas"));
+  std::vector<std::string> kept;
+  for (const std::string& line : LogLines()) {
+    EXPECT_NE(line, "copy extra file : " + D + "notes.txt");
+    EXPECT_NE(line, "copy extra file : " + D + "pic.png");
+    if (line.starts_with("keep existing")) kept.push_back(line);
+  }
+  EXPECT_EQ(kept, (std::vector<std::string>{
+                      "keep existing file : " + D + "notes.txt (not overwritten; it may be from an earlier conversion)",
+                      "keep existing link : " + D + "pic.png (not followed, not overwritten)"}));
 }
 
 TEST_F(FolderPassTest, NoFormFileEndsBeforeAnythingIsWritten) {
@@ -164,6 +182,32 @@ TEST_F(FolderPassTest, NoFormFileEndsBeforeAnythingIsWritten) {
   EXPECT_TRUE(fake.calls.empty());
   EXPECT_FALSE(std::filesystem::exists(D));
   EXPECT_TRUE(win.w->Log().lines().empty());
+}
+
+// A pass holds its destination: while another pass (another copy of the
+// program) holds it, this one writes nothing there and says so.
+TEST_F(FolderPassTest, ADestinationHeldByAnotherPassGetsNothing) {
+  std::filesystem::create_directories(D);
+  {
+    const rtl::FolderLock other(D);
+    ASSERT_EQ(other.state(), rtl::FolderLock::State::Held);
+    EXPECT_EQ(Run(), PassOutcome::DestinationInUse);
+    EXPECT_TRUE(fake.calls.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(D));
+    EXPECT_EQ(win.Texts(), std::vector<std::string>{"The destination folder " + D +
+                                                    " is in use by another conversion (another copy of Vexa); "
+                                                    "nothing was converted into it"});
+  }
+  std::vector<rtl::FolderLock::State> during;
+  ConvertFileFn inner = fake.Fn(win.c());
+  EXPECT_EQ(Convert_ProjectFolder(*win.w, S,
+                                  [&](const std::string& input, bool sourceOnly) {
+                                    during.push_back(rtl::FolderLock(D).state());
+                                    inner(input, sourceOnly);
+                                  }),
+            PassOutcome::Complete);
+  EXPECT_EQ(during, std::vector<rtl::FolderLock::State>(fake.calls.size(), rtl::FolderLock::State::HeldElsewhere));
+  EXPECT_EQ(rtl::FolderLock(D).state(), rtl::FolderLock::State::Held) << "the pass let go";
 }
 
 TEST_F(FolderPassTest, AnExceptionEndsThePassButIsReportedAndLogged) {

@@ -3,11 +3,14 @@
 // text, its pictures reach the FM module and come back as PNG data of the
 // same pixels, and the example folder is left byte for byte as it was.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <future>
 #include <regex>
 #include <set>
 
 #include "pass_test_support.h"
+#include "vexa/engine/text_utils.h"
 #include "vexa/graphics/image_list.h"
 #include "vexa/graphics/picture_codec.h"
 #include "vexa/graphics/picture_data.h"
@@ -359,6 +362,241 @@ TEST(VexaBatchEndToEnd, ABatchThatConvertsNothingEndsWithExitCodeOne) {
     EXPECT_EQ(code, 1) << batch;
     EXPECT_NE(ReadFile(dir / "out.txt").find("[Error] Batch file " + batch + " : "), std::string::npos)
         << ReadFile(dir / "out.txt");
+  }
+}
+
+// A small copy of the example project: one form with its unit and a lone unit.
+void WriteSmallProject(const std::string& folder) {
+  const std::string examples = std::string(VEXA_SOURCE_DIR) + "/examples/";
+  for (const char* name : {"MainForm.dfm", "MainForm.pas", "StrUtilsEx.pas"})
+    WriteFile(folder + "/" + name, ReadFile(examples + name));
+}
+
+// Pairs that point at each other would convert a source over itself: the
+// batch is refused before any pair runs, both folders stay as they were and
+// the error names the pairs.
+TEST(VexaBatchEndToEnd, PairsThatWouldOverwriteASourceAreRefusedBeforeAnyRuns) {
+  TempDir dir;
+  WriteSmallProject(dir / "A");
+  WriteSmallProject(dir / "B");
+  const auto a = Snapshot(dir / "A"), b = Snapshot(dir / "B");
+  WriteFile(dir / "batch.ini",
+            "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\n[Vexa_Path]\r\n"
+            "Source_Path_001=A\r\nDestination_Path_001=B\r\nSource_Path_002=B\r\nDestination_Path_002=A\r\n");
+  const int code = RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {"/CONFIG:" + (dir / "batch.ini")}, dir.path(),
+                               dir.path(), dir / "output.txt");
+  const std::string output = ReadFile(dir / "output.txt");
+  EXPECT_EQ(code, 1) << output;
+  EXPECT_NE(output.find("[Error] Batch file " + dir / "batch.ini" +
+                        " : the destination of pair 001 (B) is the source of pair 002: a pass would overwrite"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("the destination of pair 002 (A) is the source of pair 001"), std::string::npos) << output;
+  EXPECT_EQ(Snapshot(dir / "A"), a);
+  EXPECT_EQ(Snapshot(dir / "B"), b);
+}
+
+// A program folder of the test's own: the built program with its rule data
+// and library texts, beside a stand-in FM module (a shell script).
+std::string ProgramFolderWithModule(const TempDir& dir, const std::string& module) {
+  namespace fs = std::filesystem;
+  const std::string bin = std::string(VEXA_BIN_DIR) + "/";
+  const std::string prog = dir / "prog/";
+  fs::create_directories(prog);
+  std::error_code linked;
+  fs::create_hard_link(bin + "Vexa", prog + "Vexa", linked);
+  if (linked) fs::copy_file(bin + "Vexa", prog + "Vexa");
+  fs::copy_file(bin + "vexa_rules.txt", prog + "vexa_rules.txt");
+  for (const char* folder : {"vexa_lib", "Template_Project"}) fs::create_directory_symlink(bin + folder, prog + folder);
+  WriteFile(prog + "Vexa_FM_addon", "#!/bin/sh\n" + module);
+  fs::permissions(prog + "Vexa_FM_addon", fs::perms::owner_all);
+  return prog;
+}
+
+// Two copies of the program, each with its rule database, converting into
+// one destination at once: the first holds the folder for its whole pass
+// (here it waits on its FM module, which answers when the test lets it), so
+// the second says the folder is in use, writes nothing there and ends with
+// exit code 1; the first then finishes its pass.
+TEST(VexaBatchEndToEnd, OneCopyAtATimeConvertsIntoADestination) {
+  TempDir dir;
+  WriteSmallProject(dir / "src");
+  const std::string gate = dir / "gate/";
+  std::filesystem::create_directories(gate);
+  ScopedEnv gateVariable("VEXA_TEST_GATE", gate);
+  // Each answer waits for the test, at most 14 s (below the converter's
+  // wait for a module, so nothing hangs); the project's three pictures keep
+  // the first copy inside its pass for up to three times that.
+  const std::string prog = ProgramFolderWithModule(dir, R"sh(echo call >> "$VEXA_TEST_GATE/calls"
+end=$(( $(date +%s) + 14 ))
+while [ ! -e "$VEXA_TEST_GATE/go" ] && [ "$(date +%s)" -lt "$end" ]; do sleep 0.05; done
+printf 'PNG = {\r\n  0102}\r\n' > "$VEXA_FM_DIR/vexa_image.txt_temp"
+mv "$VEXA_FM_DIR/vexa_image.txt_temp" "$VEXA_FM_DIR/vexa_image.txt"
+)sh");
+  const std::string out = dir / "out/";
+  WriteFile(dir / "batch.ini", "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\n[Vexa_Path]\r\nSource_Path_001=" +
+                                   dir / "src" + "\r\nDestination_Path_001=" + out + "\r\n");
+  const std::vector<std::string> args = {"/CONFIG:" + (dir / "batch.ini")};
+
+  auto first = std::async(std::launch::async,
+                          [&] { return RunHeadless(prog + "Vexa", args, dir.path(), dir / "a/", dir / "a.txt"); });
+  // The first copy is inside its pass once its module runs.
+  for (int i = 0; i < 1200 && !std::filesystem::exists(gate + "calls"); ++i) ::usleep(50000);
+  ASSERT_TRUE(std::filesystem::exists(gate + "calls")) << ReadFile(dir / "a.txt");
+  const auto during = Snapshot(out);
+
+  const int second = RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", args, dir.path(), dir / "b/", dir / "b.txt");
+  const std::string output = ReadFile(dir / "b.txt");
+  EXPECT_EQ(second, 1) << output;
+  EXPECT_NE(output.find("[Error] The destination folder " + out +
+                        " is in use by another conversion (another copy of Vexa); nothing was converted into it"),
+            std::string::npos)
+      << output;
+  // Unless the first copy went on meanwhile (its module waited in vain),
+  // the destination is as the second found it.
+  if (ReadFile(gate + "calls") == "call\n") {
+    EXPECT_EQ(Snapshot(out), during);
+  }
+
+  WriteFile(gate + "go", "");
+  EXPECT_EQ(first.get(), 0) << ReadFile(dir / "a.txt");
+  EXPECT_NE(ReadFile(out + "VEXA_log.txt").find("\r\nOperation Complete\r\n"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(out + "MainForm.fmx"));
+}
+
+// Converting again into the same destination keeps the files of the first
+// conversion that are not written anew, and links found there, and the log
+// names each of them; what the pass writes again is not named.
+TEST(VexaBatchEndToEnd, ConvertingAgainNamesTheFilesItKeeps) {
+  TempDir dir;
+  WriteSmallProject(dir / "src");
+  WriteFile(dir / "src/notes.txt", "first");
+  WriteFile(dir / "src/extra.txt", "extra");
+  WriteFile(dir / "batch.ini",
+            "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\n[Vexa_Path]\r\n"
+            "Source_Path_001=src\r\nDestination_Path_001=dst\r\n");
+  auto run = [&] {
+    return RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {"/CONFIG:" + (dir / "batch.ini")}, dir.path(), dir.path(),
+                       dir / "output.txt");
+  };
+  ASSERT_EQ(run(), 0) << ReadFile(dir / "output.txt");
+  EXPECT_EQ(ReadFile(dir / "dst/VEXA_log.txt").find("keep existing"), std::string::npos);
+
+  WriteFile(dir / "src/notes.txt", "second");
+  std::filesystem::remove(dir / "dst/extra.txt");
+  WriteFile(dir / "outside.txt", "outside");
+  std::filesystem::create_symlink(dir / "outside.txt", dir / "dst/extra.txt");
+  ASSERT_EQ(run(), 0) << ReadFile(dir / "output.txt");
+  const std::string log = ReadFile(dir / "dst/VEXA_log.txt");
+  EXPECT_NE(log.find("\r\nkeep existing file : dst/notes.txt (not overwritten; it may be from an earlier "
+                     "conversion)\r\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("\r\nkeep existing link : dst/extra.txt (not followed, not overwritten)\r\n"), std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("keep existing file : dst/MainForm"), std::string::npos) << log;
+  EXPECT_EQ(ReadFile(dir / "dst/notes.txt"), "first");
+  EXPECT_EQ(ReadFile(dir / "outside.txt"), "outside");
+}
+
+// Forms no step can read are reported naming the source form and the
+// cause, and land in the destination whole, with their units, under their
+// own names: a streamed form that does not turn into text, a unit in UTF-16
+// without a byte-order mark, a class name whose bytes are neither UTF-8 nor
+// Windows-1252 text. The other forms convert.
+TEST(VexaBatchEndToEnd, FormsThatCannotBeReadAreReportedAndKeptWhole) {
+  TempDir dir;
+  WriteSmallProject(dir / "src");
+  const std::string unit = "unit X;\r\ninterface\r\nimplementation\r\nend.\r\n";
+  std::string utf16;
+  for (char c : unit) utf16 += std::string{c, '\0'};
+  struct Kept {
+    const char* name;
+    std::string form, unit, message;
+  };
+  // clang-format off
+  const Kept kept[] = {
+      {"Broken", std::string("TPF0\x06TForm1\x05Form1\x00\x00", 18), unit,
+       "Error converting Binary DFM file : src/Broken.dfm ("},
+      {"Wide", "object Form1: TForm1\r\nend\r\n", utf16,
+       "Unit file cannot be converted : src/Wide.pas (UTF-16 text, which is left as it is)"},
+      {"Named", "object Form1: TForm1\r\n  object B: TBtn\x81\r\n  end\r\nend\r\n", unit,
+       "Form file cannot be read : src/Named.dfm (line 2: the name 'TBtn\\x81' holds bytes that are neither UTF-8 "
+       "nor Windows-1252 text)"},
+  };
+  // clang-format on
+  for (const Kept& k : kept) {
+    WriteFile(dir / ("src/" + std::string(k.name) + ".dfm"), k.form);
+    WriteFile(dir / ("src/" + std::string(k.name) + ".pas"), k.unit);
+  }
+  WriteFile(dir / "batch.ini",
+            "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\n[Vexa_Path]\r\n"
+            "Source_Path_001=src\r\nDestination_Path_001=dst\r\n");
+  const int code = RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {"/CONFIG:" + (dir / "batch.ini")}, dir.path(),
+                               dir.path(), dir / "output.txt");
+  const std::string output = ReadFile(dir / "output.txt");
+  EXPECT_EQ(code, 1) << output;
+  const std::string log = ReadFile(dir / "dst/VEXA_log.txt");
+  for (const Kept& k : kept) {
+    SCOPED_TRACE(k.name);
+    EXPECT_NE(output.find("[Error] " + k.message), std::string::npos) << output;
+    EXPECT_NE(log.find(k.message), std::string::npos) << log;
+    EXPECT_EQ(ReadFile(dir / ("dst/" + std::string(k.name) + ".dfm")), k.form);
+    EXPECT_EQ(ReadFile(dir / ("dst/" + std::string(k.name) + ".pas")), k.unit);
+    EXPECT_FALSE(std::filesystem::exists(dir / ("dst/" + std::string(k.name) + ".fmx")));
+  }
+  EXPECT_EQ(output.find(".fmx"), std::string::npos) << "no message names a form that was never written";
+  EXPECT_TRUE(streaming::IsWellFormedObjectText(ReadFile(dir / "dst/MainForm.fmx")));
+}
+
+// Values the batch cannot take: an unknown target is an error that names the
+// accepted values and converts nothing; unknown sections and keys and a
+// switch that is neither TRUE nor FALSE are warnings on the error stream and
+// in the log, and the pair converts; "/CONFIG:" without a file is an error.
+TEST(VexaBatchEndToEnd, BadBatchValuesAreNamed) {
+  struct Case {
+    const char* name;
+    std::string settings;  // before [Vexa_Path]; empty: "/CONFIG:" alone
+    int code;
+    std::vector<std::string> output;  // lines the program writes
+    std::vector<std::string> log;     // lines of the pass's log; empty: no pass
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"unknown target", "[Vexa_Setting]\r\nIDE_OUT=XE99\r\nVCL_To_FMX=TRUE\r\n", 1,
+       {" : IDE_OUT=XE99 is no target; the accepted values are XE2, XE3, XE4, XE5, XE6, XE7, XE8, XE9, DX10, CX10, "
+        "BERLIN, DX11, CX11, TOKYO, RIO, 103\nNothing was converted."}, {}},
+      {"misspelt names", "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\n[Vexa_Opti9n]\r\n"
+       "Image_Conversion=FALSE\r\n[Vexa_Option]\r\nImage_Csnversion=FALSE\r\nTImage_Button=Yes\r\n", 0,
+       {" : unknown section [Vexa_Opti9n] is ignored", " : unknown key Image_Csnversion in [Vexa_Option] is ignored",
+        " : TImage_Button=Yes is neither TRUE nor FALSE: left as it was, TRUE"},
+       {"[Warning] Batch file {batch} : unknown section [Vexa_Opti9n] is ignored",
+        "[Warning] Batch file {batch} : unknown key Image_Csnversion in [Vexa_Option] is ignored",
+        "[Warning] Batch file {batch} : TImage_Button=Yes is neither TRUE nor FALSE: left as it was, TRUE"}},
+      {"no batch file", "", 1, {"[Error] No batch file named: write /CONFIG:<batch file>"}, {}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteSmallProject(dir / "src");
+    const std::string batch = dir / "batch.ini";
+    WriteFile(batch, c.settings + "[Vexa_Path]\r\nSource_Path_001=src\r\nDestination_Path_001=dst\r\n");
+    const std::string argument = c.settings.empty() ? "/CONFIG:" : "/CONFIG:" + batch;
+    const int code =
+        RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {argument}, dir.path(), dir.path(), dir / "output.txt");
+    const std::string output = ReadFile(dir / "output.txt");
+    EXPECT_EQ(code, c.code) << output;
+    for (const std::string& line : c.output) EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
+    if (c.log.empty()) {
+      EXPECT_FALSE(std::filesystem::exists(dir / "dst")) << "nothing converted";
+      continue;
+    }
+    const std::string log = ReadFile(dir / "dst/VEXA_log.txt");
+    for (const std::string& line : c.log)
+      EXPECT_NE(log.find("\r\n" + engine::StrTran(line, "{batch}", batch) + "\r\n"), std::string::npos) << line << "\n"
+                                                                                                        << log;
+    EXPECT_NE(log.find("Operation Complete"), std::string::npos);
   }
 }
 

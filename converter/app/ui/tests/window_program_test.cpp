@@ -69,12 +69,19 @@ int RunVexa(const TempDir& dir, const std::string& environment) {
 // One environment per test: each start-up is a whole run of the program.
 class VexaWithoutDisplay : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(VexaWithoutDisplay, RunsStartUpAndEndsWithExitCodeZero) {
+TEST_P(VexaWithoutDisplay, RunsStartUpConvertsThePairAndEndsWithExitCodeZero) {
   TempDir dir;
+  testing::WriteFile(dir / "proj/Main.dfm", "object Form1: TForm1\r\n  Caption = 'Main'\r\nend\r\n");
+  testing::WriteFile(dir / "proj/Main.pas", "unit Main;\r\ninterface\r\nimplementation\r\nend.\r\n");
   ASSERT_EQ(RunVexa(dir, GetParam()), 0) << ReadFile(dir / "output.txt");
   rtl::IniFile ini(dir / "cfg/VexaConverter/Vexa.Ini");
-  EXPECT_EQ(ini.ReadString("Debug", "LastOperation"), "Open");
   EXPECT_EQ(ini.ReadString("Main", "LastSourceDir"), dir / "proj/");
+  // Start-up wrote "Open", the conversion its last phase.
+  EXPECT_EQ(ini.ReadString("Debug", "LastOperation"),
+            "[BEGIN SOURCE] Convert File : " + dir / "proj/FireMonkey/Main.fmx");
+  // No one at the window: the command line's pair was converted.
+  EXPECT_TRUE(std::filesystem::exists(dir / "proj/FireMonkey/Main.fmx")) << ReadFile(dir / "output.txt");
+  EXPECT_NE(ReadFile(dir / "proj/FireMonkey/VEXA_log.txt").find("Operation Complete"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, VexaWithoutDisplay,

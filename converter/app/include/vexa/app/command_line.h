@@ -29,4 +29,20 @@ struct CommandLineFolders {
 // Two: the folder of each.
 std::optional<CommandLineFolders> FoldersFromCommandLine(const std::vector<std::string>& arguments);
 
+// What the arguments ask before anything starts: a run, the usage text
+// ("--help", "-h" or "/?" anywhere), or nothing because they are wrong (an
+// option the program does not know; an argument starting with "-" is taken
+// for an option). A "/CONFIG:" first argument is the batch's, whatever
+// follows it.
+struct CommandLineRequest {
+  enum class Kind { Run, Help, Wrong };
+  Kind kind = Kind::Run;
+  std::string problem;  // Wrong: what is wrong, naming the argument
+};
+CommandLineRequest CheckCommandLine(const std::vector<std::string>& arguments);
+
+// The usage text: the command-line forms, the batch file's sections and
+// keys, the exit codes.
+std::string UsageText();
+
 }  // namespace vexa::app

@@ -31,6 +31,7 @@ namespace vexa::app {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitProblem = 1;      // a box with the error or warning icon was shown
 inline constexpr int kExitStartupStop = 2;  // start-up could not finish
+inline constexpr int kExitUsage = 2;        // the command line is wrong
 
 // The default base address of the rule-data service (a setting).
 inline constexpr std::string_view kDefaultServiceAddress = "https://vexa.example/firemon/";
@@ -107,6 +108,9 @@ class TfrmVexaMain {
   std::string ExchangeFileFolder;  // where the exchange-file dialogs start
   WebLinks links;
   Hooks hooks;
+  // Lines that each pass writes into its log after the header: what the
+  // batch file held that was ignored or taken for another value.
+  std::vector<std::string> passNotes;
 
   // --- what the window owns ---------------------------------------------
   ui::OptionControls& Controls() { return controls_; }
@@ -122,6 +126,8 @@ class TfrmVexaMain {
   DesktopServices& Desktop() { return desktop_; }
   rtl::Clock& Clock() { return clock_; }
   const std::vector<std::string>& CommandLine() const { return commandLine_; }
+  // Someone may watch the window (false in a headless run).
+  bool Watched() const { return watched_; }
 
   // UserDataFolder + "Vexa.Ini"; "" while no per-user folder is known.
   std::string SettingsFile() const;

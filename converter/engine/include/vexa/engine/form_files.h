@@ -18,15 +18,17 @@ enum class StreamedForm {
 };
 // Turns a streamed form file (streaming::IsStreamedForm) into object text in
 // place. A stream that cannot be read is reported (box and log line, with
-// the cause) and left as it is.
-StreamedForm Convert_BinaryDfm(EngineServices& services, const std::string& form);
+// the cause) and left as it is; the report names `source`, the form the user
+// has (the file `form` is a copy that does not stay).
+StreamedForm Convert_BinaryDfm(EngineServices& services, const std::string& form, const std::string& source);
 
 // Why the form text does not read as object text ("line 12: ..."); nullopt
 // when it does. A missing file is no problem here: the copy reports that.
 std::optional<std::string> FormTextProblem(const std::string& form);
 
-// Text is 8-bit: a file in UTF-16 (a byte-order mark FF FE or FE FF) would
-// be cut at every line-feed byte. Such a form or unit is left whole.
+// Text is 8-bit: a file in UTF-16 (a byte-order mark FF FE or FE FF, or
+// without a mark a NUL byte in every other position) would be cut at every
+// line-feed byte. Such a form or unit is left whole.
 inline constexpr std::string_view kUtf16Problem = "UTF-16 text, which is left as it is";
 bool IsUtf16Text(std::string_view bytes);
 // Why a unit cannot be edited as text; nullopt when it can.

@@ -63,7 +63,7 @@ class PipelineSteps {
 
   // Class analyser, streamed forms, pictures.
   virtual void FM_WriteClassAnalysis(const std::string& form, const std::string& csvFile);
-  virtual StreamedForm Convert_BinaryDfm(const std::string& form);
+  virtual StreamedForm Convert_BinaryDfm(const std::string& form, const std::string& source);
   virtual void FM_ConvertButtonImage(const std::string& form, const std::string& className, bool childImage);
 
   // Reports.

@@ -29,4 +29,8 @@ void AppendUtf8(std::string& out, std::uint32_t cp);
 // undefined keep their own value, as Windows maps them.
 std::uint32_t Windows1252CodePoint(unsigned char byte);
 
+// Whether every byte is a character of Windows-1252 (none of the five bytes
+// it leaves undefined: 81, 8D, 8F, 90, 9D hex).
+bool IsWindows1252Text(std::string_view text);
+
 }  // namespace vexa::rtl

@@ -30,6 +30,11 @@ inline constexpr std::string_view kStatusFailed = "Conversion stopped by an erro
 inline constexpr std::string_view kMobileCppNote =
     "For Mobile C++ project, you must manually add all the files to the project";
 
+// Two folder texts name one folder: equal once upper-cased, as the window
+// always compared them, or equal as canonical paths (a trailing separator,
+// "." or "..", a symbolic link), which would convert a project over itself.
+bool SameFolder(const std::string& a, const std::string& b);
+
 // `btnConvertFMClick`: posts pending rule edits, checks the options, the rule
 // data and the folders, sets the conversion context, runs one folder pass
 // with the window locked and reports the end (sound, status, note). A pass
@@ -51,6 +56,12 @@ std::optional<std::string> ConfigBatchPath(const std::vector<std::string>& argum
 // "Source_Path_001" to "Source_Path_999", in ascending order. A refused pair
 // does not stop the batch. Nothing happens without a batch file.
 void Run_ConfigBatch(TfrmVexaMain& window);
+
+// Without anyone at the window (a headless run), the folder pair of the
+// command line is converted once with the window's options, as a one-pair
+// batch would; a source folder that does not exist is an error naming it.
+// With someone at the window, and without such a pair, nothing happens.
+void Run_CommandLinePair(TfrmVexaMain& window);
 
 // Fills the window's hooks of the Convert command (with the engine's unit
 // converter) and of the batch.

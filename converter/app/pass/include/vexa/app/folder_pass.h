@@ -20,9 +20,10 @@ using ConvertFileFn = std::function<void(const std::string& input, bool sourceOn
 ConvertFileFn EngineConvertFile(engine::EngineServices& services);
 
 enum class PassOutcome {
-  NoFormFile,  // no .dfm, .xfm or .fmx file: nothing written
-  CopyFailed,  // a project file or other file could not be copied: no footer, no log file
-  Failed,      // an exception ended the pass: reported, logged, log file saved
+  NoFormFile,        // no .dfm, .xfm or .fmx file: nothing written
+  DestinationInUse,  // another pass holds the destination: nothing written
+  CopyFailed,        // a project file or other file could not be copied: no footer, no log file
+  Failed,            // an exception ended the pass: reported, logged, log file saved
   Complete,
 };
 
@@ -30,7 +31,9 @@ enum class PassOutcome {
 inline constexpr std::string_view kNoFormFileMessage = "No DFM / XFM or FMX File found";
 
 // `Convert_ProjectFolder`: the pass over `sourceFolder` into the folder of
-// the edit "ediDestDir", which is read once, at the start. The Convert
+// the edit "ediDestDir", which is read once, at the start. The pass holds a
+// lock on the destination folder; when another pass (of another copy of the
+// program) holds it, the pass reports that and writes nothing. The Convert
 // command calls it after setting the conversion context. It reports its own
 // failures with message boxes and always returns; an exception of a unit
 // ends the pass (no later phase) but is shown in a box, logged, and the log
