@@ -53,9 +53,10 @@ void UnitConverter::Breadcrumb(const std::string& value) {
 }
 
 void UnitConverter::ConvertFile(const std::string& input, bool sourceOnly) {
-  // The form and the unit are edited in memory and written once, at the end.
-  rtl::DocumentSession documents;
-  ConvertUnit(input, sourceOnly, documents);
+  // The form and the unit are edited in memory and written once: at the end,
+  // or when the caller that keeps them open for further edits saves.
+  rtl::StepSession documents;
+  ConvertUnit(input, sourceOnly, documents.Session());
   documents.Save();
 }
 

@@ -15,6 +15,7 @@
 #include "vexa/engine/pipeline_steps.h"
 #include "vexa/engine/text_utils.h"
 #include "vexa/engine/unit_converter.h"
+#include "vexa/rtl/documents.h"
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/scope_exit.h"
 #include "vexa/rtl/text.h"
@@ -244,11 +245,17 @@ class FolderPass {
       if (!rtl::FileExists(entry) || rtl::UpperAscii(name).find(".DPROJ") != std::string::npos) continue;
       Step();
       UpdateDestinationBar();
-      if (!Dpr_CopyAndEdit(s_, S_ + name, D_ + name)) return false;
-      const std::string& target = ctx_.K_VEXA_IDE_OUTPUT;
-      if (ctx_.K_VEXA_IDE_OUTPUT_IOS_IPAD && (target == "XE4" || target == "XE5" || engine::Ide_IsXE6OrLater(target)))
-        Create_MobileProject(s_, "D", D_ + name);
-      Project_AddTemplateFile(s_, D_ + name);
+      {
+        // Every step on the project file edits it in memory: it is read
+        // once and written once.
+        rtl::DocumentSession documents;
+        if (!Dpr_CopyAndEdit(s_, S_ + name, D_ + name)) return false;
+        const std::string& target = ctx_.K_VEXA_IDE_OUTPUT;
+        if (ctx_.K_VEXA_IDE_OUTPUT_IOS_IPAD && (target == "XE4" || target == "XE5" || engine::Ide_IsXE6OrLater(target)))
+          Create_MobileProject(s_, "D", D_ + name);
+        Project_AddTemplateFile(s_, D_ + name);
+        documents.Save();
+      }
       w_.Pump().ProcessEvents();
     }
 
@@ -258,8 +265,13 @@ class FolderPass {
       if (!rtl::FileExists(entry)) continue;
       const std::string name = rtl::ExtractFileName(entry);
       UpdateDestinationBar();
-      convertFile_(S_ + name, true);
-      Cpp_EditForFmx(s_, D_ + name);
+      {
+        // The unit's conversion and its FMX edits work on one copy in memory.
+        rtl::DocumentSession documents;
+        convertFile_(S_ + name, true);
+        Cpp_EditForFmx(s_, D_ + name);
+        documents.Save();
+      }
       w_.Pump().ProcessEvents();
     }
 
@@ -272,9 +284,14 @@ class FolderPass {
     for (const std::string& entry : Entries(S_, "*.cbproj")) {
       if (!rtl::FileExists(entry)) continue;
       const std::string name = rtl::ExtractFileName(entry);
-      if (!Cbproj_CopyAndEdit(s_, S_ + name, D_ + name)) return false;
-      const std::string& target = ctx_.K_VEXA_IDE_OUTPUT;
-      if (ctx_.K_VEXA_IDE_OUTPUT_IOS_IPAD && engine::Ide_IsXE6OrLater(target)) Create_MobileProject(s_, "C", D_ + name);
+      {
+        rtl::DocumentSession documents;
+        if (!Cbproj_CopyAndEdit(s_, S_ + name, D_ + name)) return false;
+        const std::string& target = ctx_.K_VEXA_IDE_OUTPUT;
+        if (ctx_.K_VEXA_IDE_OUTPUT_IOS_IPAD && engine::Ide_IsXE6OrLater(target))
+          Create_MobileProject(s_, "C", D_ + name);
+        documents.Save();
+      }
       w_.Pump().ProcessEvents();
     }
 
@@ -295,6 +312,10 @@ class FolderPass {
       if (ctx_.K_VEXA_IDE_OUTPUT_FMX && is(".XFM")) continue;
       const std::string source = S_ + name;
       const std::string target = D_ + name;
+      // In custom-only mode a Delphi project gets the Custom Conversion
+      // items: its copy takes them in memory and is written once.
+      std::optional<rtl::DocumentSession> documents;
+      if (customOnly && is(".DPROJ")) documents.emplace();
       // An existing target is never overwritten: the earlier phases wrote it.
       if (!PathTaken(target)) {
         // Only plain files travel: a link could carry a file from outside
@@ -305,13 +326,17 @@ class FolderPass {
           continue;
         }
         log_.Log_Line("copy extra file : " + target);
-        if (std::string why; !rtl::CopyFileOverwrite(source, target, &why)) {
+        std::string why;
+        if (documents ? !documents->OpenCopy(target, source, &why) : !rtl::CopyFileOverwrite(source, target, &why)) {
           w_.Messages().Show("[Other file] Copy error " + source + " to " + target + " (" + why + ")", "Error",
                              ui::MessageIcon::Error);
           return false;
         }
       }
-      if (customOnly && is(".DPROJ")) Dproj_AddCustomItems(s_, target);
+      if (documents) {
+        Dproj_AddCustomItems(s_, target);
+        documents->Save();
+      }
       w_.Pump().ProcessEvents();
     }
     return true;
