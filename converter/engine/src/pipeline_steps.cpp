@@ -22,6 +22,7 @@
 #include "vexa/engine/style_book.h"
 #include "vexa/engine/user_source.h"
 #include "vexa/engine/uses_rebuild.h"
+#include "vexa/engine/vcl_leftovers.h"
 #include "vexa/report/qr_to_fr.h"
 
 namespace vexa::engine {
@@ -86,6 +87,9 @@ void PipelineSteps::FM_AddPropertyLine(const std::string& form, const std::strin
 void PipelineSteps::FM_ConvertPosition(const std::string& form, const std::string& className) {
   engine::FM_ConvertPosition(services_, form, className);
 }
+void PipelineSteps::FM_ConvertControlPosition(const std::string& form, const std::string& className) {
+  engine::FM_ConvertControlPosition(services_, form, className);
+}
 void PipelineSteps::FM_RemoveListProperty(const std::string& form, const std::string& prefix) {
   engine::FM_RemoveListProperty(form, prefix);
 }
@@ -104,6 +108,7 @@ void PipelineSteps::FM_UpdatePositions(const std::string& form) { engine::FM_Upd
 void PipelineSteps::FM_ClearOldProperties(const std::string& form, bool dataModule) {
   engine::FM_ClearOldProperties(services_, form, dataModule);
 }
+void PipelineSteps::FM_RemoveVclLeftovers(const std::string& form) { engine::FM_RemoveVclLeftovers(services_, form); }
 void PipelineSteps::FM_RemoveProperties(const std::string& form, const std::string& className,
                                         const std::vector<std::string>& properties) {
   engine::FM_RemoveProperties(services_, form, className, properties);

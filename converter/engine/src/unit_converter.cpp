@@ -57,9 +57,10 @@ void UnitConverter::Breadcrumb(const std::string& value) {
 }
 
 void UnitConverter::ConvertFile(const std::string& input, bool sourceOnly) {
-  // The form and the unit are edited in memory and written once, at the end.
-  rtl::DocumentSession documents;
-  ConvertUnit(input, sourceOnly, documents);
+  // The form and the unit are edited in memory and written once: at the end,
+  // or when the caller that keeps them open for further edits saves.
+  rtl::StepSession documents;
+  ConvertUnit(input, sourceOnly, documents.Session());
   documents.Save();
 }
 
@@ -289,7 +290,9 @@ void UnitConverter::ConvertUnit(const std::string& input, bool sourceOnly, rtl::
       return;
     }
 
-    // Remaining form steps.
+    // Remaining form steps. The VCL-only values go once the user's rules
+    // have given their classes too.
+    if (!vcl && fmx) steps_.FM_RemoveVclLeftovers(form);
     steps_.UnitOnlyRenames(form, unit);
     if (!dataModule) {
       if (ctx.K_VEXA_IDE_OUTPUT_DPF_IOS) steps_.NativeTargetMap(NativeTarget::DpfIos, form, unit);
@@ -386,11 +389,20 @@ void UnitConverter::CustomRuleTables(const std::string& form, const std::string&
     }
   });
   s_.Status("Custom component : " + displayName);
+  const ConversionContext& ctx = s_.context;
+  const bool fmxPositions =
+      ctx.K_VEXA_IDE_OUTPUT_FMX && !ctx.K_VEXA_IDE_OUTPUT_VCL && !ctx.K_VEXA_IDE_OUTPUT_ONLY_CUSTOM_CONVERSION;
   s_.rules.WalkCustomComponents([&](const CustomComponentRow& row) {
     if (!row.active || row.vclComponent.empty() || row.fmxComponent.empty()) return;
     auto& classes = s_.context.slClassiUnique;
     if (!rtl::ContainsIgnoreCase(classes, row.fmxComponent)) classes.push_back(row.fmxComponent);
-    if (row.visual) steps_.FM_ConvertPosition(form, row.vclComponent);
+    // With FireMonkey output the class's controls get a position in any
+    // case, as the built-in classes' do; a row the user marked visual
+    // converts every object of the class.
+    if (row.visual)
+      steps_.FM_ConvertPosition(form, row.vclComponent);
+    else if (fmxPositions && UpperAscii(row.vclComponent) != "TFORM")
+      steps_.FM_ConvertControlPosition(form, row.vclComponent);
     steps_.FM_ReplaceClass(form, ": " + row.vclComponent, ": " + row.fmxComponent);
     if (UpperAscii(row.vclComponent) != "TFORM") {
       steps_.Src_RenameClass(unit, row.vclComponent, row.fmxComponent);

@@ -71,6 +71,9 @@ class RecordingSteps : public PipelineSteps {
     Add("FM_AddPropertyLine", {f, c, l});
   }
   void FM_ConvertPosition(const std::string& f, const std::string& c) override { Add("FM_ConvertPosition", {f, c}); }
+  void FM_ConvertControlPosition(const std::string& f, const std::string& c) override {
+    Add("FM_ConvertControlPosition", {f, c});
+  }
   void FM_RemoveListProperty(const std::string& f, const std::string& p) override {
     Add("FM_RemoveListProperty", {f, p});
   }
@@ -86,6 +89,7 @@ class RecordingSteps : public PipelineSteps {
   void ConvertLabeledEdit_Cpp(const std::string& u, const LabelNames&) override { Add("ConvertLabeledEdit_Cpp", {u}); }
   void FM_UpdatePositions(const std::string& f) override { Add("FM_UpdatePositions", {f}); }
   void FM_ClearOldProperties(const std::string& f, bool dm) override { Add("FM_ClearOldProperties", {f, B(dm)}); }
+  void FM_RemoveVclLeftovers(const std::string& f) override { Add("FM_RemoveVclLeftovers", {f}); }
   void FM_RemoveProperties(const std::string& f, const std::string& c, const std::vector<std::string>& p) override {
     Add("FM_RemoveProperties", {f, c, vexa::rtl::Join(p, "|")});
   }
@@ -235,6 +239,7 @@ std::vector<RouteCase> RouteCases() {
            "ObjectRemovals(~/dst/Main.fmx, ~/dst/Main.pas)",
            "crumb: [BEGIN CUSTOM] Convert File : ~/dst/Main.fmx",
            "status: Custom component : Main.fmx",
+           "FM_RemoveVclLeftovers(~/dst/Main.fmx)",
            "UnitOnlyRenames(~/dst/Main.fmx, ~/dst/Main.pas)",
            "status: Source update : Main.fmx",
            "crumb: [BEGIN SOURCE] Convert File : ~/dst/Main.fmx",
@@ -300,6 +305,7 @@ std::vector<RouteCase> RouteCases() {
            "FM_ClearOldProperties(~/dst/Main.fmx, false)",
            "ObjectRemovals(~/dst/Main.fmx, ~/dst/Main.pas)",
            "crumb: [BEGIN CUSTOM] Convert File : ~/dst/Main.fmx",
+           "FM_RemoveVclLeftovers(~/dst/Main.fmx)",
            "UnitOnlyRenames(~/dst/Main.fmx, ~/dst/Main.pas)",
            "NativeTargetMap(0, ~/dst/Main.fmx, ~/dst/Main.pas)",
            "status: Source update : Main.fmx",
@@ -344,6 +350,7 @@ std::vector<RouteCase> RouteCases() {
            "ObjectRemovals(~/dst/Main.fmx, ~/dst/Main.h)",
            "crumb: [BEGIN CUSTOM] Convert File : ~/dst/Main.fmx",
            "status: Custom component : Main.fmx",
+           "FM_RemoveVclLeftovers(~/dst/Main.fmx)",
            "UnitOnlyRenames(~/dst/Main.fmx, ~/dst/Main.h)",
            "status: Source update : Main.fmx",
            "crumb: [BEGIN SOURCE] Convert File : ~/dst/Main.fmx",
@@ -436,6 +443,7 @@ std::vector<RouteCase> RouteCases() {
            "ObjectRemovals(~/dst/Data.fmx, ~/dst/Data.pas)",
            "crumb: [BEGIN CUSTOM] Convert File : ~/dst/Data.fmx",
            "status: Custom component : Data.fmx",
+           "FM_RemoveVclLeftovers(~/dst/Data.fmx)",
            "UnitOnlyRenames(~/dst/Data.fmx, ~/dst/Data.pas)",
            "status: Source update : Data.fmx",
            "crumb: [BEGIN SOURCE] Convert File : ~/dst/Data.fmx",
@@ -477,6 +485,7 @@ std::vector<RouteCase> RouteCases() {
            "ObjectRemovals(~/dst/Data.fmx, ~/dst/Data.h)",
            "crumb: [BEGIN CUSTOM] Convert File : ~/dst/Data.fmx",
            "status: Custom component : Data.fmx",
+           "FM_RemoveVclLeftovers(~/dst/Data.fmx)",
            "UnitOnlyRenames(~/dst/Data.fmx, ~/dst/Data.h)",
            "status: Source update : Data.fmx",
            "crumb: [BEGIN SOURCE] Convert File : ~/dst/Data.fmx",
@@ -931,6 +940,7 @@ TEST(UnitConverterFiles, CustomRuleTables) {
       {true, "TMyEdit", "TEdit", true},
       {true, "TForm", "TMyBaseForm", false},
       {true, "TOther", "", false},  // no new class
+      {true, "TMyGrid", "TStringGrid", false},
   };
   h.Convert("src/Main.dfm", false);
   std::vector<std::string> custom;
@@ -954,8 +964,14 @@ TEST(UnitConverterFiles, CustomRuleTables) {
                         "FM_ReplaceClass(~/dst/Main.fmx, : TMyEdit, : TEdit)",
                         "Src_RenameClass(~/dst/Main.pas, TMyEdit, TEdit)",
                         "FM_ReplaceClass(~/dst/Main.fmx, : TForm, : TMyBaseForm)",
+                        // Not marked visual: its controls get a position all the same.
+                        "FM_ConvertControlPosition(~/dst/Main.fmx, TMyGrid)",
+                        "FM_ReplaceClass(~/dst/Main.fmx, : TMyGrid, : TStringGrid)",
+                        "Src_RenameClass(~/dst/Main.pas, TMyGrid, TStringGrid)",
+                        // The VCL-only values go after the user's classes are in.
+                        "FM_RemoveVclLeftovers(~/dst/Main.fmx)",
                     }));
-  EXPECT_EQ(h.context.slClassiUnique, (std::vector<std::string>{"TEDIT", "TMyBaseForm"}));
+  EXPECT_EQ(h.context.slClassiUnique, (std::vector<std::string>{"TEDIT", "TMyBaseForm", "TStringGrid"}));
   EXPECT_NE(ReadFile(h.dir / "dst/Main.pas").find("  TForm1 = class(TMyBaseForm)"), std::string::npos);
 }
 

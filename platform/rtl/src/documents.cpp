@@ -130,6 +130,14 @@ void DocumentSession::Save() {
   for (const auto& d : documents_) d->Flush();
 }
 
+StepSession::StepSession() : joined_(g_current) {
+  if (!joined_) own_.emplace();
+}
+
+void StepSession::Save() {
+  if (own_) own_->Save();
+}
+
 DocumentSession::Document* DocumentSession::Find(const std::string& path) {
   if (!g_current || path.empty()) return nullptr;
   for (const auto& d : g_current->documents_)

@@ -14,6 +14,7 @@
 
 #include "vexa/rtl/documents.h"
 #include "vexa/rtl/text.h"
+#include "vexa/rtl/textfile.h"
 
 namespace fs = std::filesystem;
 
@@ -322,6 +323,8 @@ bool CopyFileOverwrite(const std::string& from, const std::string& to, std::stri
   }
   documents::Reset(to);
   NoteFileChanged(to);
+  NoteDiskAccess(DiskAccess::Read, from);
+  NoteDiskAccess(DiskAccess::Write, to);
   return true;
 }
 

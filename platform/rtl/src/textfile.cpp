@@ -45,6 +45,19 @@ std::string JoinLines(const StringList& lines) {
   return out;
 }
 
+namespace {
+DiskAccessObserver& Observer() {
+  static DiskAccessObserver observer;
+  return observer;
+}
+}  // namespace
+
+void SetDiskAccessObserver(DiskAccessObserver observer) { Observer() = std::move(observer); }
+
+void NoteDiskAccess(DiskAccess access, const std::string& path) {
+  if (Observer()) Observer()(access, path);
+}
+
 std::optional<std::string> ReadFileBytesFromDisk(const std::string& path) {
   std::error_code ec;
   if (path.empty() || !fs::is_regular_file(path, ec)) return std::nullopt;
@@ -56,6 +69,7 @@ std::optional<std::string> ReadFileBytesFromDisk(const std::string& path) {
   std::string data(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
   if (size > 0) in.read(data.data(), size);
   if (in.bad() || (size > 0 && in.gcount() != size)) throw FileError("Cannot read file " + path);
+  NoteDiskAccess(DiskAccess::Read, path);
   return data;
 }
 
@@ -111,6 +125,7 @@ void WriteFileBytesToDisk(const std::string& path, std::string_view bytes, std::
     throw FileError("Cannot replace file " + path + ": " + std::strerror(err));
   }
   NoteFileChanged(path);
+  NoteDiskAccess(DiskAccess::Write, path);
 }
 
 std::optional<std::string> ReadFileBytes(const std::string& path) {

@@ -46,6 +46,32 @@ TEST(Documents, EditsStayInMemoryUntilSaved) {
   EXPECT_EQ(ReadFile(f), "y\r\n");
 }
 
+// A step's session is its caller's when the caller keeps one open: the
+// step's edits wait for the caller's save. Without one the step saves its own.
+TEST(Documents, AStepJoinsItsCallersSession) {
+  TempDir dir;
+  const std::string f = dir / "Project1.dpr";
+  WriteFile(f, "program Project1;\n");
+  auto step = [&](const std::string& line) {
+    StepSession documents;
+    documents.Session().Open(f);
+    StringList lines = *ReadLines(f);
+    lines.push_back(line);
+    WriteLines(f, lines);
+    documents.Save();
+  };
+  {
+    DocumentSession caller;
+    step("uses");
+    step("  Main;");
+    EXPECT_EQ(ReadFile(f), "program Project1;\n");
+    caller.Save();
+  }
+  EXPECT_EQ(ReadFile(f), "program Project1;\r\nuses\r\n  Main;\r\n");
+  step("begin");
+  EXPECT_EQ(ReadFile(f), "program Project1;\r\nuses\r\n  Main;\r\nbegin\r\n");
+}
+
 TEST(Documents, AFileIsWrittenOnlyWhenItsTextChanged) {
   TempDir dir;
   const std::string f = dir / "Main.pas";

@@ -17,6 +17,7 @@
 #include "vexa/engine/pipeline_steps.h"
 #include "vexa/engine/text_utils.h"
 #include "vexa/engine/unit_converter.h"
+#include "vexa/rtl/documents.h"
 #include "vexa/rtl/folder_lock.h"
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/scope_exit.h"
@@ -277,11 +278,17 @@ class FolderPass {
       if (!rtl::FileExists(entry) || rtl::UpperAscii(name).find(".DPROJ") != std::string::npos) continue;
       Step();
       UpdateDestinationBar();
-      if (!Dpr_CopyAndEdit(s_, S_ + name, D_ + name)) return false;
-      const std::string& target = ctx_.K_VEXA_IDE_OUTPUT;
-      if (ctx_.K_VEXA_IDE_OUTPUT_IOS_IPAD && (target == "XE4" || target == "XE5" || engine::Ide_IsXE6OrLater(target)))
-        Create_MobileProject(s_, "D", D_ + name);
-      Project_AddTemplateFile(s_, D_ + name);
+      {
+        // Every step on the project file edits it in memory: it is read
+        // once and written once.
+        rtl::DocumentSession documents;
+        if (!Dpr_CopyAndEdit(s_, S_ + name, D_ + name)) return false;
+        const std::string& target = ctx_.K_VEXA_IDE_OUTPUT;
+        if (ctx_.K_VEXA_IDE_OUTPUT_IOS_IPAD && (target == "XE4" || target == "XE5" || engine::Ide_IsXE6OrLater(target)))
+          Create_MobileProject(s_, "D", D_ + name);
+        Project_AddTemplateFile(s_, D_ + name);
+        documents.Save();
+      }
       w_.Pump().ProcessEvents();
     }
 
@@ -291,8 +298,13 @@ class FolderPass {
       if (!rtl::FileExists(entry)) continue;
       const std::string name = rtl::ExtractFileName(entry);
       UpdateDestinationBar();
-      convertFile_(S_ + name, true);
-      Cpp_EditForFmx(s_, D_ + name);
+      {
+        // The unit's conversion and its FMX edits work on one copy in memory.
+        rtl::DocumentSession documents;
+        convertFile_(S_ + name, true);
+        Cpp_EditForFmx(s_, D_ + name);
+        documents.Save();
+      }
       w_.Pump().ProcessEvents();
     }
 
@@ -305,9 +317,14 @@ class FolderPass {
     for (const std::string& entry : Entries(S_, "*.cbproj")) {
       if (!rtl::FileExists(entry)) continue;
       const std::string name = rtl::ExtractFileName(entry);
-      if (!Cbproj_CopyAndEdit(s_, S_ + name, D_ + name)) return false;
-      const std::string& target = ctx_.K_VEXA_IDE_OUTPUT;
-      if (ctx_.K_VEXA_IDE_OUTPUT_IOS_IPAD && engine::Ide_IsXE6OrLater(target)) Create_MobileProject(s_, "C", D_ + name);
+      {
+        rtl::DocumentSession documents;
+        if (!Cbproj_CopyAndEdit(s_, S_ + name, D_ + name)) return false;
+        const std::string& target = ctx_.K_VEXA_IDE_OUTPUT;
+        if (ctx_.K_VEXA_IDE_OUTPUT_IOS_IPAD && engine::Ide_IsXE6OrLater(target))
+          Create_MobileProject(s_, "C", D_ + name);
+        documents.Save();
+      }
       w_.Pump().ProcessEvents();
     }
 
@@ -328,6 +345,10 @@ class FolderPass {
       if (ctx_.K_VEXA_IDE_OUTPUT_FMX && is(".XFM")) continue;
       const std::string source = S_ + name;
       const std::string target = D_ + name;
+      // In custom-only mode a Delphi project gets the Custom Conversion
+      // items: its copy takes them in memory and is written once.
+      std::optional<rtl::DocumentSession> documents;
+      if (customOnly && is(".DPROJ")) documents.emplace();
       // An existing target is never overwritten: the earlier phases wrote it,
       // or it was there before the pass, which the log says: it may be stale.
       if (PathTaken(target) && before_.count(target) && !written_.count(target)) {
@@ -344,13 +365,17 @@ class FolderPass {
           continue;
         }
         log_.Log_Line("copy extra file : " + target);
-        if (std::string why; !rtl::CopyFileOverwrite(source, target, &why)) {
+        std::string why;
+        if (documents ? !documents->OpenCopy(target, source, &why) : !rtl::CopyFileOverwrite(source, target, &why)) {
           w_.Messages().Show("[Other file] Copy error " + source + " to " + target + " (" + why + ")", "Error",
                              ui::MessageIcon::Error);
           return false;
         }
       }
-      if (customOnly && is(".DPROJ")) Dproj_AddCustomItems(s_, target);
+      if (documents) {
+        Dproj_AddCustomItems(s_, target);
+        documents->Save();
+      }
       w_.Pump().ProcessEvents();
     }
     return true;

@@ -13,6 +13,7 @@
 
 #include "vexa/engine/templates.h"
 #include "vexa/engine/text_utils.h"
+#include "vexa/rtl/documents.h"
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
@@ -235,8 +236,14 @@ void Create_MobileProject(EngineServices& s, std::string_view kind, const std::s
   StringWriter writer;
   doc.save(writer, "", kFormatFlags, pugi::encoding_utf8);
   const std::string saved = Sibling(projectFile, cpp ? ".cbproj" : ".dproj");
+  // The project and the C++ main unit are edited in memory and each written
+  // once, at the end.
+  rtl::StepSession documents;
+  documents.Session().Open(saved);
   rtl::WriteLines(saved, rtl::SplitLines(writer.bytes));
-  if (!cpp) return;
+  if (!cpp) return documents.Save();
+  const std::string mainUnit = Sibling(projectFile, ".cpp");
+  documents.Session().Open(mainUnit);
 
   const std::string header = rtl::ChangeFileExt(projectFile, "") + "PCH1.h";
   rtl::WriteFileBytes(header, headerBytes);
@@ -247,8 +254,9 @@ void Create_MobileProject(EngineServices& s, std::string_view kind, const std::s
                            "<CppCompile Include=\"" + mainName + "\">");
   engine::File_ReplaceText(saved, "<Source Name=\"MainSource\">" + oldMain + "</Source>",
                            "<Source Name=\"MainSource\">" + mainName + "</Source>");
-  engine::File_ReplaceText(Sibling(projectFile, ".cpp"), "#include <tchar.h>", "// VEXA : #include <tchar.h>");
+  engine::File_ReplaceText(mainUnit, "#include <tchar.h>", "// VEXA : #include <tchar.h>");
   Template_RemoveUnit1(saved);
+  documents.Save();
   s.context.bMessaggio_Files_CPP = true;
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "vexa/engine/text_utils.h"
+#include "vexa/rtl/documents.h"
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
@@ -37,9 +38,12 @@ bool FmxEditsApply(const EngineServices& s, bool testCustomOnly) {
          !(testCustomOnly && ctx.K_VEXA_IDE_OUTPUT_ONLY_CUSTOM_CONVERSION);
 }
 
-bool CopyOrReport(EngineServices& s, const std::string& sourcePath, const std::string& destPath) {
+// The copy starts as a document of the step's session: the edits after it
+// work on it in memory, and it is written once, edited.
+bool CopyOrReport(EngineServices& s, rtl::StepSession& documents, const std::string& sourcePath,
+                  const std::string& destPath) {
   std::string why;
-  if (rtl::CopyFileOverwrite(sourcePath, destPath, &why)) return true;
+  if (documents.Session().OpenCopy(destPath, sourcePath, &why)) return true;
   s.messages.Show("Copy error " + sourcePath + " to " + destPath + " (" + why + ")", "Error", ui::MessageIcon::Error);
   return false;
 }
@@ -155,12 +159,10 @@ DprojEdit PrepareDprojEdit(const std::string& path, std::string_view text) {
   return {rtl::FindFileIgnoreCase(dproj).value_or(dproj), engine::StrTran(text, "[PROJECT_NAME]", name)};
 }
 
-}  // namespace
-
-bool Dpr_CopyAndEdit(EngineServices& s, const std::string& sourcePath, const std::string& destPath) {
-  if (!CopyOrReport(s, sourcePath, destPath)) return false;
+// The .dpr's FMX edits and custom items, on its copy.
+void DprEdits(EngineServices& s, const std::string& destPath) {
   if (FmxEditsApply(s, true)) ReplaceAll(destPath, kDprPairs);
-  if (!s.context.K_VEXA_IDE_OUTPUT_ONLY_CUSTOM_CONVERSION) return true;
+  if (!s.context.K_VEXA_IDE_OUTPUT_ONLY_CUSTOM_CONVERSION) return;
 
   const ui::OptionControls& o = s.options;
   if (std::string found = OptionText(o, "ediDPR_USES_FOUND"); !found.empty())
@@ -172,32 +174,49 @@ bool Dpr_CopyAndEdit(EngineServices& s, const std::string& sourcePath, const std
   if (std::string text = OptionText(o, "ediDPR_AFTERRUN"); !text.empty())
     engine::File_InsertAfterLine(destPath, "Application.Run;", "  " + text);
   if (std::string text = OptionText(o, "ediDPR_NewClassTForm"); !text.empty()) Dpr_UpdateFormComments(destPath, text);
+}
+
+}  // namespace
+
+bool Dpr_CopyAndEdit(EngineServices& s, const std::string& sourcePath, const std::string& destPath) {
+  rtl::StepSession documents;
+  if (!CopyOrReport(s, documents, sourcePath, destPath)) return false;
+  DprEdits(s, destPath);
+  documents.Save();
   return true;
 }
 
 void Cpp_EditForFmx(EngineServices& s, const std::string& destPath) {
   if (!FmxEditsApply(s, false)) return;
+  rtl::StepSession documents;
+  documents.Session().Open(destPath);
   ReplaceAll(destPath, kCppEntryPairs);
   ReplaceBareEntryPoint(destPath);
   ReplaceAll(destPath, kCppResourcePairs);
+  documents.Save();
 }
 
 bool Cbproj_CopyAndEdit(EngineServices& s, const std::string& sourcePath, const std::string& destPath) {
-  if (!CopyOrReport(s, sourcePath, destPath)) return false;
-  if (!FmxEditsApply(s, true)) return true;
-  ReplaceAll(destPath, kCbprojPairs);
-  if (!engine::File_Contains(destPath, kPlatformOSX32Any))
-    File_ReplaceText(destPath, kPlatformWin32, std::string(kPlatformOSX32) + "\r\n" + std::string(kPlatformWin32));
-  File_ReplaceText(destPath, kCbprojLibraryPath.first, kCbprojLibraryPath.second);
+  rtl::StepSession documents;
+  if (!CopyOrReport(s, documents, sourcePath, destPath)) return false;
+  if (FmxEditsApply(s, true)) {
+    ReplaceAll(destPath, kCbprojPairs);
+    if (!engine::File_Contains(destPath, kPlatformOSX32Any))
+      File_ReplaceText(destPath, kPlatformWin32, std::string(kPlatformOSX32) + "\r\n" + std::string(kPlatformWin32));
+    File_ReplaceText(destPath, kCbprojLibraryPath.first, kCbprojLibraryPath.second);
+  }
+  documents.Save();
   return true;
 }
 
 void Dproj_AddCustomItems(EngineServices& s, const std::string& dprojPath) {
   if (!s.context.K_VEXA_IDE_OUTPUT_ONLY_CUSTOM_CONVERSION) return;
+  rtl::StepSession documents;
   if (std::string item = OptionText(s.options, "ediDPR_DProjOptionItem"); !item.empty())
     Dproj_InsertPropertyGroupItem(s, dprojPath, item);
   if (std::string item = OptionText(s.options, "ediDPR_DProjOptionItemGroup"); !item.empty())
     Dproj_InsertItemGroupItem(s, dprojPath, item);
+  documents.Save();
 }
 
 void Project_AddTemplateFile(EngineServices& s, const std::string& dprPath) {
@@ -217,7 +236,10 @@ void Project_AddTemplateFile(EngineServices& s, const std::string& dprPath) {
 
 void Dproj_InsertPropertyGroupItem(EngineServices& s, const std::string& path, std::string_view text) {
   DprojEdit edit = PrepareDprojEdit(path, text);
+  rtl::StepSession documents;
+  documents.Session().Open(edit.path);
   const bool found = engine::File_InsertAfterLine(edit.path, kBasePropertyGroup, edit.item);
+  documents.Save();
   s.log.Logga("", edit.path,
               found ? "File Project updated Text: " + edit.item
                     : "ERROR UPDATE .DPROJ FILE: " + edit.path + " - Text: " + edit.item,
@@ -227,7 +249,10 @@ void Dproj_InsertPropertyGroupItem(EngineServices& s, const std::string& path, s
 void Dproj_InsertItemGroupItem(EngineServices& s, const std::string& path, std::string_view text) {
   DprojEdit edit = PrepareDprojEdit(path, text);
   edit.item = "    " + edit.item;
+  rtl::StepSession documents;
+  documents.Session().Open(edit.path);
   const bool found = engine::File_InsertAfterLine(edit.path, "<ItemGroup>", edit.item);
+  documents.Save();
   s.log.Logga("", edit.path,
               found ? "File Project updated text itemgroup: " + edit.item
                     : "ERROR UPDATE .DPROJ FILE GROUP: " + edit.path + " - Text: " + edit.item,

@@ -107,14 +107,19 @@ void InsertLinesInFile(const std::string& sNomefile, const StringList& lines, st
 }
 
 std::string FM_FindClassObject(const std::string& sNomefile, std::string_view classText) {
+  std::vector<std::string> found = FM_FindClassObjects(sNomefile, classText);
+  return found.empty() ? std::string() : std::move(found.back());
+}
+
+std::vector<std::string> FM_FindClassObjects(const std::string& sNomefile, std::string_view classText) {
   const auto form = RequireFormSnapshot(sNomefile);
   if (!form->MayHaveClass(classText)) return {};
   const StringList& lines = *form->lines;
   const FormScan& scan = form->scan;
-  std::string result;
+  std::vector<std::string> found;
   for (std::size_t i = 0; i < lines.size(); ++i)
-    if (scan.IsObject(i) && ClassSuffixMatch(lines[i], classText, FindCase::Exact)) result = lines[i];
-  return result;
+    if (scan.IsObject(i) && ClassSuffixMatch(lines[i], classText, FindCase::Exact)) found.push_back(lines[i]);
+  return found;
 }
 
 void FM_ReplaceClass(const std::string& sNomefile, std::string_view oldClass, std::string_view newClass,

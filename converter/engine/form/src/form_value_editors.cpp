@@ -59,12 +59,46 @@ std::vector<std::string> PositionLines(long long x, long long y, bool separateLi
   return {"Position.Point = '(" + std::to_string(x) + "," + std::to_string(y) + ")'"};
 }
 
+namespace {
+
+enum class PositionObjects { All, Controls };
+
+// Whether the object on line `i` is a control: see FM_ConvertControlPosition.
+bool IsControl(const FormEdit& e, std::size_t i, std::size_t stop) {
+  // The form itself keeps its place on the screen.
+  if (i == e.scan.Root() || rtl::PosUpper("IMAGELIST", e.lines[i]) != 0) return false;
+  bool width = false, height = false;
+  for (std::size_t j = i + 1; j < stop; ++j) {
+    if (!e.scan.IsProperty(j) || e.scan.InItem(j)) continue;
+    const std::string name = PropertyNameOf(e.lines[j]);
+    width = width || name == "Width";
+    height = height || name == "Height";
+  }
+  return width && height;
+}
+
+void ConvertPositions(EngineServices& services, const std::string& sNomefile, const std::vector<std::string>& classes,
+                      PositionObjects objects);
+
+}  // namespace
+
 void FM_ConvertPosition(EngineServices& services, const std::string& sNomefile, std::string_view className) {
   FM_ConvertPositionOfClasses(services, sNomefile, {std::string(className)});
 }
 
+void FM_ConvertControlPosition(EngineServices& services, const std::string& sNomefile, std::string_view className) {
+  ConvertPositions(services, sNomefile, {std::string(className)}, PositionObjects::Controls);
+}
+
 void FM_ConvertPositionOfClasses(EngineServices& services, const std::string& sNomefile,
                                  const std::vector<std::string>& classes) {
+  ConvertPositions(services, sNomefile, classes, PositionObjects::All);
+}
+
+namespace {
+
+void ConvertPositions(EngineServices& services, const std::string& sNomefile, const std::vector<std::string>& classes,
+                      PositionObjects objects) {
   const bool separateLines = Ide_IsXE8OrLater(services.context.K_VEXA_IDE_OUTPUT);
   FormEdit e(sNomefile);
   std::vector<std::string_view> present;
@@ -80,6 +114,10 @@ void FM_ConvertPositionOfClasses(EngineServices& services, const std::string& sN
     for (std::string& line : PositionLines(left, top, separateLines)) e.Emit(std::move(line));
   };
   WalkObjects(e, matches, [&](std::size_t i, std::size_t stop) {
+    if (objects == PositionObjects::Controls && !IsControl(e, i, stop)) {
+      e.Copy(i, stop - 1);
+      return;
+    }
     e.Copy(i, i);
     bool leftFound = false, topFound = false, positioned = false, finished = false;
     long long left = 0, top = 0;
@@ -117,6 +155,8 @@ void FM_ConvertPositionOfClasses(EngineServices& services, const std::string& sN
   });
   e.Save();
 }
+
+}  // namespace
 
 void FM_ConvertTextToStrings(const std::string& sNomefile, std::string_view classText) {
   FormEdit e(sNomefile);

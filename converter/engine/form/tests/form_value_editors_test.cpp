@@ -92,6 +92,34 @@ TEST(FormValueEditors, PositionLines) {
   }
 }
 
+// Only the controls of the class get a position: objects with their own
+// Width and Height. A component without them, an image list (whose Width and
+// Height are its images') and the form itself keep Left and Top.
+TEST(FormValueEditors, ControlPositionsOnlyForControls) {
+  Services s("DX103");
+  auto r = RunOnCopy(
+      "object F: TMyItem\n  Left = 1\n  Top = 2\n  Width = 300\n  Height = 200\n"
+      "  object Edit1: TMyItem\n    Left = 8\n    Top = 16\n    Width = 121\n    Height = 21\n"
+      "    Items.Strings = (\n      'Width = 5')\n  end\n"
+      "  object Timer1: TMyItem\n    Left = 40\n    Top = 48\n  end\n"
+      "  object Images1: TMyItem\n    Left = 72\n    Top = 48\n  end\n"
+      "  object ImageList1: TMyImageList\n    Left = 104\n    Top = 48\n    Width = 24\n    Height = 24\n  end\n"
+      "end\n",
+      [&](const std::string& p) {
+        FM_ConvertControlPosition(s.services, p, "TMyItem");
+        FM_ConvertControlPosition(s.services, p, "TMyImageList");
+      });
+  EXPECT_EQ(r.after,
+            "object F: TMyItem\r\n  Left = 1\r\n  Top = 2\r\n  Width = 300\r\n  Height = 200\r\n"
+            "  object Edit1: TMyItem\r\nPosition.X = 8.000000000000000000\r\n"
+            "Position.Y = 16.000000000000000000\r\n    Width = 121\r\n    Height = 21\r\n"
+            "    Items.Strings = (\r\n      'Width = 5')\r\n  end\r\n"
+            "  object Timer1: TMyItem\r\n    Left = 40\r\n    Top = 48\r\n  end\r\n"
+            "  object Images1: TMyItem\r\n    Left = 72\r\n    Top = 48\r\n  end\r\n"
+            "  object ImageList1: TMyImageList\r\n    Left = 104\r\n    Top = 48\r\n    Width = 24\r\n"
+            "    Height = 24\r\n  end\r\nend\r\n");
+}
+
 // Values that never close: only the broken value goes, the object and the
 // rest of the form stay.
 TEST(FormValueEditors, UnclosedValuesDropOnlyThemselves) {

@@ -129,14 +129,18 @@ constexpr RenameRow kRenameRows[] = {
 
 constexpr PropertyList kLabelList = {"WordWrap",     "AutoSize",  "TabOrder",   "FontColor",
                                      "StyledSettings", "Font.Size", "Font.Family", "Font.Style"};
-constexpr PropertyList kTmsControlList = {"WordWrap",   "TabOrder", "StyledSettings", "Font.Family",
-                                          "Font.Style", "Default",  "StyleLookup",    "ShowHint"};
+// The picture the picture step gives images and buttons ("MultiResBitmap =
+// <...>"): no native image view or button has that property.
+constexpr std::string_view kPicture = "MultiResBitmap";
+constexpr PropertyList kTmsControlList = {"WordWrap",   "TabOrder", "StyledSettings", "Font.Family", "Font.Style",
+                                          "Default",    "StyleLookup", "ShowHint",     kPicture};
 
 // Some classes here come from no class row: their lists act on objects that
 // the form or a user rule already gave that class.
 constexpr RemovalRow kRemovalRows[] = {
     {DpfIos,     "TDPFLabel",                           kLabelList},
-    {DpfIos,     "TDPFButton",                          {"WordWrap", "TabOrder", "Default", "StyleLookup"}},
+    {DpfIos,     "TDPFButton",                          {"WordWrap", "TabOrder", "Default", "StyleLookup", kPicture}},
+    {DpfIos,     "TDPFImageView",                       {kPicture}},
     {DpfIos,     "TDPFTextView",                        {"TabOrder", "Enabled", "Password"}},
     {DpfIos,     "TDPFUIPageControl",                   {"TabOrder", "TabIndex"}},
     {DpfIos,     "TDPFProgress",                        {"TabOrder"}},
@@ -145,21 +149,23 @@ constexpr RemovalRow kRemovalRows[] = {
     {DpfIos,     "TDPFComboBox",                        {"WordWrap", "TabOrder"}},
     {DpfIos,     "TDPFDateTimeComboBox",                {"WordWrap", "TabOrder"}},
     {DpfAndroid, "TDPFJTextView",                       kLabelList},
-    {DpfAndroid, "TDPFJButton",                         {"WordWrap", "TabOrder", "Default", "StyleLookup"}},
+    {DpfAndroid, "TDPFJButton",                         {"WordWrap", "TabOrder", "Default", "StyleLookup", kPicture}},
     {DpfAndroid, "TDPFJEditText",                       {"TabOrder", "Password"}},
     {DpfAndroid, "TDPFJTabHost",                        {"TabOrder", "TabIndex"}},
     {DpfAndroid, "TDPFJCheckBox",                       {"WordWrap", "TabOrder"}},
     {DpfAndroid, "TDPFJProgressBar",                    {"TabOrder"}},
     {DpfAndroid, "TDPFJRadioButton",                    {"TabOrder"}},
-    {DpfAndroid, "TDPFJImageView",                      {"TabOrder", "Bitmap.PNG"}},
+    {DpfAndroid, "TDPFJImageView",                      {"TabOrder", "Bitmap.PNG", kPicture}},
     {IclIos,     "TTMSFMXNativeUILabel",                kLabelList},
     {IclIos,     "TTMSFMXNativeUIButton",               kTmsControlList},
+    {IclIos,     "TTMSFMXNativeUIImageView",            {kPicture}},
     {IclIos,     "TTMSFMXNativeUITextView",             {"TabOrder", "Password"}},
     {IclIos,     "TTMSFMXNativeUIPageViewController",   {"TabOrder", "TabIndex"}},
     {IclIos,     "TTMSFMXNativeUIProgressView",         {"TabOrder"}},
     {IclIos,     "TTMSFMXNativeUISlider",               {"TabOrder"}},
     {MclMac,     "TTMSFMXNativeNSLabel",                kLabelList},
     {MclMac,     "TTMSFMXNativeNSButton",               kTmsControlList},
+    {MclMac,     "TTMSFMXNativeNSImageView",            {kPicture}},
     {MclMac,     "TTMSFMXNativeNSTextView",             {"TabOrder", "Password"}},
     {MclMac,     "TTMSFMXNativeNSPageViewController",   {"TabOrder", "TabIndex"}},
     {MclMac,     "TTMSFMXNativeNSProgressView",         {"TabOrder"}},

@@ -4,6 +4,7 @@
 #include "vexa/engine/form_editors.h"
 #include "vexa/engine/run_services.h"
 #include "vexa/engine/text_utils.h"
+#include "vexa/rtl/paths.h"
 
 namespace vexa::engine {
 
@@ -95,10 +96,12 @@ void NotSupportedScan(EngineServices& services, const std::string& form, const s
     if (File_Contains(file, p.text) || (!p.orText.empty() && File_Contains(file, p.orText)))
       services.log.Log_LineIndented(p.log);
   }
+  // Every object is named with its form: each one is to be redone by hand.
+  const std::string formName = rtl::ExtractFileName(form);
   for (const UnsupportedClass& c : kClasses) {
     if (!Holds(services, c.when)) continue;
-    std::string objectLine = FM_FindClassObject(form, c.cls);
-    if (!objectLine.empty()) services.log.Log_LineIndented("Component not supported on FireMonkey : " + objectLine);
+    for (const std::string& objectLine : FM_FindClassObjects(form, c.cls))
+      services.log.Log_LineIndented("Component not supported on FireMonkey : " + objectLine + " (" + formName + ")");
   }
   if (!FM_FindClassObject(form, "TMainMenu").empty())
     services.log.Log_LineIndented("To Activate manually TMainMenu Component");

@@ -30,7 +30,8 @@ constexpr NativeTarget kTargets[] = {NativeTarget::DpfIos, NativeTarget::DpfAndr
 // (one inside a toolbar), a label with font lines, a label whose text runs
 // over several lines, a progress bar, a check box, a radio button, a tab item
 // named with a text that holds "Text", an edit inside it, an image with PNG
-// data and a timer. Each block's form and unit are goldens.
+// data, an image and a package button with the picture block the picture
+// step writes, and a timer. Each block's form and unit are goldens.
 TEST(NativeTargetMap, EachBlockGolden) {
   struct Case {
     NativeTarget target;
@@ -143,7 +144,7 @@ std::ptrdiff_t CountOf(Rows rows, NativeTarget t) {
 TEST(NativeTargetTables, Shape) {
   const std::ptrdiff_t classes[] = {18, 16, 15, 17};
   const std::ptrdiff_t renames[] = {2, 4, 0, 3};
-  const std::ptrdiff_t removals[] = {9, 8, 6, 10};
+  const std::ptrdiff_t removals[] = {10, 8, 7, 11};
   for (NativeTarget t : kTargets) {
     SCOPED_TRACE(Col(t));
     EXPECT_EQ(CountOf(native::ClassRows(), t), classes[Col(t)]);
@@ -181,6 +182,22 @@ TEST(NativeTargetTables, RowsNameTheirBlocksClasses) {
   for (const auto& row : native::RemovalRows()) {
     EXPECT_NE(Produced(row.block).count(row.cls) != 0, fromNoRow.count(row.cls) != 0) << row.cls;
     EXPECT_FALSE(row.properties[0].empty()) << row.cls;
+  }
+}
+
+// The picture step gives images and picture buttons a "MultiResBitmap"
+// block; every native class made of them drops it, as none has one.
+TEST(NativeTargetTables, ImagesAndButtonsDropThePictureBlock) {
+  const std::set<std::string_view> pictureHolders = {"TImage",       "TImageControl", "TButton",
+                                                     "TSpeedButton", "TImageButton",  "TImageSpeedButton"};
+  for (const auto& row : native::ClassRows()) {
+    if (!pictureHolders.count(row.fmx)) continue;
+    bool dropped = false;
+    for (const auto& removal : native::RemovalRows())
+      if (removal.block == row.block && removal.cls == row.native)
+        dropped = std::find(removal.properties.begin(), removal.properties.end(), "MultiResBitmap") !=
+                  removal.properties.end();
+    EXPECT_TRUE(dropped) << row.native;
   }
 }
 

@@ -17,17 +17,19 @@ constexpr const char* kShow = "     Not supported on FireMonkey : OnShow";
 constexpr const char* kPopup = "     Not supported on FireMonkey : OnPopup (Menu)";
 constexpr const char* kRibbon = "     Not supported on FireMonkey : TRibbon";
 constexpr const char* kFrame = "     Not supported on FireMonkey : TFrame";
-constexpr const char* kRichEdit = "     Component not supported on FireMonkey :   object RichEdit2: TRichEdit";
-constexpr const char* kImageList = "     Component not supported on FireMonkey :   object ImageList1: TImageList";
-constexpr const char* kActionList = "     Component not supported on FireMonkey :   object ActionList1: TActionList";
-constexpr const char* kAction = "     Component not supported on FireMonkey :     object Action1: TAction";
-constexpr const char* kMainMenu = "     Component not supported on FireMonkey :   object MainMenu1: TMainMenu";
-constexpr const char* kPopupMenu = "     Component not supported on FireMonkey :   object PopupMenu1: TPopupMenu";
+#define VEXA_UNSUPPORTED(object) "     Component not supported on FireMonkey : " object " (Form.dfm)"
+constexpr const char* kRichEdit1 = VEXA_UNSUPPORTED("  object RichEdit1: TRichEdit");
+constexpr const char* kRichEdit2 = VEXA_UNSUPPORTED("  object RichEdit2: TRichEdit");
+constexpr const char* kImageList = VEXA_UNSUPPORTED("  object ImageList1: TImageList");
+constexpr const char* kActionList = VEXA_UNSUPPORTED("  object ActionList1: TActionList");
+constexpr const char* kAction = VEXA_UNSUPPORTED("    object Action1: TAction");
+constexpr const char* kMainMenu = VEXA_UNSUPPORTED("  object MainMenu1: TMainMenu");
+constexpr const char* kPopupMenu = VEXA_UNSUPPORTED("  object PopupMenu1: TPopupMenu");
 constexpr const char* kActivate = "     To Activate manually TMainMenu Component";
 
 // One line per probe however often it occurs (the probes hold their case),
-// one per class naming its last object, in list order; the frame probe reads
-// the unit.
+// one per object of each class, with its form, in list order; the frame
+// probe reads the unit.
 TEST(NotSupportedScan, OverTargetAndTablet) {
   struct Case {
     const char* target;
@@ -39,12 +41,12 @@ TEST(NotSupportedScan, OverTargetAndTablet) {
   const std::string cppFrame = "class TFrame1 : public TFrame\n{\n};\n";
   // clang-format off
   const Case cases[] = {
-      {"DX103", false, "", {kKeyDown, kPopup, kRibbon, kRichEdit, kActivate}},
-      {"XE8", false, "pas", {kKeyDown, kPopup, kRibbon, kRichEdit, kActivate}},
-      {"XE7", false, "pas", {kKeyDown, kPopup, kRibbon, kFrame, kImageList, kRichEdit, kActivate}},
-      {"XE7", false, "h", {kKeyDown, kPopup, kRibbon, kFrame, kImageList, kRichEdit, kActivate}},
-      {"XE2", false, "", {kKeyDown, kShow, kPopup, kRibbon, kImageList, kRichEdit, kActionList, kAction, kActivate}},
-      {"DX103", true, "", {kKeyDown, kPopup, kRibbon, kRichEdit, kMainMenu, kPopupMenu, kActivate}},
+      {"DX103", false, "", {kKeyDown, kPopup, kRibbon, kRichEdit1, kRichEdit2, kActivate}},
+      {"XE8", false, "pas", {kKeyDown, kPopup, kRibbon, kRichEdit1, kRichEdit2, kActivate}},
+      {"XE7", false, "pas", {kKeyDown, kPopup, kRibbon, kFrame, kImageList, kRichEdit1, kRichEdit2, kActivate}},
+      {"XE7", false, "h", {kKeyDown, kPopup, kRibbon, kFrame, kImageList, kRichEdit1, kRichEdit2, kActivate}},
+      {"XE2", false, "", {kKeyDown, kShow, kPopup, kRibbon, kImageList, kRichEdit1, kRichEdit2, kActionList, kAction, kActivate}},
+      {"DX103", true, "", {kKeyDown, kPopup, kRibbon, kRichEdit1, kRichEdit2, kMainMenu, kPopupMenu, kActivate}},
   };
   // clang-format on
   for (const auto& c : cases) {
@@ -58,6 +60,26 @@ TEST(NotSupportedScan, OverTargetAndTablet) {
     EXPECT_EQ(s.log.lines(), c.log);
     EXPECT_EQ(f.Form(), ReadMapFixture("scan.dfm"));  // the scan changes nothing
   }
+}
+
+// Each object of a class is named, nested ones and those of an inherited
+// form included, in the order of the form.
+TEST(NotSupportedScan, NamesEveryObjectOfAClass) {
+  MapServices s("DX103");
+  FormAndUnit f("none.dfm", "", "Unit1.pas");
+  vexa::testing::WriteFile(f.form,
+                           "object Form1: TForm1\r\n"
+                           "  object rgSize: TRadioGroup\r\n    Items.Strings = (\r\n      'object X: TRadioGroup')\r\n"
+                           "  end\r\n"
+                           "  object Panel1: TPanel\r\n"
+                           "    object rgColor: TRadioGroup\r\n    end\r\n"
+                           "    inherited rgShape: TRadioGroup\r\n    end\r\n"
+                           "  end\r\n"
+                           "end\r\n");
+  NotSupportedScan(s.services, f.form, f.unit);
+  EXPECT_EQ(s.log.lines(), (std::vector<std::string>{VEXA_UNSUPPORTED("  object rgSize: TRadioGroup"),
+                                                     VEXA_UNSUPPORTED("    object rgColor: TRadioGroup"),
+                                                     VEXA_UNSUPPORTED("    inherited rgShape: TRadioGroup")}));
 }
 
 TEST(NotSupportedScan, NothingToReport) {

@@ -172,20 +172,17 @@ constexpr SourceRule kRules[] = {
     {120, D, None, Contains, "MTWARNING,", {}, "TMsgDlgType.mtWarning,"},
     {121, D, None, Contains, ",MTINFORMATION,", {}, ",TMsgDlgType.mtInformation,"},
     {122, D, None, Contains, ", MTINFORMATION,", {}, ", TMsgDlgType.mtInformation,"},
-    {123, D, None, Contains, "[MBYES,", {}, "[TMsgDlgBtn.mbYes,"},
-    {124, D, None, Contains, ",MBYES]", {}, ",TMsgDlgBtn.mbYes]"},
-    {125, C, None, Contains, " MBYES ", {}, " TMsgDlgBtn::mbYes "},
-    {126, D, None, Contains, "[MBNO,", {}, "[TMsgDlgBtn.mbNo,"},
-    {127, D, None, Contains, ",MBNO]", {}, ",TMsgDlgBtn.mbNo]"},
-    {128, D, None, Contains, ",MBNO,", {}, ",TMsgDlgBtn.mbNo,"},
-    {129, C, None, Contains, " MBNO ", {}, " TMsgDlgBtn::mbNo "},
-    {130, D, None, Contains, ", MBNO]", {}, ", TMsgDlgBtn.mbNo]"},
-    {131, D, None, Contains, "[MBOK]", {}, "[TMsgDlgBtn.mbOk]"},
-    {132, C, None, Contains, " MBOK ", {}, " TMsgDlgBtn::mbOk "},
-    {133, D, None, Contains, ",MBCANCEL", {}, ",TMsgDlgBtn.mbCancel"},
-    {134, C, None, Contains, " MBCANCEL ", {}, " TMsgDlgBtn::mbCancel "},
-    {135, D, None, Contains, " MBCANCEL", {}, " TMsgDlgBtn.mbCancel"},
-    {135, C, None, Contains, " MBCANCEL", {}, " TMsgDlgBtn::mbCancel"},
+    // Button names are matched as words, so that every button of a set
+    // gets its scope whatever stands around it ("<< mbYes << mbNo)",
+    // "[mbOK, mbCancel]"); a name that already has a scope keeps it.
+    {123, D, None, Word, "MBYES", {}, "TMsgDlgBtn.mbYes"},
+    {125, C, None, Word, "MBYES", {}, "TMsgDlgBtn::mbYes"},
+    {126, D, None, Word, "MBNO", {}, "TMsgDlgBtn.mbNo"},
+    {129, C, None, Word, "MBNO", {}, "TMsgDlgBtn::mbNo"},
+    {131, D, None, Word, "MBOK", {}, "TMsgDlgBtn.mbOk"},
+    {132, C, None, Word, "MBOK", {}, "TMsgDlgBtn::mbOK"},
+    {133, D, None, Word, "MBCANCEL", {}, "TMsgDlgBtn.mbCancel"},
+    {134, C, None, Word, "MBCANCEL", {}, "TMsgDlgBtn::mbCancel"},
     {136, Both, None, Contains, "TMSGDLGTYPE.TMSGDLGTYPE.", {}, "TMsgDlgType."},
     {137, D, None, Mark, "TSTYLEMANAGER.SETSTYLE(", {}, {}},
     {138, C, None, Mark, "TSTYLEMANAGER->SETSTYLE(", {}, {}},
@@ -288,6 +285,27 @@ bool AppliesTo(const SourceRule& rule, std::string_view language, bool dpfOutput
   return false;
 }
 
+bool IsIdentifierChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Where the line holds the probe (upper case) as a whole word, matching
+// upper-cased, that no scope ("." in Delphi, "::" or "->" in C++) stands in
+// front of.
+std::vector<std::size_t> UnscopedWords(const std::string& line, std::string_view probe) {
+  std::vector<std::size_t> found;
+  const std::string upper = rtl::UpperAscii(line);
+  for (std::size_t p = upper.find(probe); p != std::string::npos; p = upper.find(probe, p + 1)) {
+    const std::size_t end = p + probe.size();
+    if (p > 0 && IsIdentifierChar(upper[p - 1])) continue;
+    if (end < upper.size() && IsIdentifierChar(upper[end])) continue;
+    if (p > 0 && upper[p - 1] == '.') continue;
+    if (p > 1 && (upper.compare(p - 2, 2, "::") == 0 || upper.compare(p - 2, 2, "->") == 0)) continue;
+    found.push_back(p);
+  }
+  return found;
+}
+
 bool Passes(const SourceRule& rule, const std::string& line) {
   switch (rule.test) {
     case Is:
@@ -297,6 +315,8 @@ bool Passes(const SourceRule& rule, const std::string& line) {
     case Contains:
     case Mark:
       return rtl::UpperAscii(line).find(rule.probe) != std::string::npos;
+    case Word:
+      return !UnscopedWords(line, rule.probe).empty();
   }
   return false;
 }
@@ -339,6 +359,12 @@ std::string Apply(const SourceRule& rule, const std::string& line) {
       return ReplaceOccurrences(line, rule.replaced.empty() ? rule.probe : rule.replaced, rule.replacement);
     case Mark:
       return std::string(kDisabledLinePrefix) + line;
+    case Word: {
+      std::string result = line;
+      const auto found = UnscopedWords(line, rule.probe);
+      for (auto p = found.rbegin(); p != found.rend(); ++p) result.replace(*p, rule.probe.size(), rule.replacement);
+      return result;
+    }
   }
   return line;
 }

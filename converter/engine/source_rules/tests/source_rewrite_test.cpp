@@ -101,8 +101,20 @@ TEST(SourceRewriteLine, RewritesEachKindOfRule) {
       {"C", false, "Application->MessageBox(m.c_str(), t.c_str(), MB_YESNO | MB_ICONQUESTION);",
        "Application_MessageBox(m.c_str(), t.c_str(),  TMsgDlgType::mtConfirmation ,TMsgDlgButtons() << "
        "TMsgDlgBtn::mbYes<< TMsgDlgBtn::mbNo );"},
+      // Every button of a set gets its scope, whatever stands around it; a
+      // scoped name and a longer name stay as they are.
       {"C", false, "MessageDlg(s, mtConfirmation, TMsgDlgButtons() << mbYes << mbNo, 0);",
-       "MessageDlg(s, mtConfirmation, TMsgDlgButtons() << TMsgDlgBtn::mbYes << mbNo, 0);"},
+       "MessageDlg(s, mtConfirmation, TMsgDlgButtons() << TMsgDlgBtn::mbYes << TMsgDlgBtn::mbNo, 0);"},
+      {"C", false, "b = TMsgDlgButtons()<<mbOK<<mbCancel;",
+       "b = TMsgDlgButtons()<<TMsgDlgBtn::mbOK<<TMsgDlgBtn::mbCancel;"},
+      {"C", false, "b = TMsgDlgButtons() << TMsgDlgBtn::mbYes << mbNo << mbNoToAll;",
+       "b = TMsgDlgButtons() << TMsgDlgBtn::mbYes << TMsgDlgBtn::mbNo << mbNoToAll;"},
+      {"D", false, "if MessageDlg(s, mtWarning, [mbOK, mbCancel], 0) = mrOk then",
+       "if MessageDlg(s, TMsgDlgType.mtWarning, [TMsgDlgBtn.mbOk, TMsgDlgBtn.mbCancel], 0) = mrOk then"},
+      {"D", false, "Ask([mbNo,mbYes, mbCancel]); Ask([mbNo]);",
+       "Ask([TMsgDlgBtn.mbNo,TMsgDlgBtn.mbYes, TMsgDlgBtn.mbCancel]); Ask([TMsgDlgBtn.mbNo]);"},
+      {"D", false, "Buttons := [mbYesToAll, mbNoToAll] + Dlg.mbYes;",
+       "Buttons := [mbYesToAll, mbNoToAll] + Dlg.mbYes;"},
       {"C", false, "x = MB_ICONWARNING << MB_OK;", "x = TMsgDlgType::mtWarning ,<< TMsgDlgBtn::mbOK;"},
       // Lines no rule touches.
       {"D", false, "   ", "   "},
@@ -140,7 +152,7 @@ TEST(SourceRewriteTable, IsCompleteOrderedAndMatchable) {
     EXPECT_GE(r.no, previous) << r.no;
     previous = r.no;
     EXPECT_TRUE(units[r.no].insert(r.unit).second) << "rule " << r.no << " repeated for one language";
-    if (r.test == RuleTest::Contains || r.test == RuleTest::Mark) {
+    if (r.test == RuleTest::Contains || r.test == RuleTest::Mark || r.test == RuleTest::Word) {
       EXPECT_EQ(rtl::UpperAscii(r.probe), r.probe) << "rule " << r.no << " can never match";
     }
     if (!r.replaced.empty()) {
@@ -150,9 +162,13 @@ TEST(SourceRewriteTable, IsCompleteOrderedAndMatchable) {
           << "rule " << r.no;
     }
   }
-  ASSERT_EQ(units.size(), 217u);
+  // Each button name is one word rule per language; the numbers between
+  // them are not used.
+  const std::set<int> unused = {124, 127, 128, 130, 135};
+  ASSERT_EQ(units.size(), 217u - unused.size());
   EXPECT_EQ(units.begin()->first, 1);
   EXPECT_EQ(units.rbegin()->first, 217);
+  for (int no : unused) EXPECT_EQ(units.count(no), 0u) << no;
   for (const auto& [no, set] : units) {
     if (set.size() > 1) {
       EXPECT_EQ(set, (std::set<RuleUnit>{RuleUnit::D, RuleUnit::C})) << "rule " << no;

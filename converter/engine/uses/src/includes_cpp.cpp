@@ -99,7 +99,8 @@ constexpr ProbeRow kRow40[] = {
 
 // The grid rows also probe the VCL grid classes: the rebuild runs before the
 // class map has put the FMX grid class into the header.
-#define VEXA_VCL_GRID_POINTERS "|TDBGrid *|TDBAdvGrid *|TcxGrid *|TXDBGrid *"
+#define VEXA_VCL_GRID_POINTERS \
+  "|TDBGrid *|TDBAdvGrid *|TcxGrid *|TXDBGrid *|TAdvStringGrid *|TMyDBGrid *|TRzDBGrid *|TbsSkinDBGrid *"
 
 // clang-format off
 constexpr ProbeRow kRows60to77[] = {
@@ -108,13 +109,15 @@ constexpr ProbeRow kRows60to77[] = {
           "IB.hpp|IBDatabase.hpp|IBQuery.hpp|IBCustomDataSet.hpp|IBTable.hpp"),
     Probe("tRegistry.Create;|HKEY_LOCAL_MACHINE", "System.Win.Registry.hpp|Winapi.Windows.hpp"), // 61
     // FMX grid headers have no place in VCL output, so the row is closed to it.
-    Probe(Gate::VclOff, "TDBGrid|TcxGrid|TDBAdvGrid|TStringGrid",                                 // 62
+    Probe(Gate::VclOff,                                                                            // 62
+          "TDBGrid|TcxGrid|TDBAdvGrid|TStringGrid|TAdvStringGrid|TXDBGrid|TMyDBGrid|TRzDBGrid|TbsSkinDBGrid",
           "FMX.Grid.Style|FMX.ScrollBox|FMX.Controls.Presentation"),
     ProbeVcl(Gate::None, "TChart *|TDBChart *",                                                    // 63
              "VCLTee.Chart.hpp|VCLTee.DBChart.hpp|VclTee.TeeGDIPlus.hpp|VCLTee.TeEngine.hpp|VCLTee.TeeProcs.hpp",
              "FMXTee.Chart.hpp|FMXTee.Engine.hpp|FMXTee.Procs.hpp|FMXTee.Series.hpp"),
     ProbeVcl(Gate::None, "TActionList *", "System.Actions.hpp", "System.Actions.hpp|FMX.ActnList.hpp"), // 64
-    Probe(Gate::VexaPack, "TBitBtn *|TSpeedButton *|TPngBitBtn *|TAdvGlowButton *|TAdvSmoothButton *", // 65
+    Probe(Gate::VexaPack, "TBitBtn *|TSpeedButton *|TPngBitBtn *|TAdvGlowButton *|TAdvSmoothButton *|"  // 65
+          "TMyPngBitBtn *",
           "Vexa.ImageButton.hpp|Vexa.ImageSpeedButton.hpp"),
     Probe(Gate::TmsGrid, "TTMSFMXGrid *" VEXA_VCL_GRID_POINTERS,                                  // 66
           "FMX.TMSBaseControl.hpp|FMX.TMSCustomGrid.hpp|FMX.TMSGridCell.hpp|FMX.TMSGridData.hpp|"
@@ -134,16 +137,17 @@ constexpr ProbeRow kRows60to77[] = {
     ProbeVcl(Gate::XE4OrLater, "", "Vcl.StdCtrls.hpp", "FMX.StdCtrls.hpp|FMX.Header.hpp"),         // 71
     ProbeVcl(Gate::XE5OrLater, "", "Vcl.Graphics.hpp", "FMX.Graphics.hpp"),                        // 72
     Probe(Gate::XE6OrLater, "", "Data.Bind.Controls.hpp"),                                         // 73
-    {.gate = Gate::DpfIos, .entries = uses::kDpfIosEntries, .except = uses::kDpfIosTimerEntry},   // 74
+    Probe(Gate::DpfIos, "", uses::kDpfIosEntries),                                                 // 74
     Probe(Gate::DpfAndroid, "", uses::kDpfAndroidEntries),                                         // 75
     Probe(Gate::IclIos, "", uses::kIclIosEntries),                                                 // 76
     Probe(Gate::MclMac, "", uses::kMclMacEntries),                                                 // 77
 };
 // clang-format on
+
 #undef VEXA_VCL_GRID_POINTERS
 
 constexpr std::span<const ProbeRow> kCppProbeTable[] = {
-    kRows1to10, uses::kSharedCallRows, kRow40, uses::kSharedUniqueRows, kRows60to77,
+    kRows1to10, uses::kSharedCallRows, kRow40, uses::kSharedUniqueRows, kRows60to77, uses::kClassUnitRows,
 };
 
 // Writes an include line for every unit of an entry.
@@ -154,6 +158,7 @@ class CppBlock final : public uses::EntrySink {
     for (const auto& unit : uses::SplitItems(entry)) block_ += uses::IncludeLine(unit);
   }
   void AppendRaw(std::string_view text) override { block_ += text; }
+  std::string Declaration(std::string_view cls) const override { return std::string(cls) + " *"; }
 
  private:
   std::string& block_;

@@ -127,14 +127,17 @@ constexpr ProbeRow kRows61to73[] = {
 };
 // clang-format on
 
-constexpr std::string_view kVclGridProbes = ": TDBGrid;|: TDBAdvGrid;|: TcxGrid;|: TXDBGrid;";
+// Every VCL grid that the class map gives the grid class the user chose.
+constexpr std::string_view kVclGridProbes =
+    ": TDBGrid;|: TDBAdvGrid;|: TcxGrid;|: TXDBGrid;|: TAdvStringGrid;|: TMyDBGrid;|: TRzDBGrid;|: TbsSkinDBGrid;";
 
 // clang-format off
 constexpr ProbeRow kRows74to89[] = {
     ProbeVcl(Gate::None, ": TChart;|: TDBChart;",                                                        // 74
              "VclTee.TeeGDIPlus, VCLTee.DBChart, VCLTee.TeEngine, VCLTee.TeeProcs, VCLTee.Chart",
              "FMXTee.Chart,FMXTee.Procs,FMXTee.Engine,FMXTee.Series,FMXTee.RadioGroup"),
-    Probe(Gate::VexaPack, ": TBitBtn;|: TSpeedButton;|: TPngBitBtn;|: TAdvGlowButton;|: TAdvSmoothButton;", // 75
+    Probe(Gate::VexaPack, ": TBitBtn;|: TSpeedButton;|: TPngBitBtn;|: TAdvGlowButton;|: TAdvSmoothButton;|"  // 75
+          ": TMyPngBitBtn;",
           "Vexa.ImageButton, Vexa.ImageSpeedButton"),
     Probe(Gate::TmsGrid, kVclGridProbes,                                                                  // 76
           "FMX.TMSGridDataBinding, FMX.TMSBaseControl, FMX.TMSGridCell, FMX.TMSGridOptions, FMX.TMSGridData, "
@@ -154,7 +157,7 @@ constexpr ProbeRow kRows74to89[] = {
     Probe("tRegistry.Create;|HKEY_LOCAL_MACHINE", "Winapi.Windows|System.Win.Registry"),                // 84
     // FMX grid units have no place in VCL output, so the row is closed to it.
     {.gate = Gate::VclOff,                                                                                // 85
-     .probes = "TDBGrid|TcxGrid|TStringGrid",
+     .probes = "TDBGrid|TcxGrid|TStringGrid|TAdvStringGrid|TDBAdvGrid|TXDBGrid|TMyDBGrid|TRzDBGrid|TbsSkinDBGrid",
      .entries = "Data.Bind.Controls|FMX.Grid.Style|FMX.ScrollBox|FMX.Controls.Presentation",
      .altGate = Gate::TmsGrid,
      .altProbes = kVclGridProbes},
@@ -166,7 +169,7 @@ constexpr ProbeRow kRows74to89[] = {
 // clang-format on
 
 constexpr std::span<const ProbeRow> kDelphiProbeTable[] = {
-    kRows1to11, uses::kSharedCallRows, kRow41, uses::kSharedUniqueRows, kRows61to73, kRows74to89,
+    kRows1to11, uses::kSharedCallRows, kRow41, uses::kSharedUniqueRows, kRows61to73, kRows74to89, uses::kClassUnitRows,
 };
 
 bool IsClauseSeparator(char c) { return c == ',' || static_cast<unsigned char>(c) <= 32; }
@@ -225,6 +228,7 @@ class DelphiClause final : public uses::EntrySink {
     clause_ += text;
   }
   void AppendRaw(std::string_view text) override { clause_ += text; }
+  std::string Declaration(std::string_view cls) const override { return ": " + std::string(cls) + ";"; }
 
  private:
   std::string& clause_;

@@ -158,6 +158,7 @@ ProbeConditions::ProbeConditions(EngineServices& services, bool dataModule) {
   set(Gate::XE4OrLater, target == "XE4" || target == "XE5" || xe6);
   set(Gate::XE5OrLater, target == "XE5" || xe6);
   set(Gate::XE6OrLater, xe6);
+  set(Gate::FmxXE8OrLater, !vcl_ && Ide_IsXE8OrLater(target));
   set(Gate::DpfIos, ctx.K_VEXA_IDE_OUTPUT_DPF_IOS && !dataModule);
   set(Gate::DpfAndroid, ctx.K_VEXA_IDE_OUTPUT_DPF_ANDROID && !dataModule);
   set(Gate::IclIos, ctx.K_VEXA_IDE_OUTPUT_iCL_IOS && !dataModule);
@@ -167,10 +168,12 @@ ProbeConditions::ProbeConditions(EngineServices& services, bool dataModule) {
 bool ProbeConditions::Open(Gate gate) const { return open_[static_cast<int>(gate)]; }
 
 void ApplyProbeRows(ProbeTable table, const ProbeConditions& conditions, const ProbeText& text, EntrySink& sink) {
-  auto anyHeld = [&](std::string_view probes) {
+  auto anyHeld = [&](std::string_view probes, bool declared) {
     if (probes.empty()) return true;
     bool held = false;
-    ForEachMember(probes, [&](std::string_view probe) { held = held || text.Holds(probe); });
+    ForEachMember(probes, [&](std::string_view probe) {
+      held = held || (declared ? text.Holds(sink.Declaration(probe)) : text.Holds(probe));
+    });
     return held;
   };
 
@@ -188,8 +191,9 @@ void ApplyProbeRows(ProbeTable table, const ProbeConditions& conditions, const P
       }
       bool fired = false;
       if (!(row.unlessPreviousFired && previousFired)) {
-        fired = (conditions.Open(row.gate) && anyHeld(row.probes)) ||
-                (row.altGate != Gate::None && conditions.Open(row.altGate) && anyHeld(row.altProbes));
+        const bool declared = row.kind == RowKind::Declared;
+        fired = (conditions.Open(row.gate) && anyHeld(row.probes, declared)) ||
+                (row.altGate != Gate::None && conditions.Open(row.altGate) && anyHeld(row.altProbes, declared));
       }
       previousFired = fired;
       if (!fired) continue;
@@ -197,9 +201,8 @@ void ApplyProbeRows(ProbeTable table, const ProbeConditions& conditions, const P
       const std::string_view entries = conditions.vcl() && !row.vclEntries.empty() ? row.vclEntries : row.entries;
       switch (row.kind) {
         case RowKind::Append:
-          ForEachMember(entries, [&](std::string_view entry) {
-            if (entry != row.except) sink.Append(entry);
-          });
+        case RowKind::Declared:
+          ForEachMember(entries, [&](std::string_view entry) { sink.Append(entry); });
           break;
         case RowKind::Unique:
           ForEachMember(entries, [&](std::string_view unit) {

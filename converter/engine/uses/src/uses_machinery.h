@@ -140,7 +140,8 @@ enum class Gate : std::uint8_t {
   XE4OrLater,
   XE5OrLater,
   XE6OrLater,
-  DpfIos,  // the native flag on and not a data module
+  FmxXE8OrLater,  // VCL output off and the target XE8 or later
+  DpfIos,         // the native flag on and not a data module
   DpfAndroid,
   IclIos,
   MclMac,
@@ -151,6 +152,7 @@ enum class RowKind : std::uint8_t {
   Unique,       // each unit goes into the unique list, once
   FlushUnique,  // the unique list goes into the clause, one entry a unit
   Raw,          // the text goes into the clause as it is
+  Declared,     // as Append; the probes are classes, held when the unit declares an object of one
 };
 
 // One row of a probe table. Texts are lists with "|" between their members;
@@ -165,7 +167,6 @@ struct ProbeRow {
   Gate altGate = Gate::None;
   std::string_view altProbes;
   bool unlessPreviousFired = false;  // tested only when the row before did not fire
-  std::string_view except;           // an entry the row leaves out
 };
 
 constexpr ProbeRow Probe(std::string_view probes, std::string_view entries) {
@@ -207,6 +208,8 @@ class EntrySink {
   virtual ~EntrySink() = default;
   virtual void Append(std::string_view entry) = 0;
   virtual void AppendRaw(std::string_view text) = 0;
+  // How the unit declares an object of the class (": TX;", "TX *").
+  virtual std::string Declaration(std::string_view cls) const = 0;
 };
 
 // Applies the rows of `table` in order.
@@ -278,8 +281,26 @@ inline constexpr ProbeRow kSharedUniqueRows[] = {
 };
 // clang-format on
 
+// The units of FireMonkey classes that the class map gives objects of VCL
+// classes the unit declares and that neither a base list nor another row
+// brings: date and time edits, calendars, spin boxes, image lists. Last in
+// both tables.
+// clang-format off
+inline constexpr ProbeRow kClassUnitRows[] = {
+    {.kind = RowKind::Declared, .gate = Gate::VclOff, .probes = "TDateTimePicker", .entries = "FMX.DateTimeCtrls"},
+    {.kind = RowKind::Declared, .gate = Gate::VclOff,
+     .probes = "TAdvDateTimePicker|TAdvDBDateTimePicker|TwwDBDataTimePicker|TwwDBDateTimePicker|TbsSkinDateEdit",
+     .entries = "FMX.CalendarEdit"},
+    {.kind = RowKind::Declared, .gate = Gate::VclOff, .probes = "TMonthCalendar", .entries = "FMX.Calendar"},
+    {.kind = RowKind::Declared, .gate = Gate::FmxXE8OrLater, .probes = "TSpinEdit", .entries = "FMX.SpinBox"},
+    {.kind = RowKind::Declared, .gate = Gate::FmxXE8OrLater, .probes = "TImageList|TPngImageList|TPNGImageList",
+     .entries = "FMX.ImgList"},
+};
+// clang-format on
+
 // The entries of the native-target rows (Delphi rows 86 to 89), one entry a
-// member; the C++ table writes an include line for each unit of them.
+// member; the C++ table writes an include line for each unit of them. Every
+// native class the native maps write has its unit here.
 inline constexpr std::string_view kDpfIosEntries =
     "DPF.iOS.UIView,DPF.iOS.UIViewController,DPF.iOS.UITabBarController,DPF.iOS.UITabBarController.DesignTime,"
     "DPF.iOS.ABPeoplePicker,DPF.iOS.EKCalendar"
@@ -297,7 +318,6 @@ inline constexpr std::string_view kDpfIosEntries =
     "|DPF.iOS.AVPlayer,DPF.iOS.UIProgressView,DPF.iOS.NSOperationQueue,DPF.iOS.UIActivityIndicatorView,"
     "DPF.iOS.UIPopoverController,DPF.iOS.QLPreviewController"
     "|DPF.iOS.NSTimer";
-inline constexpr std::string_view kDpfIosTimerEntry = "DPF.iOS.NSTimer";
 
 inline constexpr std::string_view kDpfAndroidEntries =
     "DPF.Android.JWebView, DPF.Android.JTextSwitcher, DPF.Android.JTabHost"
@@ -313,7 +333,8 @@ inline constexpr std::string_view kIclIosEntries =
     "|FMX.TMSNativeUIView,        FMX.TMSNativeFMXWrapper"
     "|FMX.TMSNativeUITextField,   FMX.TMSNativeUIProgressView"
     "|FMX.TMSNativeUITextView,    FMX.TMSNativeUIToolBar"
-    "|FMX.TMSNativeUITableView,   FMX.TMSNativeUISwitch, FMX.TMSNativeUISlider";
+    "|FMX.TMSNativeUITableView,   FMX.TMSNativeUISwitch, FMX.TMSNativeUISlider"
+    "|FMX.TMSNativeUIDatePicker";
 
 inline constexpr std::string_view kMclMacEntries =
     "FMX.TMSNativeNSBaseControl,       FMX.TMSNativeNSButton"

@@ -250,9 +250,10 @@ TEST(IncludesCpp, NativeRowsSkipDataModules) {
       return std::count_if(lines.begin(), lines.end(),
                            [&](const std::string& l) { return rtl::StartsWith(l, prefix); });
     };
-    EXPECT_EQ(count("#include <DPF.iOS."), dataModule ? 0 : 46);
+    EXPECT_EQ(count("#include <DPF.iOS."), dataModule ? 0 : 47);
     EXPECT_EQ(count("#include <DPF.Android."), dataModule ? 0 : 14);
-    EXPECT_FALSE(Has(lines, "#include <DPF.iOS.NSTimer.hpp>"));
+    // The native map makes timers TDPFNSTimer: their header comes too.
+    EXPECT_EQ(Has(lines, "#include <DPF.iOS.NSTimer.hpp>"), !dataModule);
     if (!dataModule) {
       EXPECT_TRUE(Has(lines, "#include <DPF.iOS.QLPreviewController.hpp>"));
     }

@@ -58,8 +58,8 @@ void CheckTable(uses::ProbeTable table, std::size_t expectedRows, const char* la
 }
 
 TEST(ProbeTables, RowsCanFireAndNameUnits) {
-  CheckTable(uses::DelphiProbeTable(), 89, "Delphi");
-  CheckTable(uses::CppProbeTable(), 77, "C++");
+  CheckTable(uses::DelphiProbeTable(), 94, "Delphi");
+  CheckTable(uses::CppProbeTable(), 82, "C++");
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ class PipelineSteps {
                                      const std::string& newProperty);
   virtual void FM_AddPropertyLine(const std::string& form, const std::string& className, const std::string& line);
   virtual void FM_ConvertPosition(const std::string& form, const std::string& className);
+  virtual void FM_ConvertControlPosition(const std::string& form, const std::string& className);
   virtual void FM_RemoveListProperty(const std::string& form, const std::string& prefix);
   virtual void FM_RemoveMultilineHint(const std::string& form);
   virtual void FM_RemoveHintsStrings(const std::string& form);
@@ -57,6 +58,7 @@ class PipelineSteps {
   virtual void ConvertLabeledEdit_Cpp(const std::string& unit, const LabelNames& labels);
   virtual void FM_UpdatePositions(const std::string& form);
   virtual void FM_ClearOldProperties(const std::string& form, bool dataModule);
+  virtual void FM_RemoveVclLeftovers(const std::string& form);
   virtual void FM_RemoveProperties(const std::string& form, const std::string& className,
                                    const std::vector<std::string>& properties);
   virtual void FM_RemoveFormProperty(const std::string& form, const std::string& property, bool dataModule);

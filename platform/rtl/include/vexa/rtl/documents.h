@@ -54,6 +54,24 @@ class DocumentSession {
   DocumentSession* previous_;
 };
 
+// The session of a step that edits files: the caller's when the caller has
+// one open (its files are then written when the caller saves), else one of
+// the step's own while it lives.
+class StepSession {
+ public:
+  StepSession();
+  StepSession(const StepSession&) = delete;
+  StepSession& operator=(const StepSession&) = delete;
+
+  DocumentSession& Session() { return own_ ? *own_ : *joined_; }
+  // Saves the step's own session; a caller's session is left to the caller.
+  void Save();
+
+ private:
+  DocumentSession* joined_;
+  std::optional<DocumentSession> own_;
+};
+
 // A snapshot of a document: its lines (nullptr when the file does not exist)
 // and a version that changes with every write and is never reused.
 struct DocumentView {

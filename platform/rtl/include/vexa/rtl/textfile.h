@@ -7,6 +7,7 @@
 // While a document session is open, its documents are read and written in memory instead (documents.h).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -47,5 +48,14 @@ std::optional<std::string> ReadFileBytesFromDisk(const std::string& path);
 // `mode`: the permission bits the file gets; without it a replaced file
 // keeps its own and a new one gets the usual mode.
 void WriteFileBytesToDisk(const std::string& path, std::string_view bytes, std::optional<unsigned> mode = std::nullopt);
+
+// Instrumentation for tests that count disk traffic: while an observer is
+// set, it is told the path of every whole file this library reads from the
+// disk and of every file it writes or copies onto it.
+enum class DiskAccess { Read, Write };
+using DiskAccessObserver = std::function<void(DiskAccess, const std::string& path)>;
+void SetDiskAccessObserver(DiskAccessObserver observer);
+// Tells the observer; for this library's own file functions.
+void NoteDiskAccess(DiskAccess access, const std::string& path);
 
 }  // namespace vexa::rtl

@@ -1,7 +1,9 @@
 // The edits of the project files of a converted project: the Delphi program
 // (.dpr), every C++ unit (.cpp), the C++ project (.cbproj) and, in
 // custom-only mode, the Delphi project (.dproj) and a template file added
-// beside the project. All are line edits of the copied files.
+// beside the project. All are line edits of the copied files, made on them
+// as documents (rtl/documents.h): in the caller's session when it keeps one
+// open, else in the step's own; each file is written once, at the save.
 //
 // "FMX edits" apply when FMX output is on, VCL output is off (not "VCL To
 // Native VCL") and "Report QuickReport To Fast Report" is unchecked; for the

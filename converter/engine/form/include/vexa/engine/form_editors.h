@@ -14,6 +14,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vexa/engine/random_source.h"
 #include "vexa/engine/services.h"
@@ -28,6 +29,8 @@ void InsertLinesInFile(const std::string& sNomefile, const rtl::StringList& line
 // The object line of the last object matching `classText` (class-suffix,
 // exact case); empty when none. Never writes.
 std::string FM_FindClassObject(const std::string& sNomefile, std::string_view classText);
+// The object lines of every such object, in form order.
+std::vector<std::string> FM_FindClassObjects(const std::string& sNomefile, std::string_view classText);
 
 // Replaces `oldClass` by `newClass` (every occurrence, ignoring case) on each
 // object line matching `oldClass` (class-suffix, found ignoring case). Every

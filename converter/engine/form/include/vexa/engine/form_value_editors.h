@@ -34,6 +34,11 @@ void FM_ConvertPosition(EngineServices& services, const std::string& sNomefile, 
 // one class: the order does not matter).
 void FM_ConvertPositionOfClasses(EngineServices& services, const std::string& sNomefile,
                                  const std::vector<std::string>& classes);
+// FM_ConvertPosition for the controls of the class only: objects with their
+// own "Width" and "Height" lines, which no component without a place on the
+// form has, image lists excepted (their Width and Height are the images').
+// Such a component keeps "Left" and "Top", its place in the designer.
+void FM_ConvertControlPosition(EngineServices& services, const std::string& sNomefile, std::string_view className);
 
 // Turns the "Text" property of each object matching `classText`
 // (class-suffix, exact case) into a "Text.Strings" list: a one-line value

@@ -41,7 +41,7 @@ struct RenameRow {
   std::string_view newName;
 };
 
-using PropertyList = std::array<std::string_view, 8>;  // unused places stay empty
+using PropertyList = std::array<std::string_view, 9>;  // unused places stay empty
 
 struct RemovalRow {
   NativeTarget block;

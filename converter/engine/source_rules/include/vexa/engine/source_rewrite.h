@@ -24,6 +24,8 @@ enum class RuleTest {
   StartsWith,  // the trimmed line starts with the probe ignoring case (locale)
   Contains,    // the line upper-cased (a-z) contains the probe (written upper-case)
   Mark,        // as Contains; the line is disabled by "//*** " in front of it
+  Word,        // the line upper-cased (a-z) holds the probe as a whole word with no
+               // scope (".", "::", "->") in front; every such word is replaced
 };
 
 enum class RuleGate {
@@ -39,7 +41,8 @@ struct SourceRule {
   std::string_view probe;
   // Is: unused (the whole line becomes the replacement, without indentation).
   // StartsWith, Contains: every occurrence of `replaced` (the probe when empty)
-  // is replaced, found upper-cased. Mark: unused.
+  // is replaced, found upper-cased. Word: unused (the word is replaced).
+  // Mark: unused.
   std::string_view replaced;
   std::string_view replacement;
 };
