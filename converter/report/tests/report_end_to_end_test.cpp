@@ -63,6 +63,7 @@ TEST(ReportEndToEnd, TheExampleBatchConvertsTheQuickReportForm) {
   EXPECT_EQ(ReadFile(reports + "_VEXA_QR2FR_Source/SalesReport.qr"), form);
 
   const std::string fr3 = ReadFile(reports + fr3Name);
+  ExpectWellFormedFr3(fr3);
   pugi::xml_document doc;
   const pugi::xml_parse_result parsed = doc.load_buffer(fr3.data(), fr3.size());
   ASSERT_TRUE(parsed) << parsed.description();
