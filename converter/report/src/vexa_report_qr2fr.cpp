@@ -267,7 +267,7 @@ void TVexa_Report_QR2FR::ConvertMemo(const TQRPrintable& control, FrxBand& band)
   if (!label.Transparent && label.Color.value != clNone) memo.FillBackColor = label.Color.value;
   FrxFont font = ToFrxFont(label.EffectiveFont());
   // Zoomed, the font is stored at the zoom too; its size in points is not.
-  if (zoom_ != 100 && !label.ParentFont && label.FontSize > 0)
+  if (zoom_ != 100 && label.FontSize > 0)
     font.Height = -static_cast<int>(std::lround(label.FontSize * 96.0 / 72.0));
   memo.AssignFont(font);
   End(memo, label);

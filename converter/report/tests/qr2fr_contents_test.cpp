@@ -176,10 +176,14 @@ TEST(QuickReportContents, ZoomedReportsAtTheirDesignSize) {
     EXPECT_NEAR(r.band(0).Height, c.zoom == 100 ? 48 : 40, 1e-9);
   }
   // The font is stored at the zoom too; its points are not.
-  Converted r(Report("  Zoom = 120\n" + Band("rbTitle",
-                                             "    object L: TQRLabel\n      Font.Height = -19\n      ParentFont = False\n"
-                                             "      FontSize = 12\n    end\n")));
+  Converted r(Report("  Zoom = 120\n  Font.Height = -16\n" +
+                     Band("rbTitle",
+                          "    object L: TQRLabel\n      Font.Height = -19\n      ParentFont = False\n"
+                          "      FontSize = 12\n    end\n    object P: TQRLabel\n      FontSize = 10\n    end\n"
+                          "    object N: TQRLabel\n    end\n")));
   EXPECT_EQ(r.view<reports::FrxMemoView>(0, 0).Font.Height, -16);
+  EXPECT_EQ(r.view<reports::FrxMemoView>(0, 1).Font.Height, -13);  // the report's font, in its own points
+  EXPECT_EQ(r.view<reports::FrxMemoView>(0, 2).Font.Height, -16);  // no points stored: as it is
 }
 
 TEST(QuickReportContents, BarcodeTypesBySymbology) {
