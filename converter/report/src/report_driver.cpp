@@ -101,10 +101,11 @@ void Report_QR_To_FR(engine::EngineServices& services, const std::string& form, 
   std::optional<streaming::ObjectNode> merged;
   const streaming::ParseResult parsed = streaming::ParseObjectTextFile(form);
   if (parsed.ok() && parsed.root.keyword == streaming::ObjectKeyword::Inherited) {
-    if (!HoldsQuickReportObjects(parsed.root)) return;
     MergedForm ancestry =
         MergeWithAncestors(form, parsed.root, projectFolder.empty() ? rtl::ExtractFilePath(form) : projectFolder);
     if (!ancestry.tree) {
+      // Only a form with something of a report is worth a word.
+      if (!HoldsQuickReportObjects(parsed.root)) return;
       services.messages.Show("[QR_TO_FR] Report not converted\r\nFile : " + form + "\r\nDescription : " +
                                  ancestry.why + "\r\n",
                              "Vexa", ui::MessageIcon::Warning, ui::MessageButtons::Ok);
