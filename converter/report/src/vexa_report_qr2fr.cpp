@@ -280,11 +280,12 @@ std::string TVexa_Report_QR2FR::MemoText(const TQRCustomLabel& label) {
     return expr->Expression;
   }
   if (const auto* sys = dynamic_cast<const TQRSysData*>(&label)) {
-    if (sys->Data == TQRSysDataType::qrsPageCount) Destination->DoublePass = true;
-    if (std::optional<std::string> text = SystemDataText(sys->Data, expressions_)) return sys->Text + *text;
-    const std::string_view data = EnumNames(sys->Data)[static_cast<std::size_t>(sys->Data)];
-    Note("SYSTEM DATA KEPT AS TEXT", label.Name, data);
-    return sys->Text + std::string(data);
+    const std::optional<TQRSysDataType> data = sys->DataType();
+    if (data == TQRSysDataType::qrsPageCount) Destination->DoublePass = true;
+    if (std::optional<std::string> text = data ? SystemDataText(*data, expressions_) : std::nullopt)
+      return sys->Text + *text;
+    Note("SYSTEM DATA KEPT AS TEXT", label.Name, sys->Data.name);
+    return sys->Text + sys->Data.name;
   }
   if (rtl::UpperAscii(label.ClassName()) == "TQRMEMO" || label.Caption.empty()) return label.Lines.Text();
   return NormalizeLineBreaks(label.Caption);

@@ -92,6 +92,9 @@ TEST(QuickReportContents, ExpressionsAndSystemDataFillTheirMemos) {
       {"TQRSysData\n",                                       "[Time]", ""},  // the first data, not stored
       {"TQRSysData\n      Data = qrsColumnNo\n      Text = 'Column '\n", "Column qrsColumnNo",
        "Report - QR To FR - SYSTEM DATA KEPT AS TEXT : X : qrsColumnNo"},
+      // A value of a later QuickReport still reads, and is kept as text.
+      {"TQRSysData\n      Data = qrsCopyNumber\n",          "qrsCopyNumber",
+       "Report - QR To FR - SYSTEM DATA KEPT AS TEXT : X : qrsCopyNumber"},
   };
   // clang-format on
   for (const Case& c : cases) {

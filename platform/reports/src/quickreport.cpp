@@ -189,6 +189,21 @@ std::span<const std::string_view> EnumNames(TQRShapeType) { return kShapeNames; 
 std::span<const std::string_view> EnumNames(TPrinterOrientation) { return kOrientationNames; }
 std::span<const std::string_view> EnumNames(TQRSysDataType) { return kSysDataNames; }
 
+bool FromValue(const streaming::Value& value, TEnumName& out, streaming::LoadContext&, std::string& error) {
+  if (value.kind != streaming::ValueKind::Identifier) {
+    error = "'" + value.text + "' is not a name";
+    return false;
+  }
+  out.name = value.text;
+  return true;
+}
+
+std::optional<TQRSysDataType> TQRSysData::DataType() const {
+  const int index = streaming::FindName(kSysDataNames, Data.name);
+  if (index < 0) return std::nullopt;
+  return static_cast<TQRSysDataType>(index);
+}
+
 void TQRPrintable::WriteProperties(StoredWriter& out) const {
   out.Int("Left", Left);
   out.Int("Top", Top);

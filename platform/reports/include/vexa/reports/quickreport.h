@@ -9,6 +9,7 @@
 // listed in a table is kept as read.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -136,10 +137,19 @@ class TQRExpr : public TQRCustomLabel {
  public:
   std::string Expression;
 };
+// A value of an enumeration kept by its name, so that a value of a later
+// QuickReport than this stand-in knows still reads.
+struct TEnumName {
+  std::string name;
+};
+bool FromValue(const streaming::Value& value, TEnumName& out, streaming::LoadContext& context, std::string& error);
+
 class TQRSysData : public TQRCustomLabel {
  public:
-  TQRSysDataType Data = TQRSysDataType::qrsTime;
+  TEnumName Data;
   std::string Text;  // printed before the data
+  // The data by its name; nullopt for a name this stand-in does not know.
+  std::optional<TQRSysDataType> DataType() const;
 };
 class TQRDBText : public TQRCustomLabel {
  public:
