@@ -126,8 +126,8 @@ MergedForm Merge(const std::string& form, const ObjectNode& tree, const std::str
   }
   const std::optional<std::string> ancestorForm = FormOfClass(projectFolder, *parent);
   if (!ancestorForm)
-    return {std::nullopt, "an inherited form whose ancestor, the form of " + *parent + ", is not in the project folder " +
-                              projectFolder};
+    return {std::nullopt, "an inherited form whose ancestor, the form of " + *parent +
+                              ", is not in the project folder " + projectFolder};
   const std::optional<ObjectNode> ancestorTree = ReadFormTree(*ancestorForm);
   if (!ancestorTree)
     return {std::nullopt, "an inherited form whose ancestor form " + *ancestorForm + " cannot be read"};
@@ -138,8 +138,7 @@ MergedForm Merge(const std::string& form, const ObjectNode& tree, const std::str
 
 }  // namespace
 
-std::optional<std::string> DeclaredParentClass(const std::string& form, std::string_view className,
-                                               std::string* unit) {
+std::optional<std::string> DeclaredParentClass(const std::string& form, std::string_view className, std::string* unit) {
   const std::string pas = rtl::ChangeFileExt(form, ".pas"), header = rtl::ChangeFileExt(form, ".h");
   std::optional<std::string> found = rtl::FindFileIgnoreCase(pas);
   // C++Builder declares the form's class in the header.
@@ -150,9 +149,10 @@ std::optional<std::string> DeclaredParentClass(const std::string& form, std::str
   const std::optional<std::string> text = rtl::ReadFileBytes(*found);
   if (!text) return std::nullopt;
   const std::string cls(className);
-  const std::regex declaration(cpp ? "\\bclass\\s+(?:PACKAGE\\s+)?" + cls + "\\s*:\\s*public\\s+([A-Za-z_][A-Za-z0-9_:]*)"
-                                   : "\\b" + cls + "\\s*=\\s*class\\s*\\(\\s*([A-Za-z_][A-Za-z0-9_.]*)",
-                               std::regex::icase);
+  const std::regex declaration(
+      cpp ? "\\bclass\\s+(?:PACKAGE\\s+)?" + cls + "\\s*:\\s*public\\s+([A-Za-z_][A-Za-z0-9_:]*)"
+          : "\\b" + cls + "\\s*=\\s*class\\s*\\(\\s*([A-Za-z_][A-Za-z0-9_.]*)",
+      std::regex::icase);
   std::smatch match;
   if (!std::regex_search(*text, match, declaration)) return std::nullopt;
   return LastPart(match[1]);

@@ -106,9 +106,9 @@ void Report_QR_To_FR(engine::EngineServices& services, const std::string& form, 
     if (!ancestry.tree) {
       // Only a form with something of a report is worth a word.
       if (!HoldsQuickReportObjects(parsed.root)) return;
-      services.messages.Show("[QR_TO_FR] Report not converted\r\nFile : " + form + "\r\nDescription : " +
-                                 ancestry.why + "\r\n",
-                             "Vexa", ui::MessageIcon::Warning, ui::MessageButtons::Ok);
+      services.messages.Show(
+          "[QR_TO_FR] Report not converted\r\nFile : " + form + "\r\nDescription : " + ancestry.why + "\r\n", "Vexa",
+          ui::MessageIcon::Warning, ui::MessageButtons::Ok);
       services.log.Logga("", "", "Report - QR To FR - NOT CONVERTED : " + form + " : " + ancestry.why, 0);
       return;
     }

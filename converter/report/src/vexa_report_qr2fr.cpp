@@ -134,8 +134,8 @@ std::string TVexa_Report_QR2FR::ExpressionDataSet(std::string_view name) const {
 }
 
 void TVexa_Report_QR2FR::Note(std::string_view what, std::string_view name, std::string_view detail) {
-  services_.log.Logga("", "", "Report - QR To FR - " + std::string(what) + " : " + std::string(name) + " : " +
-                                  std::string(detail), 0);
+  services_.log.Logga(
+      "", "", "Report - QR To FR - " + std::string(what) + " : " + std::string(name) + " : " + std::string(detail), 0);
 }
 
 void TVexa_Report_QR2FR::CheckText(const FrxView& view, const std::string& text) {
@@ -206,7 +206,7 @@ void TVexa_Report_QR2FR::ConvertBand(const TQRCustomBand& band) {
   // A band's size in tenths of a millimetre: height, width.
   fr.Height = zoom_ != 100 && !band.Size.Values.empty() ? Pixels(band.Size.Values[0]) : Unzoomed(band.Height);
   // Fields written without a data set are those of the band's records.
-  expressions_.defaultDataSet = fr.DataSet            ? fr.DataSet->UserName
+  expressions_.defaultDataSet = fr.DataSet                       ? fr.DataSet->UserName
                                 : Original->DataSet.name.empty() ? std::string()
                                                                  : FrDataSetName(Original->DataSet.name);
   ConvertControls(band, fr);
@@ -267,8 +267,7 @@ void TVexa_Report_QR2FR::ConvertMemo(const TQRPrintable& control, FrxBand& band)
   if (!label.Transparent && label.Color.value != clNone) memo.FillBackColor = label.Color.value;
   FrxFont font = ToFrxFont(label.EffectiveFont());
   // Zoomed, the font is stored at the zoom too; its size in points is not.
-  if (zoom_ != 100 && label.FontSize > 0)
-    font.Height = -static_cast<int>(std::lround(label.FontSize * 96.0 / 72.0));
+  if (zoom_ != 100 && label.FontSize > 0) font.Height = -static_cast<int>(std::lround(label.FontSize * 96.0 / 72.0));
   memo.AssignFont(font);
   End(memo, label);
 }

@@ -1,8 +1,6 @@
 // What the conversion carries over from the bands and controls, point by
 // point: sub-detail bands, expressions and system data, lines, zoomed
 // reports, barcode types, label colours and caption text.
-#include <cstring>
-
 #include "qr2fr_test_support.h"
 #include "vexa/report/fr_barcode_types.h"
 #include "vexa/reports/fr3_format.h"
@@ -99,9 +97,10 @@ TEST(QuickReportContents, ExpressionsAndSystemDataFillTheirMemos) {
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control);
-    Converted r(Report("  DataSet = DataModule1.Orders\n  ReportTitle = 'Sales by month'\n"
-                       "  object Detail: TQRBand\n    BandType = rbDetail\n    object X: " +
-                       std::string(c.control) + "    end\n  end\n"));
+    Converted r(
+        Report("  DataSet = DataModule1.Orders\n  ReportTitle = 'Sales by month'\n"
+               "  object Detail: TQRBand\n    BandType = rbDetail\n    object X: " +
+               std::string(c.control) + "    end\n  end\n"));
     EXPECT_EQ(r.view<reports::FrxMemoView>(0, 0).Text, c.text);
     EXPECT_EQ(r.log(), *c.log ? std::vector<std::string>{std::string("     ") + c.log} : std::vector<std::string>{});
     EXPECT_FALSE(r.destination.DoublePass);
@@ -142,7 +141,8 @@ TEST(QuickReportContents, LinesAreDrawnWithThePenAcrossTheMiddle) {
     EXPECT_EQ(line.Width, c.width);
     EXPECT_EQ(line.Height, c.height);
     const std::string fr3 = r.destination.SaveToText();
-    EXPECT_NE(fr3.find(std::string(" Height=\"") + reports::Fr3Float(c.height) + "\"" + c.attributes), std::string::npos)
+    EXPECT_NE(fr3.find(std::string(" Height=\"") + reports::Fr3Float(c.height) + "\"" + c.attributes),
+              std::string::npos)
         << fr3;
   }
 }
@@ -165,11 +165,13 @@ TEST(QuickReportContents, ZoomedReportsAtTheirDesignSize) {
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Converted r(Report("  Zoom = " + std::to_string(c.zoom) +
-                       "\n  object B: TQRBand\n    Top = 60\n    Height = 48\n"
-                       "    Size.Values = (105.833333333333 1000)\n"
-                       "    object L: TQRLabel\n      Left = 120\n      Top = 24\n      Width = 240\n      Height = 36\n"
-                       "      " + c.size + "\n      Caption = 'x'\n    end\n  end\n"));
+    Converted r(
+        Report("  Zoom = " + std::to_string(c.zoom) +
+               "\n  object B: TQRBand\n    Top = 60\n    Height = 48\n"
+               "    Size.Values = (105.833333333333 1000)\n"
+               "    object L: TQRLabel\n      Left = 120\n      Top = 24\n      Width = 240\n      Height = 36\n"
+               "      " +
+               c.size + "\n      Caption = 'x'\n    end\n  end\n"));
     const auto& label = r.view<reports::FrxMemoView>(0, 0);
     EXPECT_NEAR(label.Left, c.left, 1e-9);
     EXPECT_NEAR(label.Top, c.top, 1e-9);
@@ -263,29 +265,31 @@ TEST(QuickReportContents, ALabelsColourFillsItsMemoUnlessTransparent) {
     EXPECT_EQ(r.view<reports::FrxMemoView>(0, 0).FillBackColor, c.fill);
   }
   Converted r(Report(Band("rbTitle", "    object L: TQRDBText\n      Color = clYellow\n    end\n")));
-  EXPECT_NE(r.destination.SaveToText().find(" Height=\"0\" AutoWidth=\"True\" Fill.BackColor=\"65535\" Font.Charset="), std::string::npos);
+  EXPECT_NE(r.destination.SaveToText().find(" Height=\"0\" AutoWidth=\"True\" Fill.BackColor=\"65535\" Font.Charset="),
+            std::string::npos);
 }
 
 TEST(QuickReportContents, CaptionTextInTheFr3) {
   struct Case {
-    const char* caption;  // as form text writes it
-    const char* text;     // the memo's text
-    const char* saved;    // its Text attribute
+    const char* caption;    // as form text writes it
+    std::string_view text;  // the memo's text
+    const char* saved;      // its Text attribute
     const char* log;
   };
   // clang-format off
   const Case cases[] = {
       {"'Preis '#128",    "Preis \xE2\x82\xAC",  "Preis \xE2\x82\xAC",  ""},
       {"'5 \x80 '#150",   "5 \xE2\x82\xAC \xE2\x80\x93", "5 \xE2\x82\xAC \xE2\x80\x93", ""},
-      {"#27'E'#0",        "\x1B" "E" "\0",       "E",  "Report - QR To FR - CHARACTERS LEFT OUT : L : 2 characters that XML cannot hold"},
+      {"#27'E'#0",        std::string_view("\033E\0", 3), "E",  "Report - QR To FR - CHARACTERS LEFT OUT : L : 2 characters that XML cannot hold"},
       {"'tab'#9'ok'",     "tab\tok",             "tab\tok", ""},
   };
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
-    Converted r(Report(Band("rbTitle", "    object L: TQRLabel\n      Caption = " + std::string(c.caption) + "\n    end\n")));
-    const std::string text(c.text, std::string_view(c.caption) == "#27'E'#0" ? 3 : std::strlen(c.text));
-    EXPECT_EQ(r.view<reports::FrxMemoView>(0, 0).Text, text + "\r\n");  // a caption's lines, each with its line end
+    Converted r(
+        Report(Band("rbTitle", "    object L: TQRLabel\n      Caption = " + std::string(c.caption) + "\n    end\n")));
+    // A caption's lines, each with its line end.
+    EXPECT_EQ(r.view<reports::FrxMemoView>(0, 0).Text, std::string(c.text) + "\r\n");
     const std::string fr3 = r.destination.SaveToText();
     ExpectWellFormedFr3(fr3, c.caption);
     EXPECT_NE(fr3.find(std::string(" Text=\"") + c.saved + "\"/>"), std::string::npos) << fr3;

@@ -1,9 +1,9 @@
 // QuickReport expressions and system data as FastReport memo text, case by
 // case: fields with and without their data set, functions by name, values of
 // the report, and what is kept as text.
-#include <gtest/gtest.h>
-
 #include "vexa/report/qr_expressions.h"
+
+#include <gtest/gtest.h>
 
 namespace vexa::report {
 namespace {
@@ -80,8 +80,7 @@ TEST(QuickReportExpressions, SystemDataAsSystemVariables) {
       {TQRSysDataType::qrsColumnNo,    std::nullopt},
   };
   // clang-format on
-  for (const Case& c : cases)
-    EXPECT_EQ(SystemDataText(c.data, Context()), c.text) << static_cast<int>(c.data);
+  for (const Case& c : cases) EXPECT_EQ(SystemDataText(c.data, Context()), c.text) << static_cast<int>(c.data);
   ExpressionContext noBand = Context();
   noBand.detailBand.clear();
   EXPECT_EQ(SystemDataText(TQRSysDataType::qrsDetailCount, noBand), std::nullopt);

@@ -93,25 +93,28 @@ TEST(ReportEndToEnd, ReportFormsInheritedReportsAndTheirContents) {
   TempDir dir;
   const std::string source = FixturePath("qr_project");
   const std::string out = dir / "out/";
-  WriteFile(dir / "batch.ini", "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nReport_QR_to_FR=TRUE\r\n\r\n[Vexa_Path]\r\n"
-                               "Source_Path_001=" + source + "\r\nDestination_Path_001=" + out + "\r\n");
+  WriteFile(dir / "batch.ini",
+            "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nReport_QR_to_FR=TRUE\r\n\r\n[Vexa_Path]\r\n"
+            "Source_Path_001=" +
+                source + "\r\nDestination_Path_001=" + out + "\r\n");
   const int code = vexa::testing::RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {"/CONFIG:" + (dir / "batch.ini")},
                                               dir.path(), dir.path(), dir / "output.txt", {.tempFolderInHome = false});
   const std::string output = ReadFile(dir / "output.txt");
   // The inherited form without its ancestor is a warning, named with the reason.
   EXPECT_EQ(code, 1) << output;
-  const std::string why = "an inherited form whose ancestor, the form of TqrpArchiveBase, is not in the project folder " +
-                          source + "/";
-  EXPECT_NE(output.find("[Vexa] [QR_TO_FR] Report not converted\r\nFile : " + out + "Orphan.dfm\r\nDescription : " +
-                        why),
-            std::string::npos)
+  const std::string why =
+      "an inherited form whose ancestor, the form of TqrpArchiveBase, is not in the project folder " + source + "/";
+  EXPECT_NE(
+      output.find("[Vexa] [QR_TO_FR] Report not converted\r\nFile : " + out + "Orphan.dfm\r\nDescription : " + why),
+      std::string::npos)
       << output;
   const std::string log = ReadFile(out + "VEXA_log.txt");
   EXPECT_NE(log.find("     Report - QR To FR - NOT CONVERTED : " + out + "Orphan.dfm : " + why + "\r\n"),
             std::string::npos)
       << log;
-  EXPECT_NE(log.find("     Report - QR To FR - CHARACTERS LEFT OUT : lblPrinter : 2 characters that XML cannot hold\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      log.find("     Report - QR To FR - CHARACTERS LEFT OUT : lblPrinter : 2 characters that XML cannot hold\r\n"),
+      std::string::npos);
   EXPECT_NE(log.find("     Report - QR To FR - BARCODE KEPT AS CODE 39 : bcFim : FIMA has no FastReport type\r\n"),
             std::string::npos);
   EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;

@@ -150,8 +150,11 @@ const char* const kSales =
     "end\n";
 
 std::string DelphiUnit(std::string_view name, std::string_view cls, std::string_view parent) {
-  return "unit " + std::string(name) + ";\r\n\r\ninterface\r\n\r\nuses\r\n  QuickRpt, QRCtrls, DB, DBTables;\r\n\r\n"
-         "type\r\n  " + std::string(cls) + " = class(" + std::string(parent) + ")\r\n  private\r\n  end;\r\n\r\n"
+  return "unit " + std::string(name) +
+         ";\r\n\r\ninterface\r\n\r\nuses\r\n  QuickRpt, QRCtrls, DB, DBTables;\r\n\r\n"
+         "type\r\n  " +
+         std::string(cls) + " = class(" + std::string(parent) +
+         ")\r\n  private\r\n  end;\r\n\r\n"
          "implementation\r\n\r\n{$R *.dfm}\r\n\r\nend.\r\n";
 }
 std::string CppHeader(std::string_view cls, std::string_view parent) {
@@ -312,7 +315,7 @@ TEST(ReportForms, AnInheritedFormWithoutItsAncestorIsNamedWithTheReason) {
   struct Case {
     const char* what;
     std::vector<std::pair<std::string, std::string>> files;  // beside Sales.dfm
-    std::string why;                                          // after the folder's path
+    std::string why;                                         // after the folder's path
   };
   // clang-format off
   const Case cases[] = {
@@ -340,10 +343,11 @@ TEST(ReportForms, AnInheritedFormWithoutItsAncestorIsNamedWithTheReason) {
     ASSERT_EQ(services.messages.shown.size(), 1u);
     EXPECT_EQ(services.messages.shown[0].caption, "Vexa");
     EXPECT_EQ(services.messages.shown[0].icon, ui::MessageIcon::Warning);
-    EXPECT_EQ(services.messages.shown[0].text, "[QR_TO_FR] Report not converted\r\nFile : " + (dir / "Sales.dfm") +
-                                                   "\r\nDescription : " + why + "\r\n");
-    EXPECT_EQ(services.log.lines(), std::vector<std::string>{"     Report - QR To FR - NOT CONVERTED : " +
-                                                             (dir / "Sales.dfm") + " : " + why});
+    EXPECT_EQ(services.messages.shown[0].text,
+              "[QR_TO_FR] Report not converted\r\nFile : " + (dir / "Sales.dfm") + "\r\nDescription : " + why + "\r\n");
+    EXPECT_EQ(
+        services.log.lines(),
+        std::vector<std::string>{"     Report - QR To FR - NOT CONVERTED : " + (dir / "Sales.dfm") + " : " + why});
     for (const auto& entry : std::filesystem::directory_iterator(out))
       EXPECT_NE(entry.path().extension(), ".fr3") << entry.path();
   }

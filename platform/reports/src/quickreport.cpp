@@ -21,9 +21,9 @@ constexpr std::array<std::string_view, 12> kBandTypeNames{
 constexpr std::array<std::string_view, 7> kShapeNames{"qrsRectangle",    "qrsCircle",       "qrsVertLine", "qrsHorLine",
                                                       "qrsTopAndBottom", "qrsRightAndLeft", "qrsRoundRect"};
 constexpr std::array<std::string_view, 2> kOrientationNames{"poPortrait", "poLandscape"};
-constexpr std::array<std::string_view, 9> kSysDataNames{
-    "qrsTime",        "qrsDate",     "qrsDateTime",   "qrsPageNumber", "qrsReportTitle",
-    "qrsDetailCount", "qrsDetailNo", "qrsPageCount", "qrsColumnNo"};
+constexpr std::array<std::string_view, 9> kSysDataNames{"qrsTime",       "qrsDate",        "qrsDateTime",
+                                                        "qrsPageNumber", "qrsReportTitle", "qrsDetailCount",
+                                                        "qrsDetailNo",   "qrsPageCount",   "qrsColumnNo"};
 
 // clang-format off
 constexpr PropertyInfo kSizeProps[] = {Prop<&TQRSize::Values>("Values")};

@@ -33,7 +33,7 @@ TEST(Fr3Format, Escaping) {
   };
   // clang-format on
   for (const Case& c : cases) EXPECT_EQ(Fr3Escape(c.in), c.out) << c.in;
-  EXPECT_EQ(Fr3DroppedCharacters(std::string_view("a\x1B" "b\0c", 5)), 2);
+  EXPECT_EQ(Fr3DroppedCharacters(std::string_view("a\033b\0c", 5)), 2);
   EXPECT_EQ(Fr3DroppedCharacters("\xED\xA0\x80\xEF\xBF\xBE"), 2);
   EXPECT_EQ(Fr3DroppedCharacters("caf\xC3\xA9 \x80\r\n\t"), 0);
 }

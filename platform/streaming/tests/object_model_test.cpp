@@ -179,8 +179,8 @@ TEST(ObjectModel, StringsReadAsWindows1252) {
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
-    auto root = ReadComponentFromText(std::string("object P: TControl\n  Font.Name = ") + c.value + "\nend\n",
-                                      Registry());
+    auto root =
+        ReadComponentFromText(std::string("object P: TControl\n  Font.Name = ") + c.value + "\nend\n", Registry());
     EXPECT_EQ(dynamic_cast<Control&>(*root).font.name, c.utf8);
   }
 }
