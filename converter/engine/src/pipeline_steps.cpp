@@ -127,8 +127,9 @@ void PipelineSteps::FM_ConvertButtonImage(const std::string& form, const std::st
   engine::FM_ConvertButtonImage(services_, form, className, childImage);
 }
 
-void PipelineSteps::Report_QR_To_FR(const std::string& form, const std::string& reportFolder) {
-  report::Report_QR_To_FR(services_, form, reportFolder);
+void PipelineSteps::Report_QR_To_FR(const std::string& form, const std::string& reportFolder,
+                                    const std::string& projectFolder) {
+  report::Report_QR_To_FR(services_, form, reportFolder, reports::LocalDateTimeNow, projectFolder);
 }
 
 }  // namespace vexa::engine

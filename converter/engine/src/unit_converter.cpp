@@ -190,7 +190,7 @@ void UnitConverter::ConvertUnit(const std::string& input, bool sourceOnly, rtl::
       if (reportMode) {
         s_.Status("Report [QR_TO_FR] : " + name);
         documents.Save();  // the report step reads the form from the disk
-        steps_.Report_QR_To_FR(form, ExtractFilePath(form) + "Vexa_Report_QR_To_FR/");
+        steps_.Report_QR_To_FR(form, ExtractFilePath(form) + "Vexa_Report_QR_To_FR/", ExtractFilePath(input));
         return;
       }
       if (!vcl && fmx && !fmxInput) steps_.NotSupportedScan(form, unit);

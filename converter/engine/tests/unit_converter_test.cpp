@@ -107,8 +107,8 @@ class RecordingSteps : public PipelineSteps {
   void FM_ConvertButtonImage(const std::string& f, const std::string& c, bool child) override {
     Add("FM_ConvertButtonImage", {f, c, B(child)});
   }
-  void Report_QR_To_FR(const std::string& f, const std::string& folder) override {
-    Add("Report_QR_To_FR", {f, folder});
+  void Report_QR_To_FR(const std::string& f, const std::string& folder, const std::string& project) override {
+    Add("Report_QR_To_FR", {f, folder, project});
   }
 
  private:
@@ -560,7 +560,7 @@ std::vector<RouteCase> RouteCases() {
            "Convert_BinaryDfm(~/dst/Main.dfm)",
            "FM_WriteClassAnalysis(~/dst/Main.dfm, ~/dst/Main.dfm_Vexa_Class_Analizer_Before.csv)",
            "status: Report [QR_TO_FR] : Main.dfm",
-           "Report_QR_To_FR(~/dst/Main.dfm, ~/dst/Vexa_Report_QR_To_FR/)",
+           "Report_QR_To_FR(~/dst/Main.dfm, ~/dst/Vexa_Report_QR_To_FR/, ~/src/)",
        }},
       {"lone unit in report mode",
        {{"src/Util.pas", "unit Util;\n"}},

@@ -2,6 +2,7 @@
 // widths to the control, quiet zones, guards, check digits and texts.
 #include "vexa/report/barcode_drawing.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -157,14 +158,16 @@ void DrawEan(const DrawArea& a, std::string_view text) {
   const bool ean13 = text.size() == 12 || text.size() == 13;
   const bool ean8 = text.size() == 7 || text.size() == 8;
   if ((!ean13 && !ean8) || !IsDigits(text)) return DrawOutline(a);
-  const int m = a.width / (ean13 ? 113 : 81);
-  if (m == 0) return DrawOutline(a);
+  if (a.width / (ean13 ? 113 : 81) == 0) return DrawOutline(a);
+  // The bars keep at least half the height: a control wider than tall takes
+  // the module its height allows, not the one its width would.
+  const int m = std::min(a.width / (ean13 ? 113 : 81), std::max(1, a.height / 24));
   std::string digits(text);
   if (digits.size() == 12 || digits.size() == 7) digits += EanCheckDigit(digits);
   const std::optional<EanSymbol> symbol = EncodeEan(digits);
 
   graphics::Canvas& c = a.canvas;
-  const int barHeight = a.height - 12 * m;
+  const int barHeight = std::max(a.height - 12 * m, a.height / 2);
   c.Font.Name = "Ariel";
   c.Font.Height = 14 * m;
   c.Font.Bold = true;

@@ -5,6 +5,7 @@
 #include "vexa/engine/form_text.h"
 #include "vexa/engine/text_utils.h"
 #include "vexa/report/qr_to_fr.h"
+#include "vexa/report/report_ancestry.h"
 #include "vexa/report/report_controls.h"
 #include "vexa/report/vexa_report_qr2fr.h"
 #include "vexa/rtl/paths.h"
@@ -37,16 +38,30 @@ constexpr std::string_view kEventPrefixes[] = {
 };
 // clang-format on
 
+// Whether any object of the tree is of a class that reports hold.
+bool HoldsQuickReportObjects(const streaming::ObjectNode& node) {
+  if (FindReportClass(node.className)) return true;
+  for (const auto& child : node.children)
+    if (HoldsQuickReportObjects(child)) return true;
+  return false;
+}
+
 }  // namespace
 
 std::optional<std::string> FormNameOf(std::string_view firstLine) {
   if (firstLine.starts_with("\xEF\xBB\xBF")) firstLine.remove_prefix(3);
   const std::string lower = rtl::LowerAscii(firstLine);
   std::string name;
-  if (const std::size_t at = lower.find("object "); at != std::string::npos) {
+  std::size_t at = lower.find("object ");
+  std::size_t keyword = 7;
+  if (at == std::string::npos) {
+    at = lower.find("inherited ");
+    keyword = 10;
+  }
+  if (at != std::string::npos) {
     const std::size_t colon = lower.find(": ", at);
-    if (colon != std::string::npos) name = lower.substr(at + 7, colon - at - 7);
-  } else if (rtl::Contains(lower, "inherited ") || rtl::Contains(lower, "datamodule ")) {
+    if (colon != std::string::npos) name = lower.substr(at + keyword, colon - at - keyword);
+  } else if (rtl::Contains(lower, "datamodule ")) {
     return std::nullopt;
   } else {
     name = lower;
@@ -74,15 +89,34 @@ void ConvertQuickRepToFastReport(engine::EngineServices& services, const std::st
 }
 
 void Report_QR_To_FR(engine::EngineServices& services, const std::string& form, const std::string& reportFolder,
-                     const reports::DateTimeSource& clock) {
+                     const reports::DateTimeSource& clock, const std::string& projectFolder) {
   rtl::ForceDirectories(reportFolder);
   const std::optional<rtl::StringList> formLines = rtl::ReadLines(form);
   const std::optional<std::string> formName =
       FormNameOf(formLines && !formLines->empty() ? std::string_view(formLines->front()) : std::string_view());
   if (!formName) return;
 
+  // An inherited form holds only what differs from its ancestor: its reports
+  // are read from both, as the class library loads them.
+  std::optional<streaming::ObjectNode> merged;
+  const streaming::ParseResult parsed = streaming::ParseObjectTextFile(form);
+  if (parsed.ok() && parsed.root.keyword == streaming::ObjectKeyword::Inherited) {
+    MergedForm ancestry =
+        MergeWithAncestors(form, parsed.root, projectFolder.empty() ? rtl::ExtractFilePath(form) : projectFolder);
+    if (!ancestry.tree) {
+      // Only a form with something of a report is worth a word.
+      if (!HoldsQuickReportObjects(parsed.root)) return;
+      services.messages.Show(
+          "[QR_TO_FR] Report not converted\r\nFile : " + form + "\r\nDescription : " + ancestry.why + "\r\n", "Vexa",
+          ui::MessageIcon::Warning, ui::MessageButtons::Ok);
+      services.log.Logga("", "", "Report - QR To FR - NOT CONVERTED : " + form + " : " + ancestry.why, 0);
+      return;
+    }
+    merged = std::move(ancestry.tree);
+  }
+
   std::vector<std::string> reports;
-  SplitQuickReps(form, reportFolder, reports);
+  SplitQuickReps(form, reportFolder, reports, merged ? &*merged : nullptr);
   if (reports.empty()) return;
 
   // Registrations live as long as this call.

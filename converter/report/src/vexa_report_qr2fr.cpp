@@ -2,6 +2,7 @@
 // and the control table.
 #include "vexa/report/vexa_report_qr2fr.h"
 
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 
@@ -9,7 +10,9 @@
 #include "vexa/engine/text_utils.h"
 #include "vexa/report/barqr5.h"
 #include "vexa/report/codebarre.h"
+#include "vexa/report/fr_barcode_types.h"
 #include "vexa/report/qrcb.h"
+#include "vexa/reports/fr3_format.h"
 #include "vexa/reports/rich_text.h"
 #include "vexa/rtl/text.h"
 
@@ -32,7 +35,7 @@ constexpr BandRule kBandRules[] = {
     {TQRBandType::rbSummary,      FrxBandKind::ReportSummary},
     {TQRBandType::rbGroupHeader,  FrxBandKind::GroupHeader},
     {TQRBandType::rbGroupFooter,  FrxBandKind::GroupFooter},
-    {TQRBandType::rbSubDetail,    std::nullopt},
+    {TQRBandType::rbSubDetail,    FrxBandKind::DetailData},  // by its level, below
     {TQRBandType::rbColumnHeader, FrxBandKind::ColumnHeader},
     {TQRBandType::rbOverlay,      std::nullopt},
     {TQRBandType::rbWild,         std::nullopt},
@@ -43,6 +46,25 @@ constexpr BandRule kBandRules[] = {
 template <class T>
 bool Is(const TQRPrintable& control) {
   return dynamic_cast<const T*>(&control) != nullptr;
+}
+
+// Tenths of a millimetre as pixels at 96 per inch, FastReport's unit.
+double Pixels(double tenthsOfMm) { return tenthsOfMm * 96.0 / 254.0; }
+
+// The FastReport data set made for a data-set name of the report.
+std::string FrDataSetName(std::string_view name) { return "frxdb" + engine::Replace_All(name, ".", "_"); }
+
+// How deep a sub-detail band sits under the report: 1 under the report, one
+// more under each sub-detail band that is its master.
+int SubDetailLevel(const TQRCustomBand& band) {
+  int level = 1;
+  const auto* sub = dynamic_cast<const TQRSubDetail*>(&band);
+  // A chain of masters ends at the report; a loop in it ends the count.
+  for (int guard = 0; sub && guard < 8; ++guard) {
+    sub = dynamic_cast<const TQRSubDetail*>(sub->Master.target);
+    if (sub) ++level;
+  }
+  return level;
 }
 
 FrxFont ToFrxFont(const TFont& font) {
@@ -67,7 +89,82 @@ void TVexa_Report_QR2FR::Convert() {
   if (!Original) throw std::runtime_error("Original Report not assigned");
   if (!Destination) throw std::runtime_error("Destination Report not assigned");
   Destination->Clear();
+  Survey();
   ConvertPage();
+}
+
+void TVexa_Report_QR2FR::Survey() {
+  zoom_ = Original->Zoom > 0 ? Original->Zoom : 100;
+  hasMasterBand_ = false;
+  dataSetNames_.clear();
+  expressions_ = {};
+  expressions_.dataSetOf = [this](std::string_view name) { return ExpressionDataSet(name); };
+  expressions_.reportTitle = Original->ReportTitle;
+  const auto addDataSet = [&](const std::string& name) {
+    if (!name.empty()) dataSetNames_.push_back(name);
+  };
+  addDataSet(Original->DataSet.name);
+  std::string firstSubDetail;
+  for (const TQRCustomBand* band : Original->BandList()) {
+    if (band->BandType == TQRBandType::rbDetail && !hasMasterBand_) {
+      hasMasterBand_ = true;
+      expressions_.detailBand = band->Name;
+    }
+    if (band->BandType == TQRBandType::rbSubDetail && firstSubDetail.empty() && SubDetailLevel(*band) == 1)
+      firstSubDetail = band->Name;
+    if (const auto* sub = dynamic_cast<const TQRSubDetail*>(band)) addDataSet(sub->DataSet.name);
+    for (const TQRPrintable* control : band->Controls()) {
+      if (const auto* text = dynamic_cast<const TQRDBText*>(control)) addDataSet(text->DataSet.name);
+      if (const auto* rich = dynamic_cast<const TQRDBRichText*>(control)) addDataSet(rich->DataSet.name);
+    }
+  }
+  // Without a detail band the first sub-detail band is the master data band.
+  if (!hasMasterBand_) expressions_.detailBand = firstSubDetail;
+}
+
+std::string TVexa_Report_QR2FR::ExpressionDataSet(std::string_view name) const {
+  // "Table1" names the data set DataModule1.Table1 when the report has it.
+  for (const std::string& known : dataSetNames_) {
+    const std::size_t dot = known.rfind('.');
+    if (rtl::EqualsIgnoreCase(known, name) ||
+        (dot != std::string::npos && rtl::EqualsIgnoreCase(std::string_view(known).substr(dot + 1), name)))
+      return FrDataSetName(known);
+  }
+  return FrDataSetName(name);
+}
+
+void TVexa_Report_QR2FR::Note(std::string_view what, std::string_view name, std::string_view detail) {
+  services_.log.Logga(
+      "", "", "Report - QR To FR - " + std::string(what) + " : " + std::string(name) + " : " + std::string(detail), 0);
+}
+
+void TVexa_Report_QR2FR::CheckText(const FrxView& view, const std::string& text) {
+  if (const int dropped = Fr3DroppedCharacters(text))
+    Note("CHARACTERS LEFT OUT", view.Name(),
+         std::to_string(dropped) + (dropped == 1 ? " character" : " characters") + " that XML cannot hold");
+}
+
+double TVexa_Report_QR2FR::Unzoomed(int pixels) const { return zoom_ == 100 ? pixels : pixels * 100.0 / zoom_; }
+
+TVexa_Report_QR2FR::Box TVexa_Report_QR2FR::BoundsOf(const TQRPrintable& control) const {
+  // The size in tenths of a millimetre holds no zoom: height, left, top, width.
+  const std::vector<double>& size = control.Size.Values;
+  if (zoom_ != 100 && size.size() >= 4) return {Pixels(size[1]), Pixels(size[2]), Pixels(size[3]), Pixels(size[0])};
+  return {Unzoomed(control.Left), Unzoomed(control.Top), Unzoomed(control.Width), Unzoomed(control.Height)};
+}
+
+std::optional<FrxBandKind> TVexa_Report_QR2FR::KindOf(const TQRCustomBand& band) const {
+  std::optional<FrxBandKind> kind;
+  for (const BandRule& rule : kBandRules)
+    if (rule.type == band.BandType) kind = rule.kind;
+  if (kind != FrxBandKind::DetailData) return kind;
+  // Sub-detail bands: detail data under the report's master band, one level
+  // deeper under another sub-detail band; master data when the report has no
+  // detail band.
+  static constexpr FrxBandKind kLevels[] = {FrxBandKind::MasterData, FrxBandKind::DetailData,
+                                            FrxBandKind::SubdetailData};
+  const int level = SubDetailLevel(band) - (hasMasterBand_ ? 0 : 1);
+  return kLevels[std::min(level, 2)];
 }
 
 void TVexa_Report_QR2FR::ConvertPage() {
@@ -93,19 +190,25 @@ void TVexa_Report_QR2FR::ConvertPage() {
 }
 
 void TVexa_Report_QR2FR::ConvertBand(const TQRCustomBand& band) {
-  std::optional<FrxBandKind> kind;
-  for (const BandRule& rule : kBandRules)
-    if (rule.type == band.BandType) kind = rule.kind;
+  const std::optional<FrxBandKind> kind = KindOf(band);
   if (!kind) return;
   FrxBand& fr = Destination->AddBand(*page_, *kind);
-  if (*kind == FrxBandKind::MasterData) fr.DataSet = DataSetOf(Original->Name, "TQuickRep");
+  if (band.BandType == TQRBandType::rbSubDetail)
+    fr.DataSet = DataSetOf(band.Name, band.ClassName());
+  else if (*kind == FrxBandKind::MasterData)
+    fr.DataSet = DataSetOf(Original->Name, "TQuickRep");
   if (*kind == FrxBandKind::Child && band.ParentBand.target) {
     // A parent converted later, or skipped, is not there yet: the child stays unlinked.
     if (auto* parent = dynamic_cast<FrxBand*>(page_->FindObject(band.ParentBand.target->Name))) parent->Child = &fr;
   }
   if (!band.Name.empty()) Destination->SetName(fr, band.Name);
-  fr.Top = band.Top;
-  fr.Height = band.Height;
+  fr.Top = Unzoomed(band.Top);
+  // A band's size in tenths of a millimetre: height, width.
+  fr.Height = zoom_ != 100 && !band.Size.Values.empty() ? Pixels(band.Size.Values[0]) : Unzoomed(band.Height);
+  // Fields written without a data set are those of the band's records.
+  expressions_.defaultDataSet = fr.DataSet                       ? fr.DataSet->UserName
+                                : Original->DataSet.name.empty() ? std::string()
+                                                                 : FrDataSetName(Original->DataSet.name);
   ConvertControls(band, fr);
 }
 
@@ -138,18 +241,18 @@ void TVexa_Report_QR2FR::Begin(FrxView& view, const TQRPrintable& control) {
   view.Visible = control.Enabled;
 }
 
-void TVexa_Report_QR2FR::End(FrxView& view, const TQRPrintable& control) {
-  view.Left = control.Left;
-  view.Top = control.Top;
-  view.Width = control.Width;
-  view.Height = control.Height;
+void TVexa_Report_QR2FR::End(FrxView& view, const TQRPrintable& control) const {
+  const Box box = BoundsOf(control);
+  view.Left = box.left;
+  view.Top = box.top;
+  view.Width = box.width;
+  view.Height = box.height;
 }
 
 void TVexa_Report_QR2FR::ConvertMemo(const TQRPrintable& control, FrxBand& band) {
   const auto& label = dynamic_cast<const TQRCustomLabel&>(control);
-  const std::string upper = rtl::UpperAscii(label.ClassName());
   auto& memo = Destination->AddView<FrxMemoView>(band);
-  if (upper == "TQRDBTEXT") {
+  if (rtl::UpperAscii(label.ClassName()) == "TQRDBTEXT") {
     if ((memo.DataSet = DataSetOf(label.Name, "TQRDBText")))
       memo.DataField = ReadProperty(label.Name, "TQRDBText", "DataField");
   }
@@ -158,12 +261,33 @@ void TVexa_Report_QR2FR::ConvertMemo(const TQRPrintable& control, FrxBand& band)
   memo.HAlign = label.Alignment == TAlignment::taRightJustify ? FrxHAlign::haRight
                 : label.Alignment == TAlignment::taCenter     ? FrxHAlign::haCenter
                                                               : FrxHAlign::haLeft;
-  if (upper == "TQRMEMO" || label.Caption.empty())
-    memo.Text = label.Lines.Text();
-  else
-    memo.Text = NormalizeLineBreaks(label.Caption);
-  memo.AssignFont(ToFrxFont(label.EffectiveFont()));
+  memo.Text = MemoText(label);
+  CheckText(memo, memo.Text);
+  // A label that is not transparent paints its background.
+  if (!label.Transparent && label.Color.value != clNone) memo.FillBackColor = label.Color.value;
+  FrxFont font = ToFrxFont(label.EffectiveFont());
+  // Zoomed, the font is stored at the zoom too; its size in points is not.
+  if (zoom_ != 100 && label.FontSize > 0) font.Height = -static_cast<int>(std::lround(label.FontSize * 96.0 / 72.0));
+  memo.AssignFont(font);
   End(memo, label);
+}
+
+std::string TVexa_Report_QR2FR::MemoText(const TQRCustomLabel& label) {
+  if (const auto* expr = dynamic_cast<const TQRExpr*>(&label)) {
+    if (std::optional<std::string> text = TranslateExpression(expr->Expression, expressions_)) return *text;
+    Note("EXPRESSION KEPT AS TEXT", label.Name, expr->Expression);
+    return expr->Expression;
+  }
+  if (const auto* sys = dynamic_cast<const TQRSysData*>(&label)) {
+    const std::optional<TQRSysDataType> data = sys->DataType();
+    if (data == TQRSysDataType::qrsPageCount) Destination->DoublePass = true;
+    if (std::optional<std::string> text = data ? SystemDataText(*data, expressions_) : std::nullopt)
+      return sys->Text + *text;
+    Note("SYSTEM DATA KEPT AS TEXT", label.Name, sys->Data.name);
+    return sys->Text + sys->Data.name;
+  }
+  if (rtl::UpperAscii(label.ClassName()) == "TQRMEMO" || label.Caption.empty()) return label.Lines.Text();
+  return NormalizeLineBreaks(label.Caption);
 }
 
 void TVexa_Report_QR2FR::ConvertRich(const TQRPrintable& control, FrxBand& band) {
@@ -182,10 +306,23 @@ void TVexa_Report_QR2FR::ConvertRich(const TQRPrintable& control, FrxBand& band)
 void TVexa_Report_QR2FR::ConvertShape(const TQRPrintable& control, FrxBand& band) {
   const auto& shape = dynamic_cast<const TQRShape&>(control);
   if (shape.Shape == TQRShapeType::qrsVertLine || shape.Shape == TQRShapeType::qrsHorLine) {
+    // QuickReport draws a line with its pen across the middle of the shape.
     auto& line = Destination->AddView<FrxLineView>(band);
     Begin(line, shape);
-    line.Color = shape.Brush.Color.value;
-    End(line, shape);
+    line.Color = line.FrameColor = shape.Pen.Color.value;
+    line.FrameWidth = shape.Pen.Width;
+    const Box box = BoundsOf(shape);
+    line.Left = box.left;
+    line.Top = box.top;
+    if (shape.Shape == TQRShapeType::qrsHorLine) {
+      line.Direction = FrxLineDirection::Horizontal;
+      line.Top += std::floor(box.height / 2);
+      line.Width = box.width;
+    } else {
+      line.Direction = FrxLineDirection::Vertical;
+      line.Left += std::floor(box.width / 2);
+      line.Height = box.height;
+    }
     return;
   }
   auto& view = Destination->AddView<FrxShapeView>(band);
@@ -218,6 +355,14 @@ void TVexa_Report_QR2FR::ConvertBarcode(const TQRPrintable& control, FrxBand& ba
   auto& view = Destination->AddView<FrxBarCodeView>(band);
   Begin(view, barcode);
   view.Text = barcode.Text();
+  const FrBarType type = FastReportBarType(barcode.BarCodeType(), view.Text);
+  view.BarType = type.name;
+  if (!type.exact) {
+    const std::string_view name =
+        barqr5::EnumNames(barcode.BarCodeType())[static_cast<std::size_t>(barcode.BarCodeType())];
+    Note("BARCODE KEPT AS CODE 39", barcode.Name, std::string(name) + " has no FastReport type");
+  }
+  CheckText(view, view.Text);
   End(view, barcode);
 }
 
@@ -226,6 +371,10 @@ void TVexa_Report_QR2FR::ConvertBarCod(const TQRPrintable& control, FrxBand& ban
   auto& view = Destination->AddView<FrxBarCodeView>(band);
   Begin(view, barcode);
   view.Text = barcode.BarCode();
+  view.BarType = FastReportBarType(barcode.BarCodeType()).name;
+  // UPC-A is EAN-13 without its leading 0.
+  if (barcode.BarCodeType() == codebarre::TBarCodeType::bcUPC_A) view.Text.erase(0, 1);
+  CheckText(view, view.Text);
   End(view, barcode);
 }
 
@@ -240,7 +389,7 @@ void TVexa_Report_QR2FR::ConvertShadowRect(const TQRPrintable& control, FrxBand&
 const FrxDBDataset* TVexa_Report_QR2FR::DataSetOf(std::string_view objectName, std::string_view className) {
   const std::string value = ReadProperty(objectName, className, "DataSet");
   if (value.empty()) return nullptr;
-  return &Destination->AddDataSet("frxdb" + engine::Replace_All(value, ".", "_"));
+  return &Destination->AddDataSet(FrDataSetName(value));
 }
 
 std::string TVexa_Report_QR2FR::ReadProperty(std::string_view objectName, std::string_view className,

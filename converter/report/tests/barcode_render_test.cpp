@@ -240,6 +240,32 @@ TEST(BarcodeRendering, EanUpcDigitsFromTheNumberSets) {
   }
 }
 
+// A control wider than tall: the module follows the height, so the bars keep
+// at least half of it and the digits are still read from them.
+TEST(BarcodeRendering, EanBarsKeepAVisibleHeight) {
+  struct Case {
+    int width, height;
+    int module;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {600, 60, 2},   // its width alone gives 5 modules: bars of 60 - 60 = 0
+      {1130, 48, 2},
+      {339, 20, 1},   // lower than 24: one module, bars of half the height
+      {339, 120, 3},  // tall enough: the module of the width
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    const Drawn d(TBarCodeType::EAN13, "2001234567893", c.width, c.height);
+    EXPECT_EQ(ReadEan(Runs(d.image(), c.module + 1), c.module), "2001234567893");
+    const int guardX = 11 * c.module;
+    const auto guard = DarkSpans(d.image(), guardX);
+    ASSERT_FALSE(guard.empty());
+    EXPECT_GE(guard[0].second, c.height / 2);
+  }
+}
+
 TEST(BarcodeRendering, ZbarDecodesWhatWasDrawn) {
   VEXA_REQUIRE_ZBARIMG(zbarimg);
   struct Case {
@@ -257,6 +283,7 @@ TEST(BarcodeRendering, ZbarDecodesWhatWasDrawn) {
       {TBarCodeType::Code128,         "ab12345",        400, 80, "ab12345"},
       {TBarCodeType::Code128,         "Vexa 6.5",       400, 80, "Vexa 6.5"},
       {TBarCodeType::EAN13,           "2001234567893",  339, 120, "2001234567893"},
+      {TBarCodeType::EAN13,           "2001234567893",  600, 60,  "2001234567893"},   // wider than tall
       {TBarCodeType::EAN,             "400638133393",   339, 120, "4006381333931"},
       {TBarCodeType::EAN8,            "9638507",        243, 120, "96385074"},
   };

@@ -3,41 +3,13 @@
 // child-band links and control rules case by case.
 #include <pugixml.hpp>
 
-#include "report_test_support.h"
+#include "qr2fr_test_support.h"
 #include "vexa/report/qr_to_fr.h"
-#include "vexa/report/vexa_report_qr2fr.h"
 
 namespace vexa::report {
 namespace {
 
 using namespace testsupport;
-
-streaming::ClassRegistry QuickReportRegistry() {
-  streaming::ClassRegistry registry;
-  for (const streaming::ClassInfo* cls : reports::QuickReportClasses()) registry.Register(*cls);
-  return registry;
-}
-
-// Reads `text` (saved as a .qr file, where data bindings are looked up) and
-// converts it.
-struct Converted {
-  Converted(const std::string& text, bool marginA4 = false) : services(marginA4), destination(SteppingClock()) {
-    WriteFile(dir / "Report.qr", text);
-    root = streaming::ReadComponentFromText(text, QuickReportRegistry());
-    TVexa_Report_QR2FR converter(services.services);
-    converter.FileTestoOrigine = dir / "Report.qr";
-    converter.Original = &dynamic_cast<const reports::TQuickRep&>(*root);
-    converter.Destination = &destination;
-    converter.Convert();
-  }
-  const reports::FrxReportPage& page() const { return *destination.Pages().at(0); }
-  const reports::FrxBand& band(std::size_t i) const { return *page().Bands.at(i); }
-
-  TempDir dir;
-  ReportServices services;
-  std::unique_ptr<streaming::Component> root;
-  reports::FrxReport destination;
-};
 
 TEST(QuickReportToFastReport, GoldenReportWithEveryBandAndControlKind) {
   TempDir dir;
@@ -56,11 +28,12 @@ TEST(QuickReportToFastReport, GoldenReportWithEveryBandAndControlKind) {
   EXPECT_EQ(ReadFile(folder + "_VEXA_QR2FR_Source/Invoice.qr"), ReadFile(form));
 
   const std::string text = ReadFile(fr3);
+  ExpectWellFormedFr3(text);
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_buffer(text.data(), text.size()));
   int bands = 0;
   for ([[maybe_unused]] pugi::xml_node band : doc.child("TfrxReport").child("TfrxReportPage").children()) ++bands;
-  EXPECT_EQ(bands, 6);  // the sub-detail band is left out
+  EXPECT_EQ(bands, 7);  // the sub-detail band is a detail data band
 }
 
 TEST(QuickReportToFastReport, GoldenReportWithCheckBoxesAndBarcodes) {
@@ -77,6 +50,7 @@ TEST(QuickReportToFastReport, GoldenReportWithCheckBoxesAndBarcodes) {
   ExpectGolden(ReadFile(fr3), "Labels_dfm_frmlabels_QR.fr3");
 
   const std::string text = ReadFile(fr3);
+  ExpectWellFormedFr3(text);
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_buffer(text.data(), text.size()));
   const pugi::xml_node band = doc.child("TfrxReport").child("TfrxReportPage").child("TfrxMasterData");
@@ -184,10 +158,11 @@ TEST(QuickReportToFastReport, ChildBandsLinkOnlyToParentsConvertedBefore) {
       "  object Sub: TQRSubDetail\n  end\n"
       "  object SubChild: TQRChildBand\n    ParentBand = Sub\n  end\n"
       "end\n");
-  ASSERT_EQ(r.page().Bands.size(), 6u);
+  ASSERT_EQ(r.page().Bands.size(), 7u);
   EXPECT_EQ(r.band(1).Name(), "Title");
   EXPECT_EQ(r.band(1).Child, &r.band(2));
   EXPECT_EQ(r.band(3).Child, &r.band(4));  // linked, though a page footer does not save it
+  EXPECT_EQ(r.band(5).Child, &r.band(6));  // a sub-detail band is there to link to
   const std::string text = r.destination.SaveToText();
   EXPECT_NE(text.find("<TfrxReportTitle Name=\"Title\""), std::string::npos);
   EXPECT_NE(text.find("Width=\"0\" Child=\"Late\"/>"), std::string::npos);
@@ -208,7 +183,7 @@ TEST(QuickReportToFastReport, ControlRules) {
       "    object Angled: TQRAngledLabel\n    end\n"
       "    object Rule: TQRHRule\n    end\n"
       "    object HLine: TQRShape\n      Left = 1\n      Top = 2\n      Width = 300\n      Height = 9\n"
-      "      Shape = qrsHorLine\n      Brush.Color = clRed\n    end\n"
+      "      Shape = qrsHorLine\n      Brush.Color = clWhite\n      Pen.Color = clRed\n      Pen.Width = 3\n    end\n"
       "    object Other: TQRShape\n      Shape = qrsTopAndBottom\n    end\n"
       "  end\n"
       "end\n");
@@ -225,8 +200,10 @@ TEST(QuickReportToFastReport, ControlRules) {
   EXPECT_FALSE(off.ParentFont);
   const auto& line = dynamic_cast<const reports::FrxLineView&>(*views[4]);
   EXPECT_EQ(line.Name(), "HLine");
-  EXPECT_EQ(line.Color, 0x0000FF);
-  EXPECT_EQ(line.Height, 9);  // the shape's full height
+  EXPECT_EQ(line.Color, 0x0000FF);  // the pen's, not the brush's
+  EXPECT_EQ(line.FrameWidth, 3);
+  EXPECT_EQ(line.Top, 6);  // across the middle of the shape
+  EXPECT_EQ(line.Height, 0);
   EXPECT_EQ(line.Width, 300);
   const auto& other = dynamic_cast<const reports::FrxShapeView&>(*views[5]);
   EXPECT_EQ(other.Shape, reports::FrxShapeKind::skRectangle);

@@ -20,8 +20,8 @@ TEST(ReportDriver, FormNameFromTheFirstLine) {
       {"\xEF\xBB\xBFobject Form1: TForm1",    "form1"},      // byte-order mark skipped
       {"  object Form2: TForm2",              "form2"},
       {"object Fo/rm..3: TForm3",             "form3"},      // only letters, digits and "_" go into file names
-      {"inherited Form2: TForm2",             std::nullopt},
-      {"INHERITED Form2: TForm2",             std::nullopt},
+      {"inherited Form2: TForm2",             "form2"},      // converted with its ancestor
+      {"INHERITED Form2: TForm2",             "form2"},
       {"DataModule x",                        std::nullopt},
       {"Some Text: here",                     "sometexthere"},
       {"",                                    ""},

@@ -1,8 +1,12 @@
-// The built program, headless, runs the example batch file that converts the
-// QuickReport example: the form and unit are copied unchanged, the report
-// becomes a .fr3 file (the golden, dates aside) and its .qr source text.
+// The built program, headless, runs batch files in report mode: the example's
+// QuickReport form becomes a .fr3 file (the golden, dates aside) and its .qr
+// source text; a project of report forms as QuickReport writes them (a form
+// that is a report, zoomed; an inherited report and its ancestor; one whose
+// ancestor is missing; barcodes) has a .fr3 for every report, with its
+// bands, expressions, system data, lines and text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <pugixml.hpp>
 #include <regex>
@@ -63,6 +67,7 @@ TEST(ReportEndToEnd, TheExampleBatchConvertsTheQuickReportForm) {
   EXPECT_EQ(ReadFile(reports + "_VEXA_QR2FR_Source/SalesReport.qr"), form);
 
   const std::string fr3 = ReadFile(reports + fr3Name);
+  ExpectWellFormedFr3(fr3);
   pugi::xml_document doc;
   const pugi::xml_parse_result parsed = doc.load_buffer(fr3.data(), fr3.size());
   ASSERT_TRUE(parsed) << parsed.description();
@@ -75,6 +80,94 @@ TEST(ReportEndToEnd, TheExampleBatchConvertsTheQuickReportForm) {
   ExpectGolden(WithoutDates(fr3), fr3Name);
 
   EXPECT_EQ(ReadFile(examples + "reports/SalesReport.dfm"), form);
+}
+
+// The attributes of every object of an .fr3 of that class.
+std::vector<pugi::xml_node> Objects(const pugi::xml_document& doc, const char* className) {
+  std::vector<pugi::xml_node> out;
+  for (const pugi::xpath_node& n : doc.select_nodes(("//" + std::string(className)).c_str())) out.push_back(n.node());
+  return out;
+}
+
+TEST(ReportEndToEnd, ReportFormsInheritedReportsAndTheirContents) {
+  TempDir dir;
+  const std::string source = FixturePath("qr_project");
+  const std::string out = dir / "out/";
+  WriteFile(dir / "batch.ini",
+            "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nReport_QR_to_FR=TRUE\r\n\r\n[Vexa_Path]\r\n"
+            "Source_Path_001=" +
+                source + "\r\nDestination_Path_001=" + out + "\r\n");
+  const int code = vexa::testing::RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {"/CONFIG:" + (dir / "batch.ini")},
+                                              dir.path(), dir.path(), dir / "output.txt", {.tempFolderInHome = false});
+  const std::string output = ReadFile(dir / "output.txt");
+  // The inherited form without its ancestor is a warning, named with the reason.
+  EXPECT_EQ(code, 1) << output;
+  const std::string why =
+      "an inherited form whose ancestor, the form of TqrpArchiveBase, is not in the project folder " + source + "/";
+  EXPECT_NE(
+      output.find("[Vexa] [QR_TO_FR] Report not converted\r\nFile : " + out + "Orphan.dfm\r\nDescription : " + why),
+      std::string::npos)
+      << output;
+  const std::string log = ReadFile(out + "VEXA_log.txt");
+  EXPECT_NE(log.find("     Report - QR To FR - NOT CONVERTED : " + out + "Orphan.dfm : " + why + "\r\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(
+      log.find("     Report - QR To FR - CHARACTERS LEFT OUT : lblPrinter : 2 characters that XML cannot hold\r\n"),
+      std::string::npos);
+  EXPECT_NE(log.find("     Report - QR To FR - BARCODE KEPT AS CODE 39 : bcFim : FIMA has no FastReport type\r\n"),
+            std::string::npos);
+  EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+
+  // Every form that is or holds a report has its .fr3, with every band.
+  struct Report {
+    const char* file;
+    std::size_t bands;
+  };
+  const Report expected[] = {{"BaseRep_dfm_qrpbase_QR.fr3", 2},
+                             {"CustList_dfm_qrpcustomers_QR.fr3", 5},
+                             {"Invoice_dfm_qrpinvoice_QR.fr3", 6},
+                             {"Labels_dfm_frmlabels_QR.fr3", 1}};
+  std::vector<std::string> written;
+  for (const auto& entry : std::filesystem::directory_iterator(out + "Vexa_Report_QR_To_FR"))
+    if (entry.path().extension() == ".fr3") written.push_back(entry.path().filename());
+  std::sort(written.begin(), written.end());
+  ASSERT_EQ(written.size(), std::size(expected));
+  for (const Report& r : expected) {
+    SCOPED_TRACE(r.file);
+    const std::string fr3 = ReadFile(out + "Vexa_Report_QR_To_FR/" + r.file);
+    ExpectWellFormedFr3(fr3, r.file);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_buffer(fr3.data(), fr3.size()));
+    const pugi::xml_node page = doc.child("TfrxReport").child("TfrxReportPage");
+    EXPECT_EQ(static_cast<std::size_t>(std::distance(page.children().begin(), page.children().end())), r.bands);
+    // Expressions and system data are never empty.
+    for (const pugi::xml_node memo : Objects(doc, "TfrxMemoView")) {
+      const std::string name = memo.attribute("Name").value();
+      if (name.starts_with("expr") || name.starts_with("sys")) {
+        EXPECT_STRNE(memo.attribute("Text").value(), "") << name;
+      }
+    }
+    // Lines are drawn with their pen, never white.
+    for (const pugi::xml_node line : Objects(doc, "TfrxLineView")) {
+      EXPECT_STRNE(line.attribute("Color").value(), "16777215") << line.attribute("Name").value();
+      EXPECT_STRNE(line.attribute("Frame.Color").value(), "16777215") << line.attribute("Name").value();
+    }
+    // Views fit the printable width of the page.
+    const double printable = (page.attribute("PaperWidth").as_double() - page.attribute("LeftMargin").as_double() -
+                              page.attribute("RightMargin").as_double()) *
+                             96 / 25.4;
+    for (const pugi::xml_node band : page.children())
+      for (const pugi::xml_node view : band.children())
+        EXPECT_LE(view.attribute("Left").as_double() + view.attribute("Width").as_double(), printable + 0.001)
+            << view.attribute("Name").value();
+  }
+  ExpectGolden(WithoutDates(ReadFile(out + "Vexa_Report_QR_To_FR/CustList_dfm_qrpcustomers_QR.fr3")),
+               "CustList_dfm_qrpcustomers_QR.fr3");
+  ExpectGolden(WithoutDates(ReadFile(out + "Vexa_Report_QR_To_FR/Invoice_dfm_qrpinvoice_QR.fr3")),
+               "Invoice_dfm_qrpinvoice_QR.fr3");
+  // The project's files are left as they were.
+  EXPECT_EQ(ReadFile(out + "CustList.dfm"), ReadFile(source + "/CustList.dfm"));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <pugixml.hpp>
+#include <regex>
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,24 @@ inline std::string FixturePath(std::string_view name) {
 // and checked by hand before it is kept).
 inline void ExpectGolden(const std::string& actual, std::string_view goldenName) {
   vexa::testing::ExpectGolden(actual, FixturePath(goldenName));
+}
+
+// An .fr3 text is well-formed XML 1.0: it parses, and it holds no character
+// XML forbids, neither as itself nor as a character reference (a lenient
+// parser lets both pass).
+inline void ExpectWellFormedFr3(const std::string& fr3, std::string_view what = "") {
+  pugi::xml_document doc;
+  const pugi::xml_parse_result parsed = doc.load_buffer(fr3.data(), fr3.size());
+  EXPECT_TRUE(parsed) << what << ": " << parsed.description() << " at " << parsed.offset;
+  for (std::size_t i = 0; i < fr3.size(); ++i) {
+    const auto c = static_cast<unsigned char>(fr3[i]);
+    EXPECT_TRUE(c >= 0x20 || c == '\t' || c == '\r' || c == '\n') << what << ": byte " << int(c) << " at " << i;
+  }
+  static const std::regex kReference("&#([0-9]+);");
+  for (auto it = std::sregex_iterator(fr3.begin(), fr3.end(), kReference); it != std::sregex_iterator(); ++it) {
+    const long code = std::stol((*it)[1]);
+    EXPECT_TRUE(code >= 0x20 || code == 9 || code == 10 || code == 13) << what << ": reference " << it->str();
+  }
 }
 
 // Engine services with the option "Modify PaperSize to A4".

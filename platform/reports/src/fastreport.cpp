@@ -18,7 +18,8 @@ struct BandClass {
 };
 constexpr BandClass kBandClasses[] = {
     {FrxBandKind::ReportTitle, "TfrxReportTitle"},     {FrxBandKind::PageHeader, "TfrxPageHeader"},
-    {FrxBandKind::MasterData, "TfrxMasterData"},       {FrxBandKind::PageFooter, "TfrxPageFooter"},
+    {FrxBandKind::MasterData, "TfrxMasterData"},       {FrxBandKind::DetailData, "TfrxDetailData"},
+    {FrxBandKind::SubdetailData, "TfrxSubdetailData"}, {FrxBandKind::PageFooter, "TfrxPageFooter"},
     {FrxBandKind::ReportSummary, "TfrxReportSummary"}, {FrxBandKind::GroupHeader, "TfrxGroupHeader"},
     {FrxBandKind::GroupFooter, "TfrxGroupFooter"},     {FrxBandKind::ColumnHeader, "TfrxColumnHeader"},
     {FrxBandKind::Child, "TfrxChild"},
@@ -57,6 +58,10 @@ std::string_view FrxBand::ClassName() const {
   for (const BandClass& b : kBandClasses)
     if (b.kind == Kind) return b.className;
   return "TfrxBand";
+}
+
+bool FrxBand::IsDataBand() const {
+  return Kind == FrxBandKind::MasterData || Kind == FrxBandKind::DetailData || Kind == FrxBandKind::SubdetailData;
 }
 
 std::vector<const FrxObject*> FrxBand::Objects() const {
@@ -114,6 +119,7 @@ FrxObject* FrxReportPage::FindObject(std::string_view name) {
 
 void FrxReport::Clear() {
   pages_.clear();
+  DoublePass = false;
   dataSets_.clear();
   createDate_ = clock_();
   lastChange_ = clock_();

@@ -6,19 +6,66 @@
 #include "vexa/reports/fr3_format.h"
 #include "vexa/reports/vcl_types.h"
 #include "vexa/rtl/textfile.h"
+#include "vexa/rtl/utf8.h"
 
 namespace vexa::reports {
 
-std::string Fr3Escape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text.compare(i, 6, "&quot;") == 0) {
-      out += "&#34;";
-      i += 5;
-      continue;
+namespace {
+
+// The characters XML 1.0 allows: tab, line feed, carriage return, and from
+// the blank up, without the surrogates, U+FFFE and U+FFFF.
+bool XmlCharacter(std::uint32_t cp) {
+  if (cp < 0x20) return cp == '\t' || cp == '\n' || cp == '\r';
+  return !(cp >= 0xD800 && cp <= 0xDFFF) && cp != 0xFFFE && cp != 0xFFFF && cp <= 0x10FFFF;
+}
+
+// Walks the text as UTF-8: `character` gets each character's bytes, or
+// nothing for one XML cannot hold. A byte that starts no UTF-8 sequence is
+// a Windows-1252 character, as 8-bit form text is.
+template <class Character>
+int ForEachXmlCharacter(std::string_view text, Character character) {
+  int dropped = 0;
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size();) {
+    std::uint32_t cp = 0;
+    std::size_t n = rtl::DecodeUtf8(text, i, cp);
+    // An encoded surrogate is one character, to be dropped.
+    const bool surrogate = n == 3 && cp >= 0xD800 && cp <= 0xDFFF;
+    if (n == 0 || (!rtl::IsValidUtf8Value(cp, n) && !surrogate)) {
+      n = 1;
+      cp = rtl::Windows1252CodePoint(static_cast<unsigned char>(text[i]));
+      bytes.clear();
+      rtl::AppendUtf8(bytes, cp);
+    } else {
+      bytes.assign(text.substr(i, n));
     }
-    switch (text[i]) {
+    i += n;
+    if (XmlCharacter(cp))
+      character(cp, bytes);
+    else
+      ++dropped;
+  }
+  return dropped;
+}
+
+}  // namespace
+
+int Fr3DroppedCharacters(std::string_view text) {
+  return ForEachXmlCharacter(text, [](std::uint32_t, const std::string&) {});
+}
+
+std::string Fr3Escape(std::string_view text) {
+  // "&quot;" is written as the quote it names.
+  std::string plain;
+  for (std::size_t at = 0; at < text.size();) {
+    const bool entity = text.compare(at, 6, "&quot;") == 0;
+    plain += entity ? '"' : text[at];
+    at += entity ? 6 : 1;
+  }
+  std::string out;
+  out.reserve(plain.size());
+  ForEachXmlCharacter(plain, [&](std::uint32_t c, const std::string& bytes) {
+    switch (c) {
       case '"':
         out += "&#34;";
         break;
@@ -38,9 +85,9 @@ std::string Fr3Escape(std::string_view text) {
         out += "&#10;";
         break;
       default:
-        out += text[i];
+        out += bytes;
     }
-  }
+  });
   return out;
 }
 
@@ -124,6 +171,7 @@ void FrxMemoView::WriteAttributes(Fr3Attributes& out) const {
   WriteBounds(out);
   if (AutoWidth) out.Bool("AutoWidth", true);
   WriteDataBinding(out, DataField, DataSet);
+  if (FillBackColor != kFrxNoColor) out.Int("Fill.BackColor", FillBackColor);
   if (!ParentFont) WriteFont(out, Font);
   WriteFrameTyp(out);
   if (HAlign == FrxHAlign::haRight) out.Ident("HAlign", "haRight");
@@ -145,7 +193,10 @@ void FrxRichView::WriteAttributes(Fr3Attributes& out) const {
 void FrxLineView::WriteAttributes(Fr3Attributes& out) const {
   WriteBounds(out);
   if (Color != kFrxNoColor) out.Int("Color", Color);
-  WriteFrameTyp(out);
+  if (FrameColor != 0) out.Int("Frame.Color", FrameColor);
+  // The frame's sides as a set: left 1, top 4.
+  out.Int("Frame.Typ", Direction == FrxLineDirection::Horizontal ? 4 : Direction == FrxLineDirection::Vertical ? 1 : 0);
+  if (FrameWidth != 1) out.Float("Frame.Width", FrameWidth);
 }
 
 void FrxShapeView::WriteAttributes(Fr3Attributes& out) const {
@@ -175,7 +226,7 @@ void FrxCheckBoxView::WriteAttributes(Fr3Attributes& out) const {
 
 void FrxBarCodeView::WriteAttributes(Fr3Attributes& out) const {
   WriteBounds(out);
-  out.Ident("BarType", "bcCode39");
+  out.Ident("BarType", BarType);
   WriteFrameTyp(out);
   out.Int("Rotation", 0);
   out.Bool("TestLine", false);
@@ -200,7 +251,7 @@ void FrxBand::WriteAttributes(Fr3Attributes& out) const {
   out.Float("Width", Width);
   // The page footer class has no Child property.
   if (Child && Kind != FrxBandKind::PageFooter) out.String("Child", Child->Name());
-  if (Kind == FrxBandKind::MasterData) {
+  if (IsDataBand()) {
     out.Int("ColumnWidth", 0);
     out.Int("ColumnGap", 0);
     if (DataSet) {
@@ -251,6 +302,7 @@ std::string FrxReport::SaveToText() const {
   Fr3Attributes root;
   root.Text("Version", "6.7");
   root.Bool("DotMatrixReport", false);
+  if (DoublePass) root.Bool("EngineOptions.DoublePass", true);
   root.Text("IniFile", "\\Software\\Fast Reports");
   root.Int("PreviewOptions.Buttons", 0x28FFF);
   root.Int("PreviewOptions.Zoom", 1);

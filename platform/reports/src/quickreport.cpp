@@ -21,8 +21,13 @@ constexpr std::array<std::string_view, 12> kBandTypeNames{
 constexpr std::array<std::string_view, 7> kShapeNames{"qrsRectangle",    "qrsCircle",       "qrsVertLine", "qrsHorLine",
                                                       "qrsTopAndBottom", "qrsRightAndLeft", "qrsRoundRect"};
 constexpr std::array<std::string_view, 2> kOrientationNames{"poPortrait", "poLandscape"};
+constexpr std::array<std::string_view, 9> kSysDataNames{"qrsTime",       "qrsDate",        "qrsDateTime",
+                                                        "qrsPageNumber", "qrsReportTitle", "qrsDetailCount",
+                                                        "qrsDetailNo",   "qrsPageCount",   "qrsColumnNo"};
 
 // clang-format off
+constexpr PropertyInfo kSizeProps[] = {Prop<&TQRSize::Values>("Values")};
+constexpr ClassInfo kSize{"TQRSize", nullptr, &MakeObject<TQRSize>, kSizeProps};
 constexpr PropertyInfo kVisualProps[] = {
     Prop<&TQRVisual::Left>("Left"),
     Prop<&TQRVisual::Top>("Top"),
@@ -32,6 +37,7 @@ constexpr PropertyInfo kVisualProps[] = {
     Nested<&TQRVisual::Font>("Font", kFontClass),
     Prop<&TQRVisual::ParentFont>("ParentFont", "True"),
     Prop<&TQRVisual::Color>("Color", "clWhite"),
+    Nested<&TQRVisual::Size>("Size", kSize),
 };
 constexpr ClassInfo kVisual{"TQRVisual", nullptr, nullptr, kVisualProps};
 
@@ -54,8 +60,15 @@ constexpr PropertyInfo kLabelProps[] = {
     Prop<&TQRCustomLabel::AutoSize>("AutoSize", "True"),
     Prop<&TQRCustomLabel::Caption>("Caption"),
     Nested<&TQRCustomLabel::Lines>("Lines", kStringsClass),
+    Prop<&TQRCustomLabel::Transparent>("Transparent", "False"),
+    Prop<&TQRCustomLabel::FontSize>("FontSize", "0"),
 };
 constexpr ClassInfo kCustomLabel{"TQRCustomLabel", &kPrintable, nullptr, kLabelProps};
+constexpr PropertyInfo kExprProps[] = {Prop<&TQRExpr::Expression>("Expression")};
+constexpr PropertyInfo kSysDataProps[] = {
+    Prop<&TQRSysData::Data>("Data", "qrsTime"),
+    Prop<&TQRSysData::Text>("Text"),
+};
 constexpr PropertyInfo kDBTextProps[] = {
     Prop<&TQRDBText::DataSet>("DataSet"),
     Prop<&TQRDBText::DataField>("DataField"),
@@ -68,9 +81,16 @@ constexpr PropertyInfo kDBRichTextProps[] = {
     Prop<&TQRDBRichText::DataField>("DataField"),
 };
 
+constexpr PropertyInfo kPenProps[] = {
+    Prop<&TPen::Color>("Color", "clBlack"),
+    Prop<&TPen::Style>("Style", "psSolid"),
+    Prop<&TPen::Width>("Width", "1"),
+};
+constexpr ClassInfo kPen{"TPen", nullptr, &MakeObject<TPen>, kPenProps};
 constexpr PropertyInfo kShapeProps[] = {
     Prop<&TQRShape::Shape>("Shape", "qrsRectangle"),
     Nested<&TQRShape::Brush>("Brush", kBrushClass),
+    Nested<&TQRShape::Pen>("Pen", kPen),
 };
 constexpr PropertyInfo kShadowRectProps[] = {Nested<&TQRShadowRect::Brush>("Brush", kBrushClass)};
 constexpr PropertyInfo kPictureProps[] = {Prop<&TQRImage::TPicture::Data>("Data")};
@@ -87,6 +107,11 @@ constexpr PropertyInfo kGroupProps[] = {Prop<&TQRCustomBand::BandType>("BandType
 // Sub-detail, loop and string-list bands print their own rows: none of them
 // is the report's master band.
 constexpr PropertyInfo kSubDetailProps[] = {Prop<&TQRCustomBand::BandType>("BandType", "rbSubDetail")};
+constexpr PropertyInfo kSubDetailDataProps[] = {
+    Prop<&TQRCustomBand::BandType>("BandType", "rbSubDetail"),
+    Prop<&TQRSubDetail::DataSet>("DataSet"),
+    Prop<&TQRSubDetail::Master>("Master"),
+};
 constexpr PropertyInfo kWildBandProps[] = {Prop<&TQRCustomBand::BandType>("BandType", "rbWild")};
 
 constexpr PropertyInfo kPageProps[] = {
@@ -98,16 +123,18 @@ constexpr PropertyInfo kReportProps[] = {
     Prop<&TQuickAbstractRep::Units>("Units", "MM"),
     Nested<&TQuickAbstractRep::Page>("Page", kPage),
     Prop<&TQuickAbstractRep::DataSet>("DataSet"),
+    Prop<&TQuickAbstractRep::ReportTitle>("ReportTitle"),
+    Prop<&TQuickAbstractRep::Zoom>("Zoom", "100"),
 };
 
 // The classes that can be read by name.
 constexpr ClassInfo kClasses[] = {
     {"TQRLabel",          &kCustomLabel,    &MakeObject<TQRCustomLabel>, {}},
     {"TQRDBText",         &kCustomLabel,    &MakeObject<TQRDBText>, kDBTextProps},
-    {"TQRExpr",           &kCustomLabel,    &MakeObject<TQRCustomLabel>, {}},
+    {"TQRExpr",           &kCustomLabel,    &MakeObject<TQRExpr>, kExprProps},
     {"TQRExprMemo",       &kCustomLabel,    &MakeObject<TQRCustomLabel>, {}},
     {"TQRMemo",           &kCustomLabel,    &MakeObject<TQRCustomLabel>, {}},
-    {"TQRSysData",        &kCustomLabel,    &MakeObject<TQRCustomLabel>, {}},
+    {"TQRSysData",        &kCustomLabel,    &MakeObject<TQRSysData>, kSysDataProps},
     {"TQRHTMLLabel",      &kCustomLabel,    &MakeObject<TQRCustomLabel>, {}},
     {"TQRPLabel",         &kCustomLabel,    &MakeObject<TQRCustomLabel>, {}},
     {"TQRPDBText",        &kCustomLabel,    &MakeObject<TQRDBText>, kDBTextProps},
@@ -135,7 +162,7 @@ constexpr ClassInfo kClasses[] = {
     {"TQRChildBand",      &kCustomBand,     &MakeObject<TQRCustomBand>, kChildBandProps},
     {"TQRPChildBand",     &kCustomBand,     &MakeObject<TQRCustomBand>, kChildBandProps},
     {"TQRGroup",          &kCustomBand,     &MakeObject<TQRCustomBand>, kGroupProps},
-    {"TQRSubDetail",      &kCustomBand,     &MakeObject<TQRCustomBand>, kSubDetailProps},
+    {"TQRSubDetail",      &kCustomBand,     &MakeObject<TQRSubDetail>, kSubDetailDataProps},
     {"TQRLoopBand",       &kCustomBand,     &MakeObject<TQRCustomBand>, kSubDetailProps},
     {"TQRStringsBand",    &kCustomBand,     &MakeObject<TQRCustomBand>, kSubDetailProps},
     {"TQRWildBand",       &kCustomBand,     &MakeObject<TQRCustomBand>, kWildBandProps},
@@ -160,6 +187,22 @@ std::span<const std::string_view> EnumNames(TQRUnit) { return kUnitNames; }
 std::span<const std::string_view> EnumNames(TQRBandType) { return kBandTypeNames; }
 std::span<const std::string_view> EnumNames(TQRShapeType) { return kShapeNames; }
 std::span<const std::string_view> EnumNames(TPrinterOrientation) { return kOrientationNames; }
+std::span<const std::string_view> EnumNames(TQRSysDataType) { return kSysDataNames; }
+
+bool FromValue(const streaming::Value& value, TEnumName& out, streaming::LoadContext&, std::string& error) {
+  if (value.kind != streaming::ValueKind::Identifier) {
+    error = "'" + value.text + "' is not a name";
+    return false;
+  }
+  out.name = value.text;
+  return true;
+}
+
+std::optional<TQRSysDataType> TQRSysData::DataType() const {
+  const int index = streaming::FindName(kSysDataNames, Data.name);
+  if (index < 0) return std::nullopt;
+  return static_cast<TQRSysDataType>(index);
+}
 
 void TQRPrintable::WriteProperties(StoredWriter& out) const {
   out.Int("Left", Left);
@@ -202,6 +245,11 @@ std::vector<const TQRCustomBand*> TQuickAbstractRep::BandList() const {
 }
 
 std::span<const ClassInfo* const> QuickReportClasses() { return kCatalogue; }
+
+bool IsQuickReportBandClass(std::string_view name) {
+  const ClassInfo* cls = FindQuickReportClass(name);
+  return cls && cls->InheritsFrom(kCustomBand);
+}
 
 const ClassInfo* FindQuickReportClass(std::string_view name) {
   for (const ClassInfo& c : kClasses)

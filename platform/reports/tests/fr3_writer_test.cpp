@@ -24,9 +24,18 @@ TEST(Fr3Format, Escaping) {
       {"&quot;x&quot;",      "&#34;x&#34;"},       // the entity itself becomes a quote
       {"&quo",               "&#38;quo"},
       {"caf\xC3\xA9\ttab",   "caf\xC3\xA9\ttab"},  // UTF-8 and tabs pass unchanged
+      // Characters XML 1.0 cannot hold are left out, so the file stays well-formed.
+      {std::string_view("a\x1B" "b\0c\x7F", 6), "abc\x7F"},
+      {"\xED\xA0\x80x",       "x"},                   // an encoded surrogate
+      {"\xEF\xBF\xBFy",       "y"},                   // U+FFFF
+      // A byte that is no UTF-8 is its Windows-1252 character.
+      {"\x80 5",              "\xE2\x82\xAC 5"},
   };
   // clang-format on
   for (const Case& c : cases) EXPECT_EQ(Fr3Escape(c.in), c.out) << c.in;
+  EXPECT_EQ(Fr3DroppedCharacters(std::string_view("a\033b\0c", 5)), 2);
+  EXPECT_EQ(Fr3DroppedCharacters("\xED\xA0\x80\xEF\xBF\xBE"), 2);
+  EXPECT_EQ(Fr3DroppedCharacters("caf\xC3\xA9 \x80\r\n\t"), 0);
 }
 
 TEST(Fr3Format, NumbersInShortestGeneralForm) {

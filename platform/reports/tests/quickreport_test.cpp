@@ -85,7 +85,8 @@ TEST(QuickReport, ReadsAReportWithItsBandsControlsAndDefaults) {
   EXPECT_TRUE(label->Enabled);
   EXPECT_TRUE(label->AutoSize);
   EXPECT_EQ(label->Alignment, TAlignment::taLeftJustify);
-  EXPECT_EQ(label->extraProperties.size(), 1u);  // Size.Values is kept as read
+  EXPECT_EQ(label->Size.Values, (std::vector<double>{1.0, 2.0}));
+  EXPECT_TRUE(label->extraProperties.empty());
   // The angled label is no label class: the conversion leaves it out.
   EXPECT_EQ(dynamic_cast<const TQRCustomLabel*>(controls[1]), nullptr);
   const auto* shape = dynamic_cast<const TQRShape*>(controls[2]);

@@ -40,7 +40,7 @@ std::string StringValueToUtf8(const Value& value) {
         continue;
       }
     }
-    AppendUtf8(out, c);
+    AppendUtf8(out, rtl::Windows1252CodePoint(c));
     ++i;
   }
   return out;

@@ -159,6 +159,32 @@ TEST(ObjectModel, ReadsEveryKindOfPropertyAndTheChildren) {
   EXPECT_EQ(button.buddy.name, "Missing.Thing");
 }
 
+// Form text is 8-bit text in the system code page: quoted bytes and 8-bit
+// #n codes are Windows-1252 characters; codes above 255 are characters.
+TEST(ObjectModel, StringsReadAsWindows1252) {
+  struct Case {
+    const char* value;
+    const char* utf8;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"'caf'#233",            "caf\xC3\xA9"},
+      {"'5 '#128",             "5 \xE2\x82\xAC"},          // the euro sign, not U+0080
+      {"'5 \x80'",              "5 \xE2\x82\xAC"},          // the same byte between quotes
+      {"'a'#150'b'",           "a\xE2\x80\x93" "b"},        // en dash
+      {"#129",                 "\xC2\x81"},                  // undefined in the code page: kept
+      {"#8364#233",            "\xE2\x82\xAC\xC3\xA9"},     // wide: characters
+      {"'\x80'#8364",           "\xE2\x82\xAC\xE2\x82\xAC"}, // a stray byte in a wide string
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    auto root =
+        ReadComponentFromText(std::string("object P: TControl\n  Font.Name = ") + c.value + "\nend\n", Registry());
+    EXPECT_EQ(dynamic_cast<Control&>(*root).font.name, c.utf8);
+  }
+}
+
 TEST(ObjectModel, UnknownPropertiesAreKeptOrRejectedByTheRegistrysPolicy) {
   const char* text =
       "object A: TControl\n"

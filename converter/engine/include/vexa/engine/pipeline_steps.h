@@ -69,7 +69,9 @@ class PipelineSteps {
   virtual void FM_ConvertButtonImage(const std::string& form, const std::string& className, bool childImage);
 
   // Reports.
-  virtual void Report_QR_To_FR(const std::string& form, const std::string& reportFolder);
+  // `projectFolder` holds the ancestor forms of inherited forms.
+  virtual void Report_QR_To_FR(const std::string& form, const std::string& reportFolder,
+                               const std::string& projectFolder);
 
  protected:
   EngineServices& services_;

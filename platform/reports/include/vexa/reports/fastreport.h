@@ -86,6 +86,7 @@ class FrxMemoView : public FrxView {
   bool AutoWidth = false;
   std::string DataField;
   const FrxDBDataset* DataSet = nullptr;
+  std::int32_t FillBackColor = kFrxNoColor;
   FrxFont Font;
   bool ParentFont = true;
   FrxHAlign HAlign = FrxHAlign::haLeft;
@@ -102,11 +103,18 @@ class FrxRichView : public FrxView {
   std::string RichText;  // the rich text as its editor saves it (RTF)
 };
 
+// A line is drawn with its frame: colour, width, and the side that makes it
+// horizontal (top, a view of height 0) or vertical (left, a view of width 0).
+enum class FrxLineDirection { None, Horizontal, Vertical };
+
 class FrxLineView : public FrxView {
  public:
   std::string_view ClassName() const override { return "TfrxLineView"; }
   void WriteAttributes(Fr3Attributes& out) const override;
   std::int32_t Color = kFrxNoColor;
+  std::int32_t FrameColor = 0;  // black
+  double FrameWidth = 1;
+  FrxLineDirection Direction = FrxLineDirection::None;
 };
 
 enum class FrxShapeKind { skRectangle, skRoundRectangle, skEllipse };
@@ -137,6 +145,7 @@ class FrxBarCodeView : public FrxView {
  public:
   std::string_view ClassName() const override { return "TfrxBarCodeView"; }
   void WriteAttributes(Fr3Attributes& out) const override;
+  std::string BarType = "bcCode39";  // the symbology, by FastReport's name
   std::string Text;
 };
 
@@ -144,6 +153,8 @@ enum class FrxBandKind {
   ReportTitle,
   PageHeader,
   MasterData,
+  DetailData,
+  SubdetailData,
   PageFooter,
   ReportSummary,
   GroupHeader,
@@ -161,8 +172,10 @@ class FrxBand : public FrxObject {
 
   const FrxBandKind Kind;
   double Height = 0, Left = 0, Top = 0, Width = 0;
+  // Master, detail and sub-detail data bands print once per record.
+  bool IsDataBand() const;
   const FrxBand* Child = nullptr;         // not saved by page footers
-  const FrxDBDataset* DataSet = nullptr;  // master data only
+  const FrxDBDataset* DataSet = nullptr;  // data bands only
   std::vector<std::unique_ptr<FrxView>> Views;
 };
 
@@ -216,6 +229,8 @@ class FrxReport {
   void SetName(FrxObject& object, const std::string& name);
 
   const std::vector<std::unique_ptr<FrxReportPage>>& Pages() const { return pages_; }
+  // Two passes, so that the page count is known while pages print.
+  bool DoublePass = false;
   double CreateDate() const { return createDate_; }
   double LastChange() const { return lastChange_; }
 

@@ -9,8 +9,14 @@
 namespace vexa::reports {
 
 // Double quote, ampersand, less-than, greater-than, CR and LF as decimal
-// character references; "&quot;" as "&#34;"; every other byte unchanged.
+// character references; "&quot;" as "&#34;"; every other character
+// unchanged, except those XML 1.0 cannot hold (control characters other
+// than tab, CR and LF; surrogates; U+FFFE, U+FFFF), which are left out so
+// the file stays well-formed. A byte that is no UTF-8 is taken as its
+// Windows-1252 character.
 std::string Fr3Escape(std::string_view text);
+// How many characters of the text Fr3Escape leaves out.
+int Fr3DroppedCharacters(std::string_view text);
 // Shortest general form with up to 15 significant digits ("0", "37.5").
 std::string Fr3Float(double value);
 // One binary property as the class library streams it (name as a

@@ -9,6 +9,7 @@
 // listed in a table is kept as read.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,12 +48,32 @@ enum class TQRShapeType {
   qrsRoundRect
 };
 enum class TPrinterOrientation { poPortrait, poLandscape };
+// What a system-data control prints.
+enum class TQRSysDataType {
+  qrsTime,
+  qrsDate,
+  qrsDateTime,
+  qrsPageNumber,
+  qrsReportTitle,
+  qrsDetailCount,
+  qrsDetailNo,
+  qrsPageCount,
+  qrsColumnNo
+};
 std::span<const std::string_view> EnumNames(TQRUnit);
 std::span<const std::string_view> EnumNames(TQRBandType);
 std::span<const std::string_view> EnumNames(TQRShapeType);
 std::span<const std::string_view> EnumNames(TPrinterOrientation);
+std::span<const std::string_view> EnumNames(TQRSysDataType);
 // The pen styles of the VCL: the canvas's own, names and all.
 using TPenStyle = graphics::PenStyle;
+
+// The size of a band or control in tenths of a millimetre, which the zoom
+// does not change: a control's height, left, top and width, a band's height
+// and width.
+struct TQRSize : streaming::Persistent {
+  std::vector<double> Values;
+};
 
 // What reports, bands and controls share: bounds, the enabled state, the
 // font (taken from the parent while ParentFont is on) and the colour.
@@ -63,6 +84,7 @@ class TQRVisual : public streaming::Component {
   TFont Font;
   bool ParentFont = true;
   TColor Color;
+  TQRSize Size;
   // The font the object shows: its own, or its parent's while ParentFont is on.
   const TFont& EffectiveFont() const;
 };
@@ -108,6 +130,26 @@ class TQRCustomLabel : public TQRPrintable {
   bool AutoSize = true;
   std::string Caption;
   TStrings Lines;
+  bool Transparent = false;  // false: the label paints its background in Color
+  int FontSize = 0;          // the font's points at a zoom of 100; 0 when not stored
+};
+class TQRExpr : public TQRCustomLabel {
+ public:
+  std::string Expression;
+};
+// A value of an enumeration kept by its name, so that a value of a later
+// QuickReport than this stand-in knows still reads.
+struct TEnumName {
+  std::string name;
+};
+bool FromValue(const streaming::Value& value, TEnumName& out, streaming::LoadContext& context, std::string& error);
+
+class TQRSysData : public TQRCustomLabel {
+ public:
+  TEnumName Data;
+  std::string Text;  // printed before the data
+  // The data by its name; nullopt for a name this stand-in does not know.
+  std::optional<TQRSysDataType> DataType() const;
 };
 class TQRDBText : public TQRCustomLabel {
  public:
@@ -126,10 +168,16 @@ class TQRDBRichText : public TQRCustomRichText {
   std::string DataField;
 };
 
+struct TPen : streaming::Persistent {
+  TColor Color;  // black
+  TPenStyle Style = TPenStyle::psSolid;
+  int Width = 1;
+};
 class TQRShape : public TQRPrintable {
  public:
   TQRShapeType Shape = TQRShapeType::qrsRectangle;
   TBrush Brush;
+  TPen Pen;  // the outline, and the whole of a line shape
 };
 class TQRShadowRect : public TQRPrintable {
  public:
@@ -148,6 +196,13 @@ class TQRCustomBand : public TQRVisual {
   streaming::Ref<TQRCustomBand> ParentBand;  // child bands
   // The band's controls, in text order.
   std::vector<const TQRPrintable*> Controls() const;
+};
+// A band that prints once per record of its own data set, under its master
+// (the report or another sub-detail band).
+class TQRSubDetail : public TQRCustomBand {
+ public:
+  streaming::Ref<streaming::Component> DataSet;
+  streaming::Ref<streaming::Component> Master;
 };
 
 // The page: values kept in tenths of a millimetre whatever the report's unit,
@@ -168,6 +223,9 @@ class TQuickAbstractRep : public TQRVisual {
   TQRUnit Units = TQRUnit::MM;
   TQRPage Page;
   streaming::Ref<streaming::Component> DataSet;
+  std::string ReportTitle;
+  // The designer's zoom in percent: bounds and fonts are stored at that size.
+  int Zoom = 100;
   // The report's bands, in text order.
   std::vector<const TQRCustomBand*> BandList() const;
 };
@@ -176,5 +234,8 @@ class TQuickRep : public TQuickAbstractRep {};
 // Every QuickReport class of the stand-in, and one by name (ignoring case).
 std::span<const streaming::ClassInfo* const> QuickReportClasses();
 const streaming::ClassInfo* FindQuickReportClass(std::string_view name);
+// Whether the class of that name is one of the band classes, which only a
+// report holds.
+bool IsQuickReportBandClass(std::string_view name);
 
 }  // namespace vexa::reports

@@ -44,8 +44,9 @@ struct Collection {
 };
 
 bool EqualsNoCase(std::string_view a, std::string_view b);
-// The text of a string value as UTF-8: 8-bit strings hold Latin-1 codes
-// (#233 is U+00E9); in wide strings a stray byte is taken the same way.
+// The text of a string value as UTF-8: 8-bit strings hold bytes of the
+// system code page, Windows-1252, as form text is read everywhere (#233 is
+// U+00E9, #128 U+20AC); in wide strings a stray byte is taken the same way.
 std::string StringValueToUtf8(const Value& value);
 
 bool FromValue(const Value& value, bool& out, LoadContext& context, std::string& error);
