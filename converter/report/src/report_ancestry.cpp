@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <map>
-#include <regex>
 #include <set>
 
+#include "vexa/engine/form_family.h"
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
@@ -20,29 +20,6 @@ using streaming::ObjectNode;
 
 // Deepest chain of ancestors followed; a longer one is a loop.
 constexpr int kMaxAncestors = 16;
-
-bool IsIdentifier(std::string_view name) {
-  if (name.empty()) return false;
-  for (char c : name)
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
-  return true;
-}
-
-// The last part of "Unit.TClass" or "ns::TClass".
-std::string LastPart(const std::string& name) {
-  const std::size_t at = name.find_last_of(".:");
-  return at == std::string::npos ? name : name.substr(at + 1);
-}
-
-// The class of a form's root object from its first line ("object A: TA",
-// "inherited A: TA [0]").
-std::string RootClassOfText(std::string_view text) {
-  const std::string line = rtl::Trim(text.substr(0, text.find_first_of("\r\n")));
-  const std::size_t colon = line.find(':');
-  if (colon == std::string::npos) return {};
-  const std::string rest = rtl::Trim(std::string_view(line).substr(colon + 1));
-  return rest.substr(0, rest.find_first_of(" ["));
-}
 
 std::string Upper(std::string_view name) { return rtl::UpperAscii(name); }
 
@@ -116,15 +93,17 @@ class Merger {
 MergedForm Merge(const std::string& form, const ObjectNode& tree, const std::string& projectFolder, int depth) {
   if (tree.keyword != ObjectKeyword::Inherited) return {tree, {}};
   const std::string name = rtl::ExtractFileName(form);
-  if (depth >= kMaxAncestors) return {std::nullopt, "the ancestors of " + name + " form a loop"};
+  const std::string loop = "the ancestors of " + name + " form a loop";
+  if (depth >= kMaxAncestors) return {std::nullopt, loop};
   std::string unit;
-  const std::optional<std::string> parent = DeclaredParentClass(form, tree.className, &unit);
+  const std::optional<std::string> parent = engine::DeclaredParentClass(form, tree.className, &unit);
+  if (parent && rtl::EqualsIgnoreCase(*parent, tree.className)) return {std::nullopt, loop};
   if (!parent) {
     if (!rtl::FileExists(unit))
       return {std::nullopt, "an inherited form whose unit " + unit + ", which names its ancestor, is missing"};
     return {std::nullopt, "an inherited form whose unit " + unit + " does not declare the class " + tree.className};
   }
-  const std::optional<std::string> ancestorForm = FormOfClass(projectFolder, *parent);
+  const std::optional<std::string> ancestorForm = engine::FormOfClass(projectFolder, *parent, unit, form);
   if (!ancestorForm)
     return {std::nullopt, "an inherited form whose ancestor, the form of " + *parent +
                               ", is not in the project folder " + projectFolder};
@@ -137,46 +116,6 @@ MergedForm Merge(const std::string& form, const ObjectNode& tree, const std::str
 }
 
 }  // namespace
-
-std::optional<std::string> DeclaredParentClass(const std::string& form, std::string_view className, std::string* unit) {
-  const std::string pas = rtl::ChangeFileExt(form, ".pas"), header = rtl::ChangeFileExt(form, ".h");
-  std::optional<std::string> found = rtl::FindFileIgnoreCase(pas);
-  // C++Builder declares the form's class in the header.
-  const bool cpp = !found && rtl::FindFileIgnoreCase(header);
-  if (cpp) found = rtl::FindFileIgnoreCase(header);
-  if (unit) *unit = found.value_or(pas);
-  if (!found || !IsIdentifier(className)) return std::nullopt;
-  const std::optional<std::string> text = rtl::ReadFileBytes(*found);
-  if (!text) return std::nullopt;
-  const std::string cls(className);
-  const std::regex declaration(
-      cpp ? "\\bclass\\s+(?:PACKAGE\\s+)?" + cls + "\\s*:\\s*public\\s+([A-Za-z_][A-Za-z0-9_:]*)"
-          : "\\b" + cls + "\\s*=\\s*class\\s*\\(\\s*([A-Za-z_][A-Za-z0-9_.]*)",
-      std::regex::icase);
-  std::smatch match;
-  if (!std::regex_search(*text, match, declaration)) return std::nullopt;
-  return LastPart(match[1]);
-}
-
-std::optional<std::string> FormOfClass(const std::string& folder, std::string_view className) {
-  for (const std::string& file : rtl::ListFiles(folder, "*.*")) {
-    const std::string ext = rtl::UpperAscii(rtl::ExtractFileExt(file));
-    if (ext != ".DFM" && ext != ".XFM" && ext != ".FMX") continue;
-    const std::optional<std::string> bytes = rtl::ReadFileBytes(file);
-    if (!bytes) continue;
-    std::string rootClass;
-    if (streaming::IsStreamedForm(*bytes)) {
-      const streaming::StreamedFormResult streamed = streaming::ReadStreamedForm(*bytes);
-      if (streamed.ok()) rootClass = streamed.root.className;
-    } else {
-      std::string_view text = *bytes;
-      if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-      rootClass = RootClassOfText(text);
-    }
-    if (rtl::EqualsIgnoreCase(rootClass, className)) return file;
-  }
-  return std::nullopt;
-}
 
 std::optional<ObjectNode> ReadFormTree(const std::string& form) {
   const std::optional<std::string> bytes = rtl::ReadFileBytes(form);

@@ -95,7 +95,11 @@ std::string ParentClassOf(const StringList& lines, bool delphi, std::string_view
       const std::size_t open = line.find('(');
       if (open == std::string::npos) return {};
       const std::size_t close = line.find_first_of(",)", open);
-      return Trim(std::string_view(line).substr(open + 1, close == std::string::npos ? close : close - open - 1));
+      const std::string parent =
+          Trim(std::string_view(line).substr(open + 1, close == std::string::npos ? close : close - open - 1));
+      // "Base.TfrmBase": the class without its unit.
+      const std::size_t dot = parent.rfind('.');
+      return dot == std::string::npos ? parent : parent.substr(dot + 1);
     }
     if (!delphi && IsCppClassHeader(line, className)) {
       // The first base after the single colon, its access word and any
@@ -148,33 +152,50 @@ FormFamilyScope* g_scope = nullptr;
 
 }  // namespace
 
-std::optional<std::string> ParentFormFile(const std::string& form) {
-  const auto root = RootOfFormFile(form);
-  if (!root || !root->inherited || root->className.empty()) return std::nullopt;
+std::optional<std::string> DeclaredParentClass(const std::string& form, std::string_view className,
+                                               std::string* unit) {
   // A C++ header wins over a Delphi unit of the same name, as for the unit's language.
-  auto unit = rtl::FindFileIgnoreCase(rtl::ChangeFileExt(form, ".h"));
-  if (!unit) unit = rtl::FindFileIgnoreCase(rtl::ChangeFileExt(form, ".pas"));
-  if (!unit) return std::nullopt;
-  const auto lines = rtl::ReadLines(*unit);
+  auto found = rtl::FindFileIgnoreCase(rtl::ChangeFileExt(form, ".h"));
+  if (!found) found = rtl::FindFileIgnoreCase(rtl::ChangeFileExt(form, ".pas"));
+  if (unit) *unit = found.value_or(rtl::ChangeFileExt(form, ".pas"));
+  if (!found) return std::nullopt;
+  const auto lines = rtl::ReadLines(*found);
   if (!lines) return std::nullopt;
   const std::string parent =
-      ParentClassOf(*lines, rtl::EqualsIgnoreCase(rtl::ExtractFileExt(*unit), ".pas"), root->className);
-  if (parent.empty() || rtl::EqualsIgnoreCase(parent, root->className)) return std::nullopt;
-  // The forms of the units the unit names (its uses clause, its includes)
-  // are read first: one of them is the parent's, as a rule.
-  const std::set<std::string> words = WordsOf(*lines);
+      ParentClassOf(*lines, rtl::EqualsIgnoreCase(rtl::ExtractFileExt(*found), ".pas"), className);
+  if (parent.empty()) return std::nullopt;
+  return parent;
+}
+
+std::optional<std::string> FormOfClass(const std::string& folder, std::string_view className,
+                                       const std::string& unit, const std::string& except) {
+  // The forms of the units `unit` names (its uses clause, its includes) are
+  // read first: one of them is the parent's, as a rule.
+  std::set<std::string> words;
+  if (!unit.empty())
+    if (const auto lines = rtl::ReadLines(unit)) words = WordsOf(*lines);
   std::vector<std::string> named, others;
   for (const char* mask : {"*.dfm", "*.xfm", "*.fmx"})
-    for (std::string& candidate : rtl::ListFiles(rtl::ExtractFilePath(form), mask)) {
+    for (std::string& candidate : rtl::ListFiles(folder, mask)) {
       const std::string base = rtl::UpperAscii(rtl::ChangeFileExt(rtl::ExtractFileName(candidate), ""));
-      if (!rtl::SamePath(candidate, form)) (words.count(base) ? named : others).push_back(std::move(candidate));
+      if (except.empty() || !rtl::SamePath(candidate, except))
+        (words.count(base) ? named : others).push_back(std::move(candidate));
     }
   for (const std::vector<std::string>* list : {&named, &others})
     for (const std::string& candidate : *list) {
       const auto header = RootOfFormFile(candidate);
-      if (header && rtl::EqualsIgnoreCase(header->className, parent)) return candidate;
+      if (header && rtl::EqualsIgnoreCase(header->className, className)) return candidate;
     }
   return std::nullopt;
+}
+
+std::optional<std::string> ParentFormFile(const std::string& form) {
+  const auto root = RootOfFormFile(form);
+  if (!root || !root->inherited || root->className.empty()) return std::nullopt;
+  std::string unit;
+  const auto parent = DeclaredParentClass(form, root->className, &unit);
+  if (!parent || rtl::EqualsIgnoreCase(*parent, root->className)) return std::nullopt;
+  return FormOfClass(rtl::ExtractFilePath(form), *parent, unit, form);
 }
 
 FormFamily ResolveFormFamily(const std::string& sourceForm, const std::string& destinationFolder) {

@@ -20,8 +20,9 @@ using vexa::testing::ReadFile;
 using vexa::testing::TempDir;
 using vexa::testing::WriteFile;
 
-// A project: Alpha (C++) inherits Mid, which inherits Base (a streamed
-// form); Lone's parent is elsewhere; Ping and Pong inherit each other.
+// A project: Alpha (C++) inherits Mid, which inherits Base (a streamed form,
+// named with its unit); Lone's parent is elsewhere; Ping and Pong inherit
+// each other.
 struct Project {
   TempDir dir;
   std::string src = dir / "src/";
@@ -32,7 +33,7 @@ struct Project {
     WriteFile(src + "Base.dfm", vexa::testing::WriteStreamedForm(base.root));
     WriteFile(src + "Base.pas", "type\n  TfrmBase = class(TForm)\n    dsMain: TDataSource;\n  end;\n");
     WriteFile(src + "Mid.DFM", "\xEF\xBB\xBF\ninherited frmMid: TfrmMid\n  object pnlMid: TPanel\n  end\nend\n");
-    WriteFile(src + "Mid.pas", "type\n  TfrmMid = class(TfrmBase, IUnknown)\n    pnlMid: TPanel;\n  end;\n");
+    WriteFile(src + "Mid.pas", "type\n  TfrmMid = class(Base.TfrmBase, IUnknown)\n    pnlMid: TPanel;\n  end;\n");
     WriteFile(src + "Alpha.dfm", "inherited frmAlpha: TfrmAlpha\n  object btnAlpha: TButton\n  end\nend\n");
     WriteFile(src + "Alpha.h", "class PACKAGE TfrmAlpha : public Mid::TfrmMid\n{\n__published:\n};\n");
     WriteFile(src + "Lone.dfm", "inherited frmLone: TfrmLone\nend\n");

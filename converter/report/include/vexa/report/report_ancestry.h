@@ -1,7 +1,8 @@
 // Inherited forms as the class library loads them: the ancestor form's
 // objects and values first, the inherited form's over them by name. The
 // ancestor is the form, in the project folder, of the class that the
-// inherited form's unit names as its parent.
+// inherited form's unit names as its parent (engine::DeclaredParentClass,
+// engine::FormOfClass).
 #pragma once
 
 #include <optional>
@@ -11,17 +12,6 @@
 #include "vexa/streaming/object_text.h"
 
 namespace vexa::report {
-
-// The parent class that the unit beside `form` declares for `className`
-// (Delphi "TA = class(TB)", C++ "class TA : public TB"), without its unit or
-// namespace; nullopt when there is no unit or no such declaration. `unit`
-// (when given) receives the unit's path, or the one looked for.
-std::optional<std::string> DeclaredParentClass(const std::string& form, std::string_view className,
-                                               std::string* unit = nullptr);
-
-// The form file of `folder` (.dfm, .xfm or .fmx) whose root object is of
-// class `className`, ignoring case; nullopt when there is none.
-std::optional<std::string> FormOfClass(const std::string& folder, std::string_view className);
 
 // The object tree of a form file, text or streamed; nullopt when it does not read.
 std::optional<streaming::ObjectNode> ReadFormTree(const std::string& form);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vexa/rtl/textfile.h"
@@ -27,6 +28,21 @@ struct FormFamily {
   std::vector<AncestorForm> ancestors;  // the parent class's form first, then its parent's, ...
   std::set<std::string> names;          // every object name they hold, upper-cased
 };
+
+// The parent class that the unit beside `form` declares for `className`
+// ("TForm2 = class(TForm1)" in a Delphi unit, "class TForm2 : public TForm1"
+// in a C++ header, which wins), without its unit or namespace; nothing when
+// there is no unit or no such declaration. `unit` (when given) receives the
+// unit's path, or the one looked for.
+std::optional<std::string> DeclaredParentClass(const std::string& form, std::string_view className,
+                                               std::string* unit = nullptr);
+
+// The form file of `folder` (.dfm, .xfm or .fmx, text or streamed) whose
+// root object is of class `className`, ignoring case, `except` left out; the
+// forms of the units that `unit` names are looked at first. Nothing when
+// there is none.
+std::optional<std::string> FormOfClass(const std::string& folder, std::string_view className,
+                                       const std::string& unit = {}, const std::string& except = {});
 
 // The project form of the parent class of the inherited form `form` (a form
 // file of the project, text or streamed): the parent class comes from the
