@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 
 #include "pictures_test_support.h"
 #include "vexa/engine/button_images.h"
@@ -114,6 +115,29 @@ TEST(FmExchange, ObjectsWithoutAPictureNeverStartTheModule) {
   EXPECT_TRUE(rtl::StartsWith(s.log.lines()[0], "     Error Importing Image : object Button2: TBitBtn (")) << s.Log();
 }
 
+// Time that stands still until the module has written its record, and then
+// passes at once with every sleep: the module is certain to have started
+// (and said who it is) before its whole time budget is gone, however slowly
+// a busy machine starts it. A clock that ran out regardless could end the
+// module before it wrote a word, or before a module that ends by itself had
+// ended.
+class ClockStartedByRecord final : public rtl::Clock {
+ public:
+  explicit ClockStartedByRecord(std::string record) : record_(std::move(record)) {}
+  TimePoint Now() override { return now_; }
+  void SleepFor(Duration d) override {
+    if (testing::Exists(record_)) {
+      now_ += d;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
+ private:
+  std::string record_;
+  TimePoint now_{};
+};
+
 // A module that does not answer in time is ended, one that ends without an
 // answer or cannot be started is reported at once; in every case the object
 // loses its VCL picture and gets nothing, and the log names the form.
@@ -124,9 +148,12 @@ TEST(FmExchange, EveryWayTheModuleFailsIsShownAndTheObjectGoesOnWithoutPicture) 
     std::string box;     // after "Error in Vexa FM Module (TImage)"
     std::string cause;
   };
+  // The record is moved into place whole: once it is there, it holds the
+  // module's process number.
   // clang-format off
   const Case cases[] = {
-      {"never answers", "echo $$ > \"$VEXA_TEST_RECORD\"\nexec sleep 60\n", "",
+      {"never answers",
+       "echo $$ > \"$VEXA_TEST_RECORD.part\"\nmv \"$VEXA_TEST_RECORD.part\" \"$VEXA_TEST_RECORD\"\nexec sleep 60\n", "",
        "(no answer within 17.28 s; the module was ended)"},
       {"ends without answer", "exit 3\n", " : {program} ended with exit code 3 without an answer",
        "({program} ended with exit code 3 without an answer)"},
@@ -136,12 +163,16 @@ TEST(FmExchange, EveryWayTheModuleFailsIsShownAndTheObjectGoesOnWithoutPicture) 
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    const bool timeout = std::string(c.what) == "never answers";
     std::optional<StandInModule> module;
     TempDir empty;
     if (c.script) module.emplace(c.script);
     RecordFile record;
-    // The manual clock lets the whole budget pass at once.
-    PictureServices s(module ? module->programFolder() : empty.path(), ClockKind::Manual);
+    // The budget passes only once the module that never answers has said who
+    // it is; a module that ends by itself is waited for in real time, and the
+    // wait ends as soon as it has ended.
+    ClockStartedByRecord clock(record.path());
+    PictureServices s(module ? module->programFolder() : empty.path(), timeout ? &clock : nullptr);
     const std::string program = (module ? module->programFolder() : empty.path()) + "Vexa_FM_addon";
     auto expand = [&](std::string text) {
       const std::size_t at = text.find("{program}");
@@ -154,7 +185,6 @@ TEST(FmExchange, EveryWayTheModuleFailsIsShownAndTheObjectGoesOnWithoutPicture) 
 
     EXPECT_EQ(ReadFile(form), FormWith("  object Image1: TImage\r\n    Left = 8\r\n  end\r\n"));
     ASSERT_EQ(s.messages.shown.size(), 1u);
-    const bool timeout = std::string(c.what) == "never answers";
     EXPECT_EQ(s.messages.shown[0].text,
               (timeout ? "[TIMEOUT] " : "") + std::string("Error in Vexa FM Module (TImage)") + expand(c.box));
     EXPECT_EQ(s.messages.shown[0].caption, "Error");

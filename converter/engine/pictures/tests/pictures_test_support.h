@@ -57,6 +57,9 @@ struct PictureServices : private FastClockHolder, fakes::FakeServices {
   explicit PictureServices(std::string programFolder = std::string(VEXA_BIN_DIR) + "/",
                            ClockKind clockKind = ClockKind::Real)
       : FakeServices("", std::move(programFolder), ClockOf(clockKind)) {}
+  // With a clock of the test's own; nullptr: the real clock.
+  PictureServices(std::string programFolder, rtl::Clock* clock)
+      : FakeServices("", std::move(programFolder), clock ? clock : &rtl::SystemClock::Instance()) {}
 
   std::string Log() const { return rtl::JoinLines(log.lines()); }
 
