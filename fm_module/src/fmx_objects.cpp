@@ -72,7 +72,21 @@ std::string MyComponentToStringProc(const FmxImageList& list) {
     source.push_back(std::move(item));
   }
   node.properties.push_back(Prop("Source", st::CollectionValue(std::move(source))));
-  node.properties.push_back(Prop("Destination", st::CollectionValue({})));
+  // One destination per source, as the IDE fills a list: a single layer that
+  // names the source and covers its picture. ImageIndex counts these.
+  std::vector<st::CollectionItem> destination;
+  for (const FmxSourceItem& s : list.source) {
+    st::CollectionItem layer;
+    layer.properties.push_back(Prop("Name", st::StringValue(s.name)));
+    if (!s.bitmap.IsEmpty()) {
+      layer.properties.push_back(Prop("SourceRect.Right", st::FloatValue(s.bitmap.width)));
+      layer.properties.push_back(Prop("SourceRect.Bottom", st::FloatValue(s.bitmap.height)));
+    }
+    st::CollectionItem item;
+    item.properties.push_back(Prop("Layers", st::CollectionValue({std::move(layer)})));
+    destination.push_back(std::move(item));
+  }
+  node.properties.push_back(Prop("Destination", st::CollectionValue(std::move(destination))));
   node.properties.push_back(Prop("Left", st::IntegerValue(list.left)));
   node.properties.push_back(Prop("Top", st::IntegerValue(list.top)));
   return st::WriteObjectText(node);

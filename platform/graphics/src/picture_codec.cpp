@@ -14,6 +14,8 @@ namespace vexa::graphics {
 
 namespace {
 
+constexpr int kPngQuality = 80;
+
 const char* QtFormat(PictureFormat format) {
   switch (format) {
     case PictureFormat::Png:
@@ -81,6 +83,9 @@ std::string EncodePng(const QImage& image) {
   QBuffer buffer(&data);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, "png");
+  // Qt maps quality 80 to zlib's level 1: about a fifth of the time of the
+  // default level for a photo, a few per cent larger, as lossless.
+  writer.setQuality(kPngQuality);
   if (!writer.write(image)) return {};
   return std::string(data.constData(), static_cast<std::size_t>(data.size()));
 }

@@ -35,10 +35,10 @@ struct FmxSourceItem {
   FmxBitmap bitmap;
 };
 
+// Its object text holds one destination item per source item, naming it.
 struct FmxImageList {
   std::string name;
   std::vector<FmxSourceItem> source;
-  // The destination collection stays empty: the module never fills it.
   int left = 0;
   int top = 0;
 };
