@@ -63,16 +63,6 @@ QImage VclPicture(const streaming::ObjectNode& form, std::string_view object, st
   return graphics::DecodePicture(data.bytes).image;
 }
 
-// The picture with every pixel of its bottom-left colour clear.
-QImage WithoutBottomLeftColour(const QImage& picture) {
-  QImage img = picture.convertToFormat(QImage::Format_ARGB32);
-  const QRgb key = img.pixel(0, img.height() - 1);
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x)
-      if (img.pixel(x, y) == key) img.setPixel(x, y, qRgba(0, 0, 0, 0));
-  return img;
-}
-
 // The PNG of the one bitmap item of a "MultiResBitmap" collection, decoded.
 QImage MultiResBitmapPng(const std::vector<streaming::Property>& properties) {
   const auto* bitmap = streaming::FindProperty(properties, "MultiResBitmap");
@@ -132,7 +122,7 @@ void ExpectPicturesCarried(const std::string& examples, const std::string& out) 
     const bool glyph = std::string_view(c.property) == "Glyph.Data";
     // A glyph is drawn without the colour of its bottom-left pixel; both
     // glyphs of the example stand on it, so their corners are clear.
-    if (glyph) expected = WithoutBottomLeftColour(expected);
+    if (glyph) expected = graphics::testing::BottomLeftColourClear(expected);
     const streaming::ObjectNode converted = ParsedFile(out + c.fmx);
     const auto* holder = FindObject(converted, c.holder);
     ASSERT_TRUE(holder);

@@ -14,6 +14,8 @@ namespace {
 
 using namespace picturetest;
 using graphics::testing::BmpLayout;
+using graphics::testing::BottomLeftColourClear;
+using graphics::testing::GlyphFirstState;
 using graphics::testing::BuildBmp;
 using graphics::testing::Encoded;
 using testing::ReadFile;
@@ -33,16 +35,6 @@ std::string FourBitGlyph() {
   std::vector<QRgb> palette = graphics::testing::PrimaryColours();
   for (QRgb c : graphics::testing::GreyRamp(8)) palette.push_back(c);
   return WithLength(BuildBmp(SixteenColours(), layout, palette));
-}
-
-// The picture with every pixel of its bottom-left colour clear.
-QImage BottomLeftClear(const QImage& picture) {
-  QImage img = Opaque(picture).convertToFormat(QImage::Format_ARGB32);
-  const QRgb key = img.pixel(0, img.height() - 1);
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x)
-      if (img.pixel(x, y) == key) img.setPixel(x, y, qRgba(0, 0, 0, 0));
-  return img;
 }
 
 // Glyphs with each side of the caption and a strip of two states.
@@ -93,9 +85,11 @@ TEST(FmConvertButtonImage, GoldensThroughTheRealModule) {
   };
   // clang-format off
   const Case cases[] = {
-      {"glyphs.bitbtn_child.txt", GlyphForm(), "TBitBtn", true, {graphics::testing::GlyphFirstState(16), BottomLeftClear(Picture(3))}},
-      {"glyphs.bitbtn.txt", GlyphForm(), "TBitBtn", false, {graphics::testing::GlyphFirstState(16), BottomLeftClear(Picture(3))}},
-      {"glyphs.speedbutton_child.txt", GlyphForm(), "TSpeedButton", true, {BottomLeftClear(SixteenColours())}},
+      {"glyphs.bitbtn_child.txt", GlyphForm(), "TBitBtn", true,
+       {GlyphFirstState(16), BottomLeftColourClear(Opaque(Picture(3)))}},
+      {"glyphs.bitbtn.txt", GlyphForm(), "TBitBtn", false,
+       {GlyphFirstState(16), BottomLeftColourClear(Opaque(Picture(3)))}},
+      {"glyphs.speedbutton_child.txt", GlyphForm(), "TSpeedButton", true, {BottomLeftColourClear(SixteenColours())}},
       {"images.txt", ImageForm(), "TImage", false,
        {Opaque(Picture(4)), Picture(5), graphics::DecodePicture(Jpeg()).image}},
       {"imagelist.txt", ImageListForm(), "TImageList", false, {Picture(7), Picture(8), Picture(9)}},

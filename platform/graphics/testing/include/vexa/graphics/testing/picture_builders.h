@@ -1,5 +1,6 @@
 // Test pictures made in code: bitmaps of every layout, GIFs, PNGs chunk by
-// chunk, metafile headers, image-list streams, and a pixel comparison.
+// chunk, metafile headers, image-list streams; a pixel comparison, and where
+// pixels of a colour lie.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <QImage>
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -289,6 +291,17 @@ inline QImage GlyphFirstState(int size) {
   return img;
 }
 
+// An opaque picture as a button shows it as its glyph: every pixel of the
+// bottom-left pixel's colour clear.
+inline QImage BottomLeftColourClear(const QImage& picture) {
+  QImage img = picture.convertToFormat(QImage::Format_ARGB32);
+  const QRgb key = img.pixel(0, img.height() - 1);
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (img.pixel(x, y) == key) img.setPixel(x, y, qRgba(0, 0, 0, 0));
+  return img;
+}
+
 inline void Put32Big(std::string& s, std::uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xFF);
 }
@@ -396,6 +409,29 @@ inline std::string BuildImageList(const std::vector<QImage>& images, int cx, int
     s += BuildBmp(mask, maskLayout, {qRgb(0, 0, 0), qRgb(255, 255, 255)});
   }
   return s;
+}
+
+// Each channel within `tolerance` of the colour's.
+inline bool Near(QRgb pixel, QRgb colour, int tolerance = 40) {
+  return std::abs(qRed(pixel) - qRed(colour)) <= tolerance && std::abs(qGreen(pixel) - qGreen(colour)) <= tolerance &&
+         std::abs(qBlue(pixel) - qBlue(colour)) <= tolerance;
+}
+
+// The smallest rectangle holding every pixel near the colour inside `area`
+// (its right and bottom pixels included, as QRect has them); empty when there
+// is none.
+inline QRect PixelsNear(const QImage& image, QRgb colour, const QRect& area, int tolerance = 40) {
+  int left = area.right() + 1, top = area.bottom() + 1, right = area.left() - 1, bottom = area.top() - 1;
+  const QRect r = area.intersected(image.rect());
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      if (Near(image.pixel(x, y), colour, tolerance)) {
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x);
+        bottom = std::max(bottom, y);
+      }
+  return right < left ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 // Same size and the same (not premultiplied) ARGB value in every pixel.
