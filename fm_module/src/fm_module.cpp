@@ -55,12 +55,17 @@ int ImageCount(std::string_view s) {
 }
 
 std::string BlankImageText(const std::string& objectText) {
-  rtl::StringList lines = rtl::SplitLines(objectText);
+  // The lines are views into the text: a photo's PNG block has thousands.
+  const std::vector<std::string_view> lines = rtl::SplitLineViews(objectText);
   const int count = static_cast<int>(lines.size());
+  std::vector<bool> blanked(lines.size(), false);
   auto blank = [&](int i) {
-    if (i >= 0 && i < count) lines[i].clear();
+    if (i >= 0 && i < count) blanked[static_cast<std::size_t>(i)] = true;
   };
-  auto upper = [&](int i) { return i >= 0 && i < count ? rtl::UpperAscii(rtl::Trim(lines[i])) : std::string(); };
+  auto upper = [&](int i) {
+    return i >= 0 && i < count && !blanked[static_cast<std::size_t>(i)] ? rtl::UpperAscii(rtl::Trim(lines[i]))
+                                                                         : std::string();
+  };
   auto isSize = [&](int i) {
     const std::string u = upper(i);
     return u.compare(0, 7, "WIDTH =") == 0 || u.compare(0, 8, "HEIGHT =") == 0;
@@ -74,7 +79,18 @@ std::string BlankImageText(const std::string& objectText) {
     if (isSize(i)) blank(i);
   blank(count - 1);
   if (upper(count - 2) == "END>") blank(count - 2);
-  return rtl::Trim(rtl::JoinLines(lines));
+  std::string joined;
+  joined.reserve(objectText.size() + lines.size() + 2);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!blanked[i]) joined += lines[i];
+    joined += "\r\n";
+  }
+  // Trimmed in place: control characters and blanks at both ends go.
+  const auto kept = [](char c) { return static_cast<unsigned char>(c) > 32; };
+  const auto last = std::find_if(joined.rbegin(), joined.rend(), kept).base();
+  joined.erase(last, joined.end());
+  joined.erase(joined.begin(), std::find_if(joined.begin(), joined.end(), kept));
+  return joined;
 }
 
 TfrmFireMonkey::TfrmFireMonkey(std::string folder, std::vector<std::string> args, std::ostream& messages)
@@ -111,8 +127,11 @@ std::string TfrmFireMonkey::PNG_To_FM_Image(const std::string& sNomeImage, const
   // without a PNG block.
   if (std::string reason = LoadFromFile(image.bitmap, sNomeImage); !reason.empty())
     messages_ << "Vexa FMX Module - cannot load " << sNomeImage << ": " << reason << "\n";
-  const std::string answer = BlankImageText(MyComponentToStringProc(image));
-  rtl::WriteLines(sNomeTextOut, rtl::SplitLines(answer));
+  std::string answer = BlankImageText(MyComponentToStringProc(image));
+  // Its lines are joined by CR LF already: each gets one after it.
+  if (!answer.empty()) answer += "\r\n";
+  rtl::WriteFileBytes(sNomeTextOut, answer);
+  if (!answer.empty()) answer.resize(answer.size() - 2);
   return answer;
 }
 

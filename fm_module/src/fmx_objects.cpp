@@ -15,13 +15,14 @@ namespace {
 st::Property Prop(std::string name, st::Value value) { return {std::move(name), std::move(value), 0}; }
 
 st::Value MultiResBitmap(const FmxBitmap& bitmap) {
-  st::CollectionItem item;
+  std::vector<st::CollectionItem> items(1);
   if (!bitmap.IsEmpty()) {
-    item.properties.push_back(Prop("Width", st::IntegerValue(bitmap.width)));
-    item.properties.push_back(Prop("Height", st::IntegerValue(bitmap.height)));
-    item.properties.push_back(Prop("PNG", st::BinaryValue(bitmap.png)));
+    items[0].properties.push_back(Prop("Width", st::IntegerValue(bitmap.width)));
+    items[0].properties.push_back(Prop("Height", st::IntegerValue(bitmap.height)));
+    items[0].properties.push_back(Prop("PNG", st::BinaryValue(bitmap.png)));
   }
-  return st::CollectionValue({std::move(item)});
+  // Moved, not copied from a list: a photo's PNG is large.
+  return st::CollectionValue(std::move(items));
 }
 
 }  // namespace

@@ -24,7 +24,17 @@ void AppendSpaces(std::string& out, int n) {
 
 Layout LayoutOf(const Value& v) { return v.raw.empty() ? CanonicalLayout(v) : v.raw; }
 
+// Room for `more` bytes, grown geometrically: a large value (a picture's
+// thousands of lines) is copied and its pages touched once, not at each growth.
+template <class Container>
+void MakeRoom(Container& c, std::size_t more) {
+  if (c.capacity() - c.size() < more) c.reserve(std::max(c.size() + more, 2 * c.capacity()));
+}
+
 void AppendLayout(std::string& out, const Layout& layout, int indent) {
+  std::size_t more = 0;
+  for (const LayoutLine& l : layout) more += l.text.size() + 2 + static_cast<std::size_t>(std::max(0, indent + l.indent));
+  MakeRoom(out, more);
   for (std::size_t i = 0; i < layout.size(); ++i) {
     if (i > 0) {
       out += "\r\n";
@@ -127,6 +137,7 @@ Layout BinaryLayout(const Value& v) {
   }
   Layout layout{{0, "{"}};
   std::string_view bytes = v.text;
+  layout.reserve(1 + (bytes.size() + kBinaryLine - 1) / kBinaryLine);
   for (std::size_t i = 0; i < bytes.size(); i += kBinaryLine) layout.push_back({2, Hex(bytes.substr(i, kBinaryLine))});
   layout.back().text += '}';
   return layout;
@@ -209,6 +220,7 @@ Layout CanonicalLayout(const Value& v) {
       Layout layout{{0, "("}};
       for (const Value& item : v.items) {
         Layout il = LayoutOf(item);
+        MakeRoom(layout, il.size());
         layout.push_back({2, std::move(il[0].text)});
         for (std::size_t j = 1; j < il.size(); ++j) layout.push_back({2 + il[j].indent, std::move(il[j].text)});
       }
@@ -222,6 +234,7 @@ Layout CanonicalLayout(const Value& v) {
         layout.push_back({2, item.index ? "item" + IndexText(*item.index) : "item"});
         for (const Property& p : item.properties) {
           Layout pl = LayoutOf(p.value);
+          MakeRoom(layout, pl.size() + 1);
           layout.push_back({4, p.name + " = " + pl[0].text});
           for (std::size_t j = 1; j < pl.size(); ++j) layout.push_back({4 + pl[j].indent, std::move(pl[j].text)});
         }
