@@ -14,14 +14,14 @@ namespace {
 
 st::Property Prop(std::string name, st::Value value) { return {std::move(name), std::move(value), 0}; }
 
-st::Value MultiResBitmap(const FmxBitmap& bitmap) {
+// Takes the bitmap's PNG: a photo's is large.
+st::Value MultiResBitmap(FmxBitmap&& bitmap) {
   std::vector<st::CollectionItem> items(1);
   if (!bitmap.IsEmpty()) {
     items[0].properties.push_back(Prop("Width", st::IntegerValue(bitmap.width)));
     items[0].properties.push_back(Prop("Height", st::IntegerValue(bitmap.height)));
-    items[0].properties.push_back(Prop("PNG", st::BinaryValue(bitmap.png)));
+    items[0].properties.push_back(Prop("PNG", st::BinaryValue(std::move(bitmap.png))));
   }
-  // Moved, not copied from a list: a photo's PNG is large.
   return st::CollectionValue(std::move(items));
 }
 
@@ -52,10 +52,10 @@ std::string LoadFromFile(FmxBitmap& bitmap, const std::string& path, const graph
   return {};
 }
 
-std::string MyComponentToStringProc(const FmxImage& image) {
+std::string MyComponentToStringProc(FmxImage image) {
   st::ObjectNode node;
   node.className = "TImage";
-  node.properties.push_back(Prop("MultiResBitmap", MultiResBitmap(image.bitmap)));
+  node.properties.push_back(Prop("MultiResBitmap", MultiResBitmap(std::move(image.bitmap))));
   node.properties.push_back(Prop("Width", st::FloatValue(image.width)));
   node.properties.push_back(Prop("Height", st::FloatValue(image.height)));
   return st::WriteObjectText(node);
@@ -68,7 +68,7 @@ std::string MyComponentToStringProc(const FmxImageList& list) {
   std::vector<st::CollectionItem> source;
   for (const FmxSourceItem& s : list.source) {
     st::CollectionItem item;
-    item.properties.push_back(Prop("MultiResBitmap", MultiResBitmap(s.bitmap)));
+    item.properties.push_back(Prop("MultiResBitmap", MultiResBitmap(FmxBitmap(s.bitmap))));
     item.properties.push_back(Prop("Name", st::StringValue(s.name)));
     source.push_back(std::move(item));
   }

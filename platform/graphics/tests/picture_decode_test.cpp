@@ -204,6 +204,37 @@ TEST(DecodePng, AWellFormedPngOfTheBuilderDecodes) {
   EXPECT_TRUE(SamePixels(got.image, expected));
 }
 
+// Every format a decoder gives comes back with the same pixels; channels of
+// more than 8 bits keep every bit.
+TEST(EncodePng, EveryFormatKeepsItsPixels) {
+  QImage source = Pattern(GreyRamp(9));
+  source.setPixel(2, 2, qRgba(1, 2, 3, 0));
+  source.setPixel(3, 2, qRgba(100, 150, 200, 77));
+  QImage grey(5, 3, QImage::Format_Grayscale8);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) grey.setPixel(x, y, qRgb(40 * x + y, 40 * x + y, 40 * x + y));
+  for (const QImage::Format format :
+       {QImage::Format_ARGB32, QImage::Format_RGB32, QImage::Format_RGB888, QImage::Format_Indexed8,
+        QImage::Format_Mono, QImage::Format_RGBA8888, QImage::Format_ARGB32_Premultiplied}) {
+    SCOPED_TRACE(format);
+    const QImage image = source.convertToFormat(format);
+    const DecodedPicture back = DecodePicture(EncodePng(image));
+    ASSERT_TRUE(back.ok()) << back.reason;
+    EXPECT_TRUE(SamePixels(back.image, image));
+  }
+  const DecodedPicture backGrey = DecodePicture(EncodePng(grey));
+  ASSERT_TRUE(backGrey.ok());
+  EXPECT_TRUE(SamePixels(backGrey.image, grey));
+
+  QImage deep(3, 2, QImage::Format_RGBA64);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) deep.setPixelColor(x, y, QColor::fromRgba64(0x1234 * (x + 1), 0x0101 * y, 0xFFFE, 0xABCD));
+  const DecodedPicture backDeep = DecodePicture(EncodePng(deep));
+  ASSERT_TRUE(backDeep.ok()) << backDeep.reason;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(backDeep.image.pixelColor(x, y).rgba64(), deep.pixelColor(x, y).rgba64());
+}
+
 TEST(EncodePng, DecodesToTheSamePixels) {
   QImage source = Pattern(GreyRamp(9));
   source.setPixel(2, 2, qRgba(1, 2, 3, 0));

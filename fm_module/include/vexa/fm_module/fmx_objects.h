@@ -43,8 +43,9 @@ struct FmxImageList {
   int top = 0;
 };
 
-// The object text of a component, CR LF after every line.
-std::string MyComponentToStringProc(const FmxImage& image);
+// The object text of a component, CR LF after every line. The image is taken
+// whole: its PNG moves into the text's value instead of being copied.
+std::string MyComponentToStringProc(FmxImage image);
 std::string MyComponentToStringProc(const FmxImageList& list);
 
 }  // namespace vexa::fm_module
