@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <thread>
@@ -115,18 +116,18 @@ TEST(FmExchange, ObjectsWithoutAPictureNeverStartTheModule) {
   EXPECT_TRUE(rtl::StartsWith(s.log.lines()[0], "     Error Importing Image : object Button2: TBitBtn (")) << s.Log();
 }
 
-// Time that stands still until the module has written its record, and then
-// passes at once with every sleep: the module is certain to have started
-// (and said who it is) before its whole time budget is gone, however slowly
-// a busy machine starts it. A clock that ran out regardless could end the
-// module before it wrote a word, or before a module that ends by itself had
-// ended.
-class ClockStartedByRecord final : public rtl::Clock {
+// Time that passes at once, sleep by sleep, while the module whose process
+// number the record holds runs, and otherwise stands still (a minute of real
+// time at most): a module that never answers is timed out only once it has
+// started and said who it is, however slowly a busy machine starts it, and
+// every other module is waited for until it answers or ends by itself.
+class TimeRunsWhileTheRecordedModuleRuns final : public rtl::Clock {
  public:
-  explicit ClockStartedByRecord(std::string record) : record_(std::move(record)) {}
+  explicit TimeRunsWhileTheRecordedModuleRuns(std::string record) : record_(std::move(record)) {}
   TimePoint Now() override { return now_; }
   void SleepFor(Duration d) override {
-    if (testing::Exists(record_)) {
+    const int pid = testing::Exists(record_) ? std::atoi(ReadFile(record_).c_str()) : 0;
+    if ((pid > 0 && ::kill(pid, 0) == 0) || std::chrono::steady_clock::now() > realLimit_) {
       now_ += d;
     } else {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -136,7 +137,12 @@ class ClockStartedByRecord final : public rtl::Clock {
  private:
   std::string record_;
   TimePoint now_{};
+  std::chrono::steady_clock::time_point realLimit_ = std::chrono::steady_clock::now() + std::chrono::minutes(1);
 };
+
+// The script's process number, moved into the record whole.
+constexpr const char* kRecordThisModule =
+    "echo $$ > \"$VEXA_TEST_RECORD.part\"\nmv \"$VEXA_TEST_RECORD.part\" \"$VEXA_TEST_RECORD\"\n";
 
 // A module that does not answer in time is ended, one that ends without an
 // answer or cannot be started is reported at once; in every case the object
@@ -148,13 +154,10 @@ TEST(FmExchange, EveryWayTheModuleFailsIsShownAndTheObjectGoesOnWithoutPicture) 
     std::string box;     // after "Error in Vexa FM Module (TImage)"
     std::string cause;
   };
-  // The record is moved into place whole: once it is there, it holds the
-  // module's process number.
+  const std::string neverAnswers = std::string(kRecordThisModule) + "exec sleep 60\n";
   // clang-format off
   const Case cases[] = {
-      {"never answers",
-       "echo $$ > \"$VEXA_TEST_RECORD.part\"\nmv \"$VEXA_TEST_RECORD.part\" \"$VEXA_TEST_RECORD\"\nexec sleep 60\n", "",
-       "(no answer within 17.28 s; the module was ended)"},
+      {"never answers", neverAnswers.c_str(), "", "(no answer within 17.28 s; the module was ended)"},
       {"ends without answer", "exit 3\n", " : {program} ended with exit code 3 without an answer",
        "({program} ended with exit code 3 without an answer)"},
       {"cannot be started", nullptr, " : cannot start {program}: No such file or directory",
@@ -163,16 +166,12 @@ TEST(FmExchange, EveryWayTheModuleFailsIsShownAndTheObjectGoesOnWithoutPicture) 
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const bool timeout = std::string(c.what) == "never answers";
     std::optional<StandInModule> module;
     TempDir empty;
     if (c.script) module.emplace(c.script);
     RecordFile record;
-    // The budget passes only once the module that never answers has said who
-    // it is; a module that ends by itself is waited for in real time, and the
-    // wait ends as soon as it has ended.
-    ClockStartedByRecord clock(record.path());
-    PictureServices s(module ? module->programFolder() : empty.path(), timeout ? &clock : nullptr);
+    TimeRunsWhileTheRecordedModuleRuns clock(record.path());
+    PictureServices s(module ? module->programFolder() : empty.path(), &clock);
     const std::string program = (module ? module->programFolder() : empty.path()) + "Vexa_FM_addon";
     auto expand = [&](std::string text) {
       const std::size_t at = text.find("{program}");
@@ -185,6 +184,7 @@ TEST(FmExchange, EveryWayTheModuleFailsIsShownAndTheObjectGoesOnWithoutPicture) 
 
     EXPECT_EQ(ReadFile(form), FormWith("  object Image1: TImage\r\n    Left = 8\r\n  end\r\n"));
     ASSERT_EQ(s.messages.shown.size(), 1u);
+    const bool timeout = std::string(c.what) == "never answers";
     EXPECT_EQ(s.messages.shown[0].text,
               (timeout ? "[TIMEOUT] " : "") + std::string("Error in Vexa FM Module (TImage)") + expand(c.box));
     EXPECT_EQ(s.messages.shown[0].caption, "Error");
@@ -205,8 +205,8 @@ TEST(FmExchange, EveryWayTheModuleFailsIsShownAndTheObjectGoesOnWithoutPicture) 
 TEST(FmExchange, ALateAnswerNeverLandsInTheNextObject) {
   StandInModule module(R"sh(dir="$VEXA_FM_DIR"
 if [ ! -e "$VEXA_TEST_RECORD" ]; then
-  touch "$VEXA_TEST_RECORD"
-  sleep 4
+)sh" + std::string(kRecordThisModule) +
+                       R"sh(  sleep 4
   printf 'PNG = {\r\n  4C415445}\r\n' > "$dir/vexa_image.txt_temp"
   mv "$dir/vexa_image.txt_temp" "$dir/vexa_image.txt"
   exit 0
@@ -215,7 +215,8 @@ printf 'PNG = {\r\n  0102}\r\n' > "$dir/vexa_image.txt_temp"
 mv "$dir/vexa_image.txt_temp" "$dir/vexa_image.txt"
 )sh");
   RecordFile record;
-  PictureServices s(module.programFolder(), ClockKind::Fast);
+  TimeRunsWhileTheRecordedModuleRuns clock(record.path());
+  PictureServices s(module.programFolder(), &clock);
   TempDir dir;
   const std::string form = dir / "Form.dfm";
   WriteFile(form, FormWith(ImageObject("Image1") + ImageObject("Image2")));
