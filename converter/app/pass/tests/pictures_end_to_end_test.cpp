@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pass_test_support.h"
+#include "vexa/app/program.h"
 #include "vexa/graphics/hex_block.h"
 #include "vexa/graphics/picture_codec.h"
 #include "vexa/graphics/testing/picture_builders.h"
@@ -243,6 +244,67 @@ TEST(PicturesEndToEnd, APngWithABrokenHeaderIsReportedAndTheObjectGoesOnWithoutI
     EXPECT_EQ(streaming::FindProperty(image->properties, "MultiResBitmap"), nullptr);
     EXPECT_EQ(streaming::FindProperty(image->properties, "Picture.Data"), nullptr);
   }
+}
+
+// The package's buttons (no batch key chooses them): through the window
+// model's Convert command with the program's own hooks, the real engine and
+// the real module, with the real clock;
+// the buttons drawn by vexa-fmx-render show each glyph at its own size on
+// its side of the caption.
+TEST(PicturesEndToEnd, PackageButtonsTakeTheGlyphsSideAndSize) {
+  TempDir dir;
+  WriteProject(dir / "src");
+  ScopedEnv config{"XDG_CONFIG_HOME", dir / "cfg"};
+  ScopedEnv database{"VEXA_DB_DIR", dir / "db"};
+  ui::RecordingMessageService messages;
+  ui::NullEventPump pump;
+  RecordingDesktopServices desktop;
+  TfrmVexaMain window(WindowEnvironment{
+      .messages = messages, .pump = pump, .desktop = desktop, .programFolder = VEXA_BIN_DIR, .watched = false});
+  InstallProgramHooks(window);  // the program's own: the rule data beside it, the Convert command
+  window.FormCreate();
+  messages.shown.clear();  // start-up's own note on the Tools menu
+  ui::OptionControls& c = window.Controls();
+  c.SetChecked("cbConvert_TImage", true);
+  c.SetChecked("cbUseVexaPackComponents", true);
+  c.SetChecked("cbActiveTImageDentroButton", false);
+  c.SetText("ediDir_Partenza", dir / "src/");
+  c.SetText("ediDestDir", dir / "out/");
+  window.hooks.convertProject();
+  for (const auto& m : messages.shown) ADD_FAILURE() << m.text;
+
+  const std::string fmx = dir / "out/Buttons.fmx";
+  const streaming::ObjectNode form = Parsed(fmx);
+  struct Case {
+    const char* object;
+    const char* cls;
+    const char* align;
+  };
+  for (const Case& b : {Case{"btnGo", "TImageButton", "baTop"}, Case{"sbGo", "TImageSpeedButton", "baRight"}}) {
+    SCOPED_TRACE(b.object);
+    const auto* button = Child(form, b.object);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->className, b.cls);
+    EXPECT_EQ(Text(button->properties, "BitmapAlign"), b.align);
+    EXPECT_EQ(Number(button->properties, "BitmapWidth"), 16);
+    EXPECT_EQ(Number(button->properties, "BitmapHeight"), 16);
+    EXPECT_TRUE(SamePixels(BitmapPng(button->properties), graphics::testing::GlyphFirstState(16)));
+  }
+
+  const int code = vexa::testing::RunHeadless(std::string(VEXA_BIN_DIR) + "/vexa-fmx-render",
+                                              {fmx, dir / "buttons.png"}, dir.path(), dir.path(), dir / "render.txt");
+  ASSERT_EQ(code, 0) << ReadFile(dir / "render.txt");
+  const QImage drawn(QString::fromStdString(dir / "buttons.png"));
+  EXPECT_TRUE(graphics::testing::PixelsNear(drawn, kOlive, drawn.rect(), 24).isEmpty());
+  // The first state's red square: 8 x 8 of the 16 x 16 glyph, drawn 1:1.
+  const QRect above = graphics::testing::PixelsNear(drawn, qRgb(255, 0, 0), QRect(16, 16, 120, 64), 24);
+  const QRect right = graphics::testing::PixelsNear(drawn, qRgb(255, 0, 0), QRect(16, 96, 120, 64), 24);
+  EXPECT_EQ(above.size(), QSize(8, 8));
+  EXPECT_EQ(right.size(), QSize(8, 8));
+  EXPECT_NEAR(above.center().x(), 16 + 60, 1);
+  EXPECT_LT(above.bottom(), 16 + 32);
+  EXPECT_GT(right.left(), 16 + 60);
+  EXPECT_NEAR(right.center().y(), 96 + 32, 1);
 }
 
 TEST(PicturesEndToEnd, WithoutImagesInsideButtonsEachDroppedGlyphIsLogged) {
