@@ -54,13 +54,20 @@ int ImageCount(std::string_view s) {
   return rtl::ParseInteger32(s).value_or(1);
 }
 
-std::string BlankImageText(const std::string& objectText) {
-  rtl::StringList lines = rtl::SplitLines(objectText);
+std::string BlankImageText(std::string objectText) {
+  // Room for the CR LF a last line may lack, made before any view is taken.
+  objectText.reserve(objectText.size() + 2);
+  // The lines are views into the text: a photo's PNG block has thousands.
+  const std::vector<std::string_view> lines = rtl::SplitLineViews(objectText);
   const int count = static_cast<int>(lines.size());
+  std::vector<bool> blanked(lines.size(), false);
   auto blank = [&](int i) {
-    if (i >= 0 && i < count) lines[i].clear();
+    if (i >= 0 && i < count) blanked[static_cast<std::size_t>(i)] = true;
   };
-  auto upper = [&](int i) { return i >= 0 && i < count ? rtl::UpperAscii(rtl::Trim(lines[i])) : std::string(); };
+  auto upper = [&](int i) {
+    return i >= 0 && i < count && !blanked[static_cast<std::size_t>(i)] ? rtl::UpperAscii(rtl::Trim(lines[i]))
+                                                                         : std::string();
+  };
   auto isSize = [&](int i) {
     const std::string u = upper(i);
     return u.compare(0, 7, "WIDTH =") == 0 || u.compare(0, 8, "HEIGHT =") == 0;
@@ -74,7 +81,44 @@ std::string BlankImageText(const std::string& objectText) {
     if (isSize(i)) blank(i);
   blank(count - 1);
   if (upper(count - 2) == "END>") blank(count - 2);
-  return rtl::Trim(rtl::JoinLines(lines));
+
+  // Every line gets CR LF after it. When every line but the last ends with
+  // CR LF, as the writer's lines do, no line of the result starts after the
+  // line it comes from: the result is written over the text, not copied.
+  const char* const base = objectText.data();
+  bool inPlace = true;
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    total += (blanked[i] ? 0 : lines[i].size()) + 2;
+    const std::size_t end = static_cast<std::size_t>(lines[i].data() - base) + lines[i].size();
+    if (i + 1 < lines.size() && objectText.compare(end, 2, "\r\n") != 0) inPlace = false;
+  }
+  std::string separate;
+  if (inPlace) {
+    if (total > objectText.size()) objectText.resize(total);  // within the room made above
+  } else {
+    separate.reserve(total);
+  }
+  std::size_t written = 0;
+  auto put = [&](std::string_view piece) {
+    if (!inPlace) {
+      separate += piece;
+    } else if (!piece.empty()) {
+      std::memmove(objectText.data() + written, piece.data(), piece.size());
+      written += piece.size();
+    }
+  };
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!blanked[i]) put(lines[i]);
+    put("\r\n");
+  }
+  std::string& out = inPlace ? objectText : separate;
+  if (inPlace) out.resize(written);
+  // Trimmed in place: control characters and blanks at both ends go.
+  const auto kept = [](char c) { return static_cast<unsigned char>(c) > 32; };
+  out.erase(std::find_if(out.rbegin(), out.rend(), kept).base(), out.end());
+  out.erase(out.begin(), std::find_if(out.begin(), out.end(), kept));
+  return std::move(out);
 }
 
 TfrmFireMonkey::TfrmFireMonkey(std::string folder, std::vector<std::string> args, std::ostream& messages)
@@ -111,8 +155,11 @@ std::string TfrmFireMonkey::PNG_To_FM_Image(const std::string& sNomeImage, const
   // without a PNG block.
   if (std::string reason = LoadFromFile(image.bitmap, sNomeImage); !reason.empty())
     messages_ << "Vexa FMX Module - cannot load " << sNomeImage << ": " << reason << "\n";
-  const std::string answer = BlankImageText(MyComponentToStringProc(image));
-  rtl::WriteLines(sNomeTextOut, rtl::SplitLines(answer));
+  std::string answer = BlankImageText(MyComponentToStringProc(std::move(image)));
+  // Its lines are joined by CR LF already: each gets one after it.
+  if (!answer.empty()) answer += "\r\n";
+  rtl::WriteFileBytes(sNomeTextOut, answer);
+  if (!answer.empty()) answer.resize(answer.size() - 2);
   return answer;
 }
 

@@ -14,14 +14,15 @@ namespace {
 
 st::Property Prop(std::string name, st::Value value) { return {std::move(name), std::move(value), 0}; }
 
-st::Value MultiResBitmap(const FmxBitmap& bitmap) {
-  st::CollectionItem item;
+// Takes the bitmap's PNG: a photo's is large.
+st::Value MultiResBitmap(FmxBitmap&& bitmap) {
+  std::vector<st::CollectionItem> items(1);
   if (!bitmap.IsEmpty()) {
-    item.properties.push_back(Prop("Width", st::IntegerValue(bitmap.width)));
-    item.properties.push_back(Prop("Height", st::IntegerValue(bitmap.height)));
-    item.properties.push_back(Prop("PNG", st::BinaryValue(bitmap.png)));
+    items[0].properties.push_back(Prop("Width", st::IntegerValue(bitmap.width)));
+    items[0].properties.push_back(Prop("Height", st::IntegerValue(bitmap.height)));
+    items[0].properties.push_back(Prop("PNG", st::BinaryValue(std::move(bitmap.png))));
   }
-  return st::CollectionValue({std::move(item)});
+  return st::CollectionValue(std::move(items));
 }
 
 }  // namespace
@@ -51,10 +52,10 @@ std::string LoadFromFile(FmxBitmap& bitmap, const std::string& path, const graph
   return {};
 }
 
-std::string MyComponentToStringProc(const FmxImage& image) {
+std::string MyComponentToStringProc(FmxImage image) {
   st::ObjectNode node;
   node.className = "TImage";
-  node.properties.push_back(Prop("MultiResBitmap", MultiResBitmap(image.bitmap)));
+  node.properties.push_back(Prop("MultiResBitmap", MultiResBitmap(std::move(image.bitmap))));
   node.properties.push_back(Prop("Width", st::FloatValue(image.width)));
   node.properties.push_back(Prop("Height", st::FloatValue(image.height)));
   return st::WriteObjectText(node);
@@ -67,12 +68,26 @@ std::string MyComponentToStringProc(const FmxImageList& list) {
   std::vector<st::CollectionItem> source;
   for (const FmxSourceItem& s : list.source) {
     st::CollectionItem item;
-    item.properties.push_back(Prop("MultiResBitmap", MultiResBitmap(s.bitmap)));
+    item.properties.push_back(Prop("MultiResBitmap", MultiResBitmap(FmxBitmap(s.bitmap))));
     item.properties.push_back(Prop("Name", st::StringValue(s.name)));
     source.push_back(std::move(item));
   }
   node.properties.push_back(Prop("Source", st::CollectionValue(std::move(source))));
-  node.properties.push_back(Prop("Destination", st::CollectionValue({})));
+  // One destination per source, as the IDE fills a list: a single layer that
+  // names the source and covers its picture. ImageIndex counts these.
+  std::vector<st::CollectionItem> destination;
+  for (const FmxSourceItem& s : list.source) {
+    st::CollectionItem layer;
+    layer.properties.push_back(Prop("Name", st::StringValue(s.name)));
+    if (!s.bitmap.IsEmpty()) {
+      layer.properties.push_back(Prop("SourceRect.Right", st::FloatValue(s.bitmap.width)));
+      layer.properties.push_back(Prop("SourceRect.Bottom", st::FloatValue(s.bitmap.height)));
+    }
+    st::CollectionItem item;
+    item.properties.push_back(Prop("Layers", st::CollectionValue({std::move(layer)})));
+    destination.push_back(std::move(item));
+  }
+  node.properties.push_back(Prop("Destination", st::CollectionValue(std::move(destination))));
   node.properties.push_back(Prop("Left", st::IntegerValue(list.left)));
   node.properties.push_back(Prop("Top", st::IntegerValue(list.top)));
   return st::WriteObjectText(node);

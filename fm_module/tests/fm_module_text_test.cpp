@@ -34,6 +34,13 @@ TEST(BlankImageText, LeavesThePngBlockOfEveryLayout) {
        "object TImage\r\n  MultiResBitmap = <\r\n    item\r\n      Width = 16\r\n      Height = 12\r\n"
        "      PNG = {\r\n        000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F\r\n"
        "        2021222324252627}\r\n    end>\r\nend\r\n", block},
+      // Other line ends: the lines are joined with CR LF all the same.
+      {"a control text with LF line ends",
+       "object TImage\n  MultiResBitmap = <\n    item\n      Width = 16\n      Height = 12\n"
+       "      PNG = {\n        000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F\r"
+       "        2021222324252627}\n    end>\nend", block},
+      {"the last line without its line end",
+       "object TImage\r\n  MultiResBitmap = <\r\n    item\r\n      PNG = {0102}\r\n    end>\r\nend", "PNG = {0102}"},
       {"an empty bitmap",               MyComponentToStringProc(FmxImage{}), ""},
       {"an empty bitmap, no own size",  "object TImage\r\n  MultiResBitmap = <\r\n    item\r\n    end>\r\nend\r\n", ""},
       {"no text",                       "", ""},

@@ -12,7 +12,8 @@ constexpr std::array<std::string_view, 5> kBitmapAlignNames{"baTop", "baLeft", "
 
 // The spacing of the caption and of the inner frame is written as Margins:
 // the outer spacing of a control in the layer. Each picture layout has the
-// size of the image that fills it, the size a centred picture keeps. The
+// size of its image, the size a centred picture keeps; the image, centred in
+// the layout, is stretched to the size the button's properties give it. The
 // picture comes before the caption, so that a centred picture lies behind it.
 constexpr std::string_view kImageButtonStyle = R"(object TLayout
   StyleName = 'imagebuttonstyle'
@@ -87,8 +88,9 @@ constexpr std::string_view kImageButtonStyle = R"(object TLayout
     HitTest = False
     object ButtonImage: TImage
       StyleName = 'Vexa_TImagebutton_image'
-      Align = alClient
+      Align = alCenter
       HitTest = False
+      WrapMode = iwStretch
       Width = 50.000000000000000000
       Height = 27.000000000000000000
     end
@@ -202,8 +204,9 @@ constexpr std::string_view kImageSpeedButtonStyle = R"(object TLayout
     HitTest = False
     object TImage
       StyleName = 'Vexa_TImageSpeedbutton_image'
-      Align = alClient
+      Align = alCenter
       HitTest = False
+      WrapMode = iwStretch
       Width = 24.000000000000000000
       Height = 24.000000000000000000
     end

@@ -116,8 +116,13 @@ TEST_F(ImageButtons, NewControlsHaveTheirConstructorValuesAndWriteOnlyWhatHasNoD
   }
 }
 
+// The picture is drawn BitmapWidth x BitmapHeight (its own size unless they
+// are set), centred in a layout that adds BitmapPadding around it.
 TEST_F(ImageButtons, ThePictureLiesBesideAboveBelowOrBehindTheCaption) {
   using enum TBitmapAlign;
+  struct Size {
+    double width = 0, height = 0, padding = -1;  // set after the picture; 0 and -1: as they are
+  };
   struct Case {
     const Kind& kind;
     const char* name;
@@ -127,25 +132,35 @@ TEST_F(ImageButtons, ThePictureLiesBesideAboveBelowOrBehindTheCaption) {
     Box layout;
     bool visible;
     Box text;
+    Box image;
+    Size size = {};
   };
   // clang-format off
   const Case cases[] = {
-      {kImageButton, "no picture",         0,  0, {},                 {0, 0, 28, 32},          false, {5, 3, 70, 29}},
-      {kImageButton, "left",               0, 24, {baLeft},           {0, 0, 28, 32},          true,  {33, 3, 70, 29}},
-      {kImageButton, "right",              0, 24, {baRight},          {47, 0, 75, 32},         true,  {5, 3, 42, 29}},
-      {kImageButton, "top",               64, 24, {baTop},            {0, 0, 75, 28},          true,  {5, 31, 70, 61}},
-      {kImageButton, "bottom",            64, 24, {baBottom},         {0, 36, 75, 64},         true,  {5, 3, 70, 33}},
-      {kImageButton, "larger picture",     0, 48, {baLeft},           {0, 0, 52, 32},          true,  {57, 3, 70, 29}},
-      {kImageButton, "centre after left",  0, 24, {baLeft, baCenter}, {23.5, 0, 51.5, 32},     true,  {5, 3, 70, 29}},
-      {kImageButton, "centre at once",     0, 24, {baCenter},         {12.5, 2.5, 62.5, 29.5}, true,  {5, 3, 70, 29}},
-      {kImageSpeedButton, "no picture",        0,  0, {},                 {0, 0, 28, 22},   false, {6, 2, 74, 20}},
-      {kImageSpeedButton, "left",              0, 24, {baLeft},           {0, 0, 28, 22},   true,  {34, 2, 74, 20}},
-      {kImageSpeedButton, "right",             0, 24, {baRight},          {52, 0, 80, 22},  true,  {6, 2, 46, 20}},
-      {kImageSpeedButton, "top",              64, 24, {baTop},            {0, 0, 80, 28},   true,  {6, 30, 74, 62}},
-      {kImageSpeedButton, "bottom",           64, 24, {baBottom},         {0, 36, 80, 64},  true,  {6, 2, 74, 34}},
-      {kImageSpeedButton, "larger picture",    0, 48, {baLeft},           {0, 0, 52, 22},   true,  {58, 2, 74, 20}},
-      {kImageSpeedButton, "centre after left", 0, 24, {baLeft, baCenter}, {26, 0, 54, 22},  true,  {6, 2, 74, 20}},
-      {kImageSpeedButton, "centre at once",    0, 24, {baCenter},         {28, -1, 52, 23}, true,  {6, 2, 74, 20}},
+      {kImageButton, "no picture",         0,  0, {},                 {0, 0, 28, 32},          false, {5, 3, 70, 29},  {}},
+      {kImageButton, "left",               0, 24, {baLeft},           {0, 0, 28, 32},          true,  {33, 3, 70, 29}, {2, 4, 26, 28}},
+      {kImageButton, "right",              0, 24, {baRight},          {47, 0, 75, 32},         true,  {5, 3, 42, 29},  {49, 4, 73, 28}},
+      {kImageButton, "top",               64, 24, {baTop},            {0, 0, 75, 28},          true,  {5, 31, 70, 61}, {25.5, 2, 49.5, 26}},
+      {kImageButton, "bottom",            64, 24, {baBottom},         {0, 36, 75, 64},         true,  {5, 3, 70, 33},  {25.5, 38, 49.5, 62}},
+      {kImageButton, "larger picture",     0, 48, {baLeft},           {0, 0, 52, 32},          true,  {57, 3, 70, 29}, {2, -8, 50, 40}},
+      {kImageButton, "centre after left",  0, 24, {baLeft, baCenter}, {23.5, 0, 51.5, 32},     true,  {5, 3, 70, 29},  {25.5, 4, 49.5, 28}},
+      {kImageButton, "centre at once",     0, 24, {baCenter},         {12.5, 2.5, 62.5, 29.5}, true,  {5, 3, 70, 29},  {25.5, 4, 49.5, 28}},
+      {kImageButton, "padding 10",         0, 24, {baLeft},           {0, 0, 44, 32},          true,  {49, 3, 70, 29}, {10, 4, 34, 28},
+       {.padding = 10}},
+      {kImageButton, "drawn 16 x 12",      0, 24, {baLeft},           {0, 0, 20, 32},          true,  {25, 3, 70, 29}, {2, 10, 18, 22},
+       {.width = 16, .height = 12}},
+      {kImageButton, "drawn 30 x 20 above", 64, 24, {baTop},          {0, 0, 75, 30},          true,  {5, 33, 70, 61}, {22.5, 5, 52.5, 25},
+       {.width = 30, .height = 20, .padding = 5}},
+      {kImageSpeedButton, "no picture",        0,  0, {},                 {0, 0, 28, 22},   false, {6, 2, 74, 20},  {}},
+      {kImageSpeedButton, "left",              0, 24, {baLeft},           {0, 0, 28, 22},   true,  {34, 2, 74, 20}, {2, -1, 26, 23}},
+      {kImageSpeedButton, "right",             0, 24, {baRight},          {52, 0, 80, 22},  true,  {6, 2, 46, 20},  {54, -1, 78, 23}},
+      {kImageSpeedButton, "top",              64, 24, {baTop},            {0, 0, 80, 28},   true,  {6, 30, 74, 62}, {28, 2, 52, 26}},
+      {kImageSpeedButton, "bottom",           64, 24, {baBottom},         {0, 36, 80, 64},  true,  {6, 2, 74, 34},  {28, 38, 52, 62}},
+      {kImageSpeedButton, "larger picture",    0, 48, {baLeft},           {0, 0, 52, 22},   true,  {58, 2, 74, 20}, {2, -13, 50, 35}},
+      {kImageSpeedButton, "centre after left", 0, 24, {baLeft, baCenter}, {26, 0, 54, 22},  true,  {6, 2, 74, 20},  {28, -1, 52, 23}},
+      {kImageSpeedButton, "centre at once",    0, 24, {baCenter},         {28, -1, 52, 23}, true,  {6, 2, 74, 20},  {28, -1, 52, 23}},
+      {kImageSpeedButton, "drawn 16 x 16 right", 0, 24, {baRight},        {60, 0, 80, 22},  true,  {6, 2, 54, 20},  {62, 3, 78, 19},
+       {.width = 16, .height = 16}},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -160,6 +175,9 @@ TEST_F(ImageButtons, ThePictureLiesBesideAboveBelowOrBehindTheCaption) {
       if (c.picture > 0) b.SetBitmap(*Picture(c.picture));
       for (TBitmapAlign a : c.aligns)
         if (!atOnce) b.SetBitmapAlign(a);
+      if (c.size.width > 0) b.SetBitmapWidth(c.size.width);
+      if (c.size.height > 0) b.SetBitmapHeight(c.size.height);
+      if (c.size.padding >= 0) b.SetBitmapPadding(c.size.padding);
       auto* layout = dynamic_cast<fmx::TLayout*>(b.FindStyleResource(c.kind.layoutName));
       auto* image = dynamic_cast<fmx::TImage*>(b.FindStyleResource(c.kind.imageName));
       auto* text = dynamic_cast<fmx::TText*>(b.FindStyleResource("text"));
@@ -168,8 +186,8 @@ TEST_F(ImageButtons, ThePictureLiesBesideAboveBelowOrBehindTheCaption) {
       EXPECT_EQ(layout->Visible(), c.visible);
       EXPECT_EQ(ToBox(text->AbsoluteRect()), c.text);
       if (!c.visible) return;
-      EXPECT_EQ(ToBox(image->AbsoluteRect()), c.layout);  // the image fills its layout
-      EXPECT_EQ(b.BitmapWidth(), c.picture);              // the picture's own size
+      EXPECT_EQ(ToBox(image->AbsoluteRect()), c.image);
+      EXPECT_EQ(b.BitmapWidth(), c.size.width > 0 ? c.size.width : c.picture);  // else the picture's own size
       EXPECT_EQ(image->Bitmap().Image(), b.Bitmap().Image());
     });
   }
@@ -222,6 +240,10 @@ TEST_F(ImageButtons, TheStyleIsTheLookedUpOneOrElseThePackagesWhateverTheBookHol
   b.SetBitmap(*Picture(16));
   EXPECT_EQ(b.BitmapWidth(), 16);
   EXPECT_TRUE(b.FindStyleResource("Vexa_TImagebutton_imagelayout") != nullptr);
+  // The book's image fills its layout; the picture is still drawn at its size.
+  auto* image = dynamic_cast<fmx::TImage*>(b.FindStyleResource("Vexa_TImagebutton_image"));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(ToBox(image->AbsoluteRect()), (Box{2, 8, 18, 24}));
 
   // A style without the parts leaves a plain button: the picture is kept
   // and every change of it sets the picture size back to 24.

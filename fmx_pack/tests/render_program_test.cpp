@@ -78,7 +78,7 @@ TEST(RenderProgram, TheGlyphLiesBesideAboveBelowOrBehindTheCaption) {
       ASSERT_FALSE(glyph.isEmpty());
       ASSERT_FALSE(caption.isEmpty());
       EXPECT_TRUE(button.contains(glyph));
-      EXPECT_GE(glyph.width(), 24);  // fitted to its layout, never smaller than the picture here
+      EXPECT_NEAR(glyph.width(), 24, 1);  // the picture's own size
       switch (c.place) {
         case Place::Left:
           EXPECT_LT(glyph.right(), caption.left());
@@ -101,6 +101,41 @@ TEST(RenderProgram, TheGlyphLiesBesideAboveBelowOrBehindTheCaption) {
           EXPECT_NEAR(glyph.center().y(), button.center().y(), 1);
           break;
       }
+    }
+  }
+}
+
+// The picture is drawn BitmapWidth x BitmapHeight, BitmapPadding from the
+// edge it is docked to; as converted, at the glyph's own 24 x 24.
+TEST(RenderProgram, ThePictureIsDrawnAtItsSizeWithItsPaddingAround) {
+  struct Case {
+    const char* name;
+    const char* lines;  // added to both buttons after their picture
+    int width, height, padding;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"as converted", "",                                                      24, 24, 2},
+      {"padding 10",   "    BitmapPadding = 10\r\n",                              24, 24, 10},
+      {"smaller",      "    BitmapWidth = 16\r\n    BitmapHeight = 16\r\n",        16, 16, 2},
+      {"larger, wide", "    BitmapWidth = 40\r\n    BitmapHeight = 30\r\n    BitmapPadding = 4\r\n", 40, 30, 4},
+  };
+  // clang-format on
+  const std::string converted = fmx::testing::ReadText(kConverted);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    vexa::testing::WriteFile(dir / "form.fmx", Replaced(converted, "      end>\r\n", std::string("      end>\r\n") + c.lines));
+    const Outcome run = Render({dir / "form.fmx", dir / "form.png"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const QImage image(QString::fromStdString(dir / "form.png"));
+    for (const QRect& button : kButtons) {
+      SCOPED_TRACE(button.y());
+      const QRect glyph = PixelsNear(image, qRgb(255, 0, 0), button);
+      EXPECT_NEAR(glyph.width(), c.width, 1);
+      EXPECT_NEAR(glyph.height(), c.height, 1);
+      EXPECT_NEAR(glyph.left(), button.left() + c.padding, 1);
+      EXPECT_NEAR(glyph.center().y(), button.center().y(), 1);
     }
   }
 }

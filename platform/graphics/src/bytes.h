@@ -20,6 +20,11 @@ inline std::uint16_t U16(std::string_view b, std::size_t at) {
 inline std::uint32_t U32(std::string_view b, std::size_t at) {
   return static_cast<std::uint32_t>(U16(b, at)) | (static_cast<std::uint32_t>(U16(b, at + 2)) << 16);
 }
+// Big-endian, as PNG stores its numbers.
+inline std::uint32_t U32BE(std::string_view b, std::size_t at) {
+  return (static_cast<std::uint32_t>(U8(b, at)) << 24) | (static_cast<std::uint32_t>(U8(b, at + 1)) << 16) |
+         (static_cast<std::uint32_t>(U8(b, at + 2)) << 8) | U8(b, at + 3);
+}
 inline std::int32_t I32(std::string_view b, std::size_t at) { return static_cast<std::int32_t>(U32(b, at)); }
 
 inline void PutU16(std::string& out, std::uint16_t v) {

@@ -37,6 +37,32 @@ DecodedPicture ReadBitmap(std::string_view bytes, const PictureLimits& limits, s
   return detail::DecodeBmp(bytes.substr(0, end), limits);
 }
 
+bool HasAlpha(const QImage& tile) {
+  for (int y = 0; y < tile.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(tile.constScanLine(y));
+    for (int x = 0; x < tile.width(); ++x)
+      if (qAlpha(line[x]) != 0) return true;
+  }
+  return false;
+}
+
+void MakeOpaque(QImage& tile) {
+  for (int y = 0; y < tile.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(tile.scanLine(y));
+    for (int x = 0; x < tile.width(); ++x) line[x] |= 0xFF000000u;
+  }
+}
+
+// Set bits of the mask are transparent.
+void ApplyMask(QImage& tile, const QImage& mask, int left, int top) {
+  for (int y = 0; y < tile.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(tile.scanLine(y));
+    const auto* bits = reinterpret_cast<const QRgb*>(mask.constScanLine(top + y));
+    for (int x = 0; x < tile.width(); ++x)
+      if (qGray(bits[left + x]) >= 128) line[x] = qRgba(0, 0, 0, 0);
+  }
+}
+
 }  // namespace
 
 ImageListImages ReadImageList(std::string_view s, const PictureLimits& limits) {
@@ -71,11 +97,9 @@ ImageListImages ReadImageList(std::string_view s, const PictureLimits& limits) {
     return Failed("the image bitmap of " + std::to_string(all.width()) + " x " + std::to_string(all.height()) +
                   " pixels holds fewer than " + std::to_string(count) + " images of " + std::to_string(cx) + " x " +
                   std::to_string(cy));
-  const bool useMask = !all.hasAlphaChannel() && !mask.isNull();
-  if (useMask && (mask.width() < columns * cx || mask.height() < rows * cy))
-    return Failed("the mask bitmap of " + std::to_string(mask.width()) + " x " + std::to_string(mask.height()) +
-                  " pixels is smaller than the image bitmap");
-
+  // Alpha or mask is each image's own: a 32-bit list holds images drawn with
+  // alpha beside images whose alpha is all zero, which the mask cuts out.
+  const bool stripAlpha = all.hasAlphaChannel();
   ImageListImages out;
   out.width = cx;
   out.height = cy;
@@ -83,12 +107,13 @@ ImageListImages ReadImageList(std::string_view s, const PictureLimits& limits) {
   for (int i = 0; i < count; ++i) {
     const int left = (i % columns) * cx, top = (i / columns) * cy;
     QImage tile = all.copy(left, top, cx, cy).convertToFormat(QImage::Format_ARGB32);
-    if (useMask) {
-      for (int y = 0; y < cy; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(tile.scanLine(y));
-        const auto* bits = reinterpret_cast<const QRgb*>(mask.constScanLine(top + y));
-        for (int x = 0; x < cx; ++x)
-          if (qGray(bits[left + x]) >= 128) line[x] = qRgba(0, 0, 0, 0);
+    if (!(stripAlpha && HasAlpha(tile))) {
+      MakeOpaque(tile);
+      if (!mask.isNull()) {
+        if (mask.width() < left + cx || mask.height() < top + cy)
+          return Failed("the mask bitmap of " + std::to_string(mask.width()) + " x " + std::to_string(mask.height()) +
+                        " pixels is smaller than the image bitmap");
+        ApplyMask(tile, mask, left, top);
       }
     }
     out.images.push_back(std::move(tile));

@@ -5,14 +5,18 @@
 #include <QByteArray>
 #include <QImageReader>
 #include <QImageWriter>
+#include <optional>
 #include <string>
 
 #include "bmp.h"
 #include "limits_check.h"
+#include "png_writer.h"
 
 namespace vexa::graphics {
 
 namespace {
+
+constexpr int kPngQuality = 80;
 
 const char* QtFormat(PictureFormat format) {
   switch (format) {
@@ -77,10 +81,15 @@ DecodedPicture DecodePicture(std::string_view bytes, const PictureLimits& limits
 
 std::string EncodePng(const QImage& image) {
   if (image.isNull()) return {};
+  if (std::optional<std::string> png = detail::WritePng8(image)) return std::move(*png);
+  // Channels of more than 8 bits: Qt's writer keeps them.
   QByteArray data;
   QBuffer buffer(&data);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, "png");
+  // Qt maps quality 80 to zlib's level 1: about a fifth of the time of the
+  // default level for a photo, a few per cent larger.
+  writer.setQuality(kPngQuality);
   if (!writer.write(image)) return {};
   return std::string(data.constData(), static_cast<std::size_t>(data.size()));
 }

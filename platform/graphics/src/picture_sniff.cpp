@@ -4,6 +4,7 @@
 
 #include "bmp.h"
 #include "bytes.h"
+#include "crc32.h"
 #include "magic.h"
 #include "vexa/graphics/picture_data.h"
 
@@ -12,6 +13,8 @@ namespace vexa::graphics {
 using detail::Fits;
 using detail::U16;
 using detail::U32;
+using detail::U32BE;
+using detail::U8;
 
 namespace {
 
@@ -22,10 +25,66 @@ SniffResult Refused(std::string reason) { return {PictureFormat::Unknown, std::m
 
 constexpr std::string_view kPngMagic{"\x89PNG\r\n\x1A\n", 8};
 
+// A chunk type as a reader names it; four letters, or its place in the data.
+std::string ChunkName(std::string_view type, std::size_t at) {
+  for (char c : type)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return "at byte " + std::to_string(at);
+  return std::string(type);
+}
+
+// The bit depths each colour type allows.
+bool DepthFits(int colourType, int depth) {
+  switch (colourType) {
+    case 0:
+      return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case 3:
+      return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case 2:
+    case 4:
+    case 6:
+      return depth == 8 || depth == 16;
+    default:
+      return false;
+  }
+}
+
+// The header's fields, and every chunk up to the end chunk: each within the
+// data, and the critical ones (header, palette, image data, end) with the
+// checksum they carry, as a reader refuses them otherwise. Whether the image
+// data inflates shows only when the pixels are decoded.
 SniffResult CheckPng(std::string_view b) {
   if (b.size() < 8 + 25 || b.substr(12, 4) != "IHDR") return Refused("the PNG header is cut short");
-  if (b.rfind("IEND") == std::string_view::npos) return Refused("the PNG is cut short (no IEND chunk)");
-  return Known(PictureFormat::Png);
+  if (U32BE(b, 8) != 13)
+    return Refused("the PNG header is damaged: its chunk holds " + std::to_string(U32BE(b, 8)) + " bytes, not 13");
+  const std::uint32_t width = U32BE(b, 16), height = U32BE(b, 20);
+  const int depth = U8(b, 24), colourType = U8(b, 25);
+  if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
+    return Refused("the PNG header is damaged: a picture of " + std::to_string(width) + " x " +
+                   std::to_string(height) + " pixels");
+  if (colourType != 0 && colourType != 2 && colourType != 3 && colourType != 4 && colourType != 6)
+    return Refused("the PNG header is damaged: unknown colour type " + std::to_string(colourType));
+  if (!DepthFits(colourType, depth))
+    return Refused("the PNG header is damaged: bit depth " + std::to_string(depth) + " does not exist for colour type " +
+                   std::to_string(colourType));
+  if (U8(b, 26) != 0 || U8(b, 27) != 0 || U8(b, 28) > 1)
+    return Refused("the PNG header is damaged: unknown compression, filter or interlace method (" +
+                   std::to_string(U8(b, 26)) + ", " + std::to_string(U8(b, 27)) + ", " + std::to_string(U8(b, 28)) +
+                   ")");
+  bool imageData = false;
+  for (std::size_t at = 8; Fits(b, at, 12);) {
+    const std::uint32_t length = U32BE(b, at);
+    const std::string_view type = b.substr(at + 4, 4);
+    if (length > 0x7FFFFFFF || !Fits(b, at + 8, std::uint64_t{length} + 4))
+      return Refused("the PNG is cut short in its chunk " + ChunkName(type, at));
+    const bool critical = (U8(b, at + 4) & 0x20) == 0;
+    const std::string_view typeAndData = b.substr(at + 4, 4 + std::size_t{length});
+    if (critical && detail::Crc32(typeAndData) != U32BE(b, at + 8 + length))
+      return Refused("the PNG chunk " + ChunkName(type, at) + " is damaged (its checksum is wrong)");
+    if (type == "IDAT") imageData = true;
+    if (type == "IEND") return imageData ? Known(PictureFormat::Png) : Refused("the PNG holds no image data");
+    at += 12 + std::size_t{length};
+  }
+  return Refused("the PNG is cut short (no IEND chunk)");
 }
 
 SniffResult CheckJpeg(std::string_view b) {

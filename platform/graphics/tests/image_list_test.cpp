@@ -99,6 +99,30 @@ INSTANTIATE_TEST_SUITE_P(Streams, ImageListLayouts, ::testing::Values(
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
+// A 32-bit list holds images drawn with alpha beside images whose alpha bytes
+// are all zero: each image takes its own alpha when it has any, else the
+// mask, else it is opaque.
+TEST(ImageListStream, AlphaOrMaskIsDecidedPerImage) {
+  const std::vector<QImage> icons{Icon(qRgb(255, 0, 0), 8, true), Icon(qRgb(0, 160, 0), 8, false),
+                                  Icon(qRgb(0, 0, 255), 8, true), Icon(qRgb(200, 200, 0), 8, false)};
+  auto opaque = [](QImage image) {
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, image.pixel(x, y) | 0xFF000000u);
+    return image;
+  };
+  for (const bool masked : {true, false}) {
+    SCOPED_TRACE(masked ? "masked" : "without a mask");
+    const ImageListImages list = ReadImageList(BuildImageList(icons, 8, 8, 4, masked, 32, {1, 3}));
+    ASSERT_TRUE(list.ok()) << list.reason;
+    ASSERT_EQ(list.images.size(), 4u);
+    EXPECT_TRUE(SamePixels(list.images[0], icons[0]));
+    EXPECT_TRUE(SamePixels(list.images[2], icons[2]));
+    // Without a mask nothing says what is clear: the builder leaves black there.
+    for (const std::size_t i : {1u, 3u})
+      EXPECT_TRUE(SamePixels(list.images[i], masked ? icons[i] : opaque(icons[i]))) << "image " << i;
+  }
+}
+
 TEST(ImageListStream, RefusalsNameTheCause) {
   const std::vector<QImage> icons{Icon(qRgb(255, 0, 0), 8, false), Icon(qRgb(0, 0, 255), 8, false)};
   const std::string good = BuildImageList(icons, 8, 8, 4, true, 24);

@@ -104,7 +104,7 @@ std::vector<ExtractCase> ExtractCases() {
       {"bitmap rows cut short",         Sized(bmp.substr(0, bmp.size() - 20)),
           S::Invalid, F::Unknown, "", "", "pixel rows are cut short"},
       {"PNG cut short",                 Cls("TPngImage") + png.substr(0, png.size() - 20),
-          S::Invalid, F::Unknown, "TPngImage", "", "no IEND"},
+          S::Invalid, F::Unknown, "TPngImage", "", "the PNG is cut short"},
       {"JPEG cut short",                jpeg.substr(0, jpeg.size() / 2),
           S::Invalid, F::Unknown, "", "", "end-of-image"},
       {"icon directory beyond the data",Cls("TIcon") + ico.substr(0, 30),

@@ -126,6 +126,19 @@ TEST(DecodeOtherFormats, GiveThePixelsOfThePicture) {
   }
 }
 
+// The test PNG with one byte of its image data changed, its checksum kept.
+std::string DamagedIdat(std::string png) {
+  png[8 + 25 + 8] ^= 0x10;
+  return png;
+}
+
+std::string PngWithoutIdat() {
+  const std::string png = BuildPng({});
+  const std::size_t idat = 8 + 25;
+  const std::size_t idatLength = 12 + (static_cast<unsigned char>(png[idat + 3]) | (static_cast<unsigned char>(png[idat + 2]) << 8));
+  return png.substr(0, idat) + png.substr(idat + idatLength);
+}
+
 TEST(DecodeRefusals, NameTheCause) {
   const QImage source = Pattern(GreyRamp(9));
   const std::string bmp = BuildBmp(source, {});
@@ -159,7 +172,17 @@ TEST(DecodeRefusals, NameTheCause) {
       {"bitmap over the side cap",     bmp,                           small,     "at most 6 a side"},
       {"bitmap over the byte cap",     bmp,                           fewBytes,  "too large"},
       {"PNG over the side cap",        png,                           small,     "at most 6 a side"},
-      {"PNG with a broken chunk",      png.substr(0, 40) + std::string(20, 'x') + png.substr(60), {}, "cannot be read"},
+      {"PNG with a broken chunk",      png.substr(0, 40) + std::string(20, 'x') + png.substr(60), {}, "PNG"},
+      {"PNG header with a bad checksum", BuildPng({.badChecksum = true}), {}, "PNG chunk IHDR is damaged (its checksum is wrong)"},
+      {"PNG of no width",              BuildPng({.width = 0}),        {},        "PNG header is damaged: a picture of 0 x 2 pixels"},
+      {"PNG of no height",             BuildPng({.height = 0}),       {},        "a picture of 2 x 0 pixels"},
+      {"PNG of an unknown colour type", BuildPng({.colourType = 5}),  {},        "unknown colour type 5"},
+      {"PNG of an unknown bit depth",  BuildPng({.bitDepth = 3}),     {},        "bit depth 3 does not exist for colour type 2"},
+      {"PNG of a depth its type lacks", BuildPng({.bitDepth = 4, .colourType = 6}), {}, "bit depth 4 does not exist for colour type 6"},
+      {"PNG of bad compressed data",   BuildPng({}, "not deflate data"), {},     "the PNG cannot be read"},
+      {"PNG whose image data is damaged", DamagedIdat(BuildPng({})),  {},        "PNG chunk IDAT is damaged"},
+      {"PNG without image data",       PngWithoutIdat(),              {},        "the PNG holds no image data"},
+      {"PNG cut in a chunk",           BuildPng({}).substr(0, 50),    {},        "the PNG is cut short in its chunk IDAT"},
       {"file over the file cap",       bmp,                           shortFile, "picture file is too large"},
   };
   // clang-format on
@@ -168,6 +191,48 @@ TEST(DecodeRefusals, NameTheCause) {
     EXPECT_FALSE(got.ok()) << c.name;
     EXPECT_NE(got.reason.find(c.reason), std::string::npos) << c.name << " gave: " << got.reason;
   }
+}
+
+TEST(DecodePng, AWellFormedPngOfTheBuilderDecodes) {
+  const DecodedPicture got = DecodePicture(BuildPng({}));
+  ASSERT_TRUE(got.ok()) << got.reason;
+  QImage expected(2, 2, QImage::Format_ARGB32);
+  expected.setPixel(0, 0, qRgb(255, 0, 0));
+  expected.setPixel(1, 0, qRgb(0, 255, 0));
+  expected.setPixel(0, 1, qRgb(0, 0, 255));
+  expected.setPixel(1, 1, qRgb(255, 255, 255));
+  EXPECT_TRUE(SamePixels(got.image, expected));
+}
+
+// Every format a decoder gives comes back with the same pixels; channels of
+// more than 8 bits keep every bit.
+TEST(EncodePng, EveryFormatKeepsItsPixels) {
+  QImage source = Pattern(GreyRamp(9));
+  source.setPixel(2, 2, qRgba(1, 2, 3, 0));
+  source.setPixel(3, 2, qRgba(100, 150, 200, 77));
+  QImage grey(5, 3, QImage::Format_Grayscale8);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) grey.setPixel(x, y, qRgb(40 * x + y, 40 * x + y, 40 * x + y));
+  for (const QImage::Format format :
+       {QImage::Format_ARGB32, QImage::Format_RGB32, QImage::Format_RGB888, QImage::Format_Indexed8,
+        QImage::Format_Mono, QImage::Format_RGBA8888, QImage::Format_ARGB32_Premultiplied}) {
+    SCOPED_TRACE(format);
+    const QImage image = source.convertToFormat(format);
+    const DecodedPicture back = DecodePicture(EncodePng(image));
+    ASSERT_TRUE(back.ok()) << back.reason;
+    EXPECT_TRUE(SamePixels(back.image, image));
+  }
+  const DecodedPicture backGrey = DecodePicture(EncodePng(grey));
+  ASSERT_TRUE(backGrey.ok());
+  EXPECT_TRUE(SamePixels(backGrey.image, grey));
+
+  QImage deep(3, 2, QImage::Format_RGBA64);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) deep.setPixelColor(x, y, QColor::fromRgba64(0x1234 * (x + 1), 0x0101 * y, 0xFFFE, 0xABCD));
+  const DecodedPicture backDeep = DecodePicture(EncodePng(deep));
+  ASSERT_TRUE(backDeep.ok()) << backDeep.reason;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(backDeep.image.pixelColor(x, y).rgba64(), deep.pixelColor(x, y).rgba64());
 }
 
 TEST(EncodePng, DecodesToTheSamePixels) {

@@ -17,20 +17,25 @@ namespace fs = std::filesystem;
 
 namespace vexa::rtl {
 
-StringList SplitLines(std::string_view bytes) {
-  StringList lines;
+std::vector<std::string_view> SplitLineViews(std::string_view bytes) {
+  std::vector<std::string_view> lines;
   std::size_t start = 0;
   while (start < bytes.size()) {
     const std::size_t end = bytes.find_first_of("\r\n", start);
     if (end == std::string_view::npos) {
-      lines.emplace_back(bytes.substr(start));
+      lines.push_back(bytes.substr(start));
       break;
     }
-    lines.emplace_back(bytes.substr(start, end - start));
+    lines.push_back(bytes.substr(start, end - start));
     // CR LF is one line end; a lone CR or LF is one too.
     start = end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
   }
   return lines;
+}
+
+StringList SplitLines(std::string_view bytes) {
+  const std::vector<std::string_view> views = SplitLineViews(bytes);
+  return StringList(views.begin(), views.end());
 }
 
 std::string JoinLines(const StringList& lines) {

@@ -22,15 +22,63 @@ void AppendSpaces(std::string& out, int n) {
   if (n > 0) out.append(static_cast<std::size_t>(n), ' ');
 }
 
-Layout LayoutOf(const Value& v) { return v.raw.empty() ? CanonicalLayout(v) : v.raw; }
+// A value is written through a sink: its first line continues the line that
+// holds "Name = ", NewLine starts each later one at an indent (the value's
+// own plus the line's), Text and Hex add to the current line. One sink
+// collects the lines of a layout, the other writes the text itself, so a
+// large value (a picture's thousands of hex lines) is never held line by line.
+class LayoutSink {
+ public:
+  void NewLine(int indent) { layout_.push_back({indent, {}}); }
+  void Text(std::string_view text) { layout_.back().text += text; }
+  void Hex(std::string_view bytes);
+  Layout Take() { return std::move(layout_); }
 
-void AppendLayout(std::string& out, const Layout& layout, int indent) {
-  for (std::size_t i = 0; i < layout.size(); ++i) {
-    if (i > 0) {
-      out += "\r\n";
-      AppendSpaces(out, indent + layout[i].indent);
+ private:
+  Layout layout_{{0, {}}};
+};
+
+class TextSink {
+ public:
+  explicit TextSink(std::string& out) : out_(out) {}
+  void NewLine(int indent) {
+    out_ += "\r\n";
+    AppendSpaces(out_, indent);
+  }
+  void Text(std::string_view text) { out_ += text; }
+  void Hex(std::string_view bytes);
+
+ private:
+  std::string& out_;
+};
+
+void AppendHex(std::string& out, std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  char digits[2 * kBinaryLine];
+  for (std::size_t at = 0; at < bytes.size(); at += kBinaryLine) {
+    const std::string_view piece = bytes.substr(at, kBinaryLine);
+    char* digit = digits;
+    for (char c : piece) {
+      const auto b = static_cast<unsigned char>(c);
+      *digit++ = kDigits[b >> 4];
+      *digit++ = kDigits[b & 15];
     }
-    out += layout[i].text;
+    out.append(digits, static_cast<std::size_t>(digit - digits));
+  }
+}
+
+void LayoutSink::Hex(std::string_view bytes) { AppendHex(layout_.back().text, bytes); }
+void TextSink::Hex(std::string_view bytes) { AppendHex(out_, bytes); }
+
+// Writes a value whose later lines are indented from `indent`.
+template <class Sink>
+void EmitValue(const Value& v, Sink& sink, int indent);
+
+template <class Sink>
+void EmitLayout(const Layout& layout, Sink& sink, int indent) {
+  for (std::size_t i = 0; i < layout.size(); ++i) {
+    if (i > 0) sink.NewLine(indent + layout[i].indent);
+    sink.Text(layout[i].text);
   }
 }
 
@@ -106,30 +154,19 @@ Layout StringLayout(const Value& v) {
   return layout;
 }
 
-std::string Hex(std::string_view bytes) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (char c : bytes) {
-    auto b = static_cast<unsigned char>(c);
-    out += kDigits[b >> 4];
-    out += kDigits[b & 15];
+template <class Sink>
+void EmitBinary(const Value& v, Sink& sink, int indent) {
+  const std::string_view bytes = v.text;
+  sink.Text("{");
+  if (bytes.size() < kBinaryLine) {
+    sink.Hex(bytes);
+  } else {
+    for (std::size_t i = 0; i < bytes.size(); i += kBinaryLine) {
+      sink.NewLine(indent + 2);
+      sink.Hex(bytes.substr(i, kBinaryLine));
+    }
   }
-  return out;
-}
-
-Layout BinaryLayout(const Value& v) {
-  if (v.text.size() < kBinaryLine) {
-    std::string line = "{";
-    line += Hex(v.text);
-    line += '}';
-    return {{0, std::move(line)}};
-  }
-  Layout layout{{0, "{"}};
-  std::string_view bytes = v.text;
-  for (std::size_t i = 0; i < bytes.size(); i += kBinaryLine) layout.push_back({2, Hex(bytes.substr(i, kBinaryLine))});
-  layout.back().text += '}';
-  return layout;
+  sink.Text("}");
 }
 
 // Fixed notation with 18 decimals, as the class library writes floats: the
@@ -157,6 +194,23 @@ std::string FormatFloat(double x) {
   return ec18 == std::errc() ? std::string(buf, end18) : "0";
 }
 
+// About the length of a value's text: exact enough for binary data (hex
+// lines with their line ends and indentation), which is what can be large.
+std::size_t TextSizeHint(const Value& v) {
+  std::size_t size = 32 + v.text.size() * (v.kind == ValueKind::Binary ? 3 : 1);
+  for (const Value& item : v.items) size += TextSizeHint(item);
+  for (const CollectionItem& item : v.collection)
+    for (const Property& p : item.properties) size += p.name.size() + TextSizeHint(p.value);
+  return size;
+}
+
+std::size_t TextSizeHint(const ObjectNode& node) {
+  std::size_t size = 64 + node.name.size() + node.className.size();
+  for (const Property& p : node.properties) size += p.name.size() + TextSizeHint(p.value);
+  for (const ObjectNode& child : node.children) size += TextSizeHint(child);
+  return size;
+}
+
 std::string IndexText(std::int64_t index) { return " [" + std::to_string(index) + "]"; }
 
 void AppendObject(std::string& out, const ObjectNode& node, int indent) {
@@ -174,7 +228,8 @@ void AppendObject(std::string& out, const ObjectNode& node, int indent) {
     AppendSpaces(out, indent + 2);
     out += p.name;
     out += " = ";
-    AppendLayout(out, LayoutOf(p.value), indent + 2);
+    TextSink sink(out);
+    EmitValue(p.value, sink, indent + 2);
     out += "\r\n";
   }
   for (const ObjectNode& child : node.children) AppendObject(out, child, indent + 2);
@@ -182,66 +237,99 @@ void AppendObject(std::string& out, const ObjectNode& node, int indent) {
   out += "end\r\n";
 }
 
-}  // namespace
-
-Layout CanonicalLayout(const Value& v) {
+template <class Sink>
+void EmitValue(const Value& v, Sink& sink, int indent) {
+  if (!v.raw.empty()) {
+    EmitLayout(v.raw, sink, indent);
+    return;
+  }
   switch (v.kind) {
     case ValueKind::Integer:
-      return {{0, std::to_string(v.integer)}};
+      sink.Text(std::to_string(v.integer));
+      return;
     case ValueKind::Float:
-      return {{0, v.text.empty() ? FormatFloat(v.number) : v.text}};
+      sink.Text(v.text.empty() ? FormatFloat(v.number) : v.text);
+      return;
     case ValueKind::Identifier:
-      return {{0, v.text}};
+      sink.Text(v.text);
+      return;
     case ValueKind::String:
-      return StringLayout(v);
+      EmitLayout(StringLayout(v), sink, indent);
+      return;
     case ValueKind::Binary:
-      return BinaryLayout(v);
+      EmitBinary(v, sink, indent);
+      return;
     case ValueKind::Set: {
       std::string text = "[";
       for (std::size_t i = 0; i < v.elements.size(); ++i) {
         if (i > 0) text += ", ";
         text += v.elements[i];
       }
-      return {{0, text + "]"}};
+      sink.Text(text + "]");
+      return;
     }
-    case ValueKind::List: {
-      if (v.items.empty()) return {{0, "()"}};
-      Layout layout{{0, "("}};
+    case ValueKind::List:
+      if (v.items.empty()) {
+        sink.Text("()");
+        return;
+      }
+      sink.Text("(");
       for (const Value& item : v.items) {
-        Layout il = LayoutOf(item);
-        layout.push_back({2, std::move(il[0].text)});
-        for (std::size_t j = 1; j < il.size(); ++j) layout.push_back({2 + il[j].indent, std::move(il[j].text)});
+        sink.NewLine(indent + 2);
+        EmitValue(item, sink, indent + 2);
       }
-      layout.back().text += ')';
-      return layout;
-    }
-    case ValueKind::Collection: {
-      if (v.collection.empty()) return {{0, "<>"}};
-      Layout layout{{0, "<"}};
+      sink.Text(")");
+      return;
+    case ValueKind::Collection:
+      if (v.collection.empty()) {
+        sink.Text("<>");
+        return;
+      }
+      sink.Text("<");
       for (const CollectionItem& item : v.collection) {
-        layout.push_back({2, item.index ? "item" + IndexText(*item.index) : "item"});
+        sink.NewLine(indent + 2);
+        sink.Text(item.index ? "item" + IndexText(*item.index) : "item");
         for (const Property& p : item.properties) {
-          Layout pl = LayoutOf(p.value);
-          layout.push_back({4, p.name + " = " + pl[0].text});
-          for (std::size_t j = 1; j < pl.size(); ++j) layout.push_back({4 + pl[j].indent, std::move(pl[j].text)});
+          sink.NewLine(indent + 4);
+          sink.Text(p.name);
+          sink.Text(" = ");
+          EmitValue(p.value, sink, indent + 4);
         }
-        layout.push_back({2, "end"});
+        sink.NewLine(indent + 2);
+        sink.Text("end");
       }
-      layout.back().text += '>';
-      return layout;
-    }
+      sink.Text(">");
+      return;
   }
-  return {{0, ""}};
+}
+
+}  // namespace
+
+// The value's own layout is not read: only the canonical one is built.
+Layout CanonicalLayout(const Value& v) {
+  LayoutSink sink;
+  if (v.raw.empty()) {
+    EmitValue(v, sink, 0);
+  } else {
+    Value bare = v;
+    bare.raw.clear();
+    EmitValue(bare, sink, 0);
+  }
+  return sink.Take();
 }
 
 std::string FormatValue(const Value& value, int indent) {
   std::string out;
-  AppendLayout(out, LayoutOf(value), indent);
+  TextSink sink(out);
+  EmitValue(value, sink, indent);
   return out;
 }
 
 std::string WriteObjectText(const ObjectNode& root) {
   std::string out;
+  // Grown once: the text of a large picture is copied and its pages touched
+  // once, not at each doubling.
+  out.reserve(TextSizeHint(root));
   AppendObject(out, root, 0);
   return out;
 }

@@ -120,13 +120,23 @@ void ExpectPicturesCarried(const std::string& examples, const std::string& out) 
   // clang-format on
   for (const Single& c : singles) {
     SCOPED_TRACE(std::string(c.fmx) + " " + c.holder);
-    const QImage expected = VclPicture(ParsedFile(examples + c.form), c.object, c.property);
+    QImage expected = VclPicture(ParsedFile(examples + c.form), c.object, c.property);
     ASSERT_FALSE(expected.isNull());
+    const bool glyph = std::string_view(c.property) == "Glyph.Data";
+    // A glyph is drawn without the colour of its bottom-left pixel; both
+    // glyphs of the example stand on it, so their corners are clear.
+    if (glyph) expected = graphics::testing::BottomLeftColourClear(expected);
     const streaming::ObjectNode converted = ParsedFile(out + c.fmx);
     const auto* holder = FindObject(converted, c.holder);
     ASSERT_TRUE(holder);
     EXPECT_EQ(holder->className, "TImage");
-    EXPECT_TRUE(graphics::testing::SamePixels(MultiResBitmapPng(holder->properties), expected));
+    const QImage png = MultiResBitmapPng(holder->properties);
+    EXPECT_TRUE(graphics::testing::SamePixels(png, expected));
+    if (glyph && !png.isNull()) {
+      for (const QPoint corner : {QPoint(0, 0), QPoint(png.width() - 1, 0), QPoint(0, png.height() - 1),
+                                  QPoint(png.width() - 1, png.height() - 1)})
+        EXPECT_EQ(qAlpha(png.pixel(corner)), 0) << corner.x() << ", " << corner.y();
+    }
     EXPECT_FALSE(streaming::FindProperty(FindObject(converted, c.object)->properties, c.property));
   }
 
@@ -141,6 +151,7 @@ void ExpectPicturesCarried(const std::string& examples, const std::string& out) 
   const std::vector<QImage> toolPngs = SourcePngs(*toolbar, &destinations);
   ASSERT_EQ(toolPngs.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(graphics::testing::SamePixels(toolPngs[i], tools.images[i])) << i;
+  EXPECT_EQ(destinations, 3u) << "an image index finds each image";
   EXPECT_EQ(streaming::FindProperty(toolbar->properties, "Left")->value.integer, 16) << "the list keeps its place";
 
   const auto* states = FindObject(converted, "pilStates");

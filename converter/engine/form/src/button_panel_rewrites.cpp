@@ -16,7 +16,8 @@ using detail::WalkObjects;
 
 namespace {
 
-void ConvertTo(const std::string& path, std::string_view className, std::string_view newClass, bool wordWrap) {
+void ConvertTo(EngineServices& services, const std::string& path, std::string_view className,
+               std::string_view newClass, bool wordWrap) {
   FormEdit e(path);
   if (!e.MayHaveClass(className)) return;
   WalkObjects(
@@ -41,7 +42,10 @@ void ConvertTo(const std::string& path, std::string_view className, std::string_
                      rtl::StartsWith(PropertyValueOf(line), "frmMain.ilStampe")) {
             e.Emit("ImageList = frmMain.ilBitmap_Toolbar24");
           } else if (PropertyNameEndsWith(line, "Glyph.Data") && rtl::StartsWith(PropertyValueOf(line), "{")) {
-            // dropped with its data lines
+            // Dropped with its data lines, never in silence.
+            services.log.Log_LineIndented("Picture dropped : " + path + " : " + rtl::Trim(e.lines[i]) + " (its " +
+                                          PropertyNameOf(line) + ": a " + std::string(newClass) +
+                                          " holds no picture)");
           } else {
             e.Copy(first, last);
           }
@@ -53,16 +57,16 @@ void ConvertTo(const std::string& path, std::string_view className, std::string_
 
 }  // namespace
 
-void FM_ConvertToButton(const std::string& sNomefile, std::string_view className) {
-  ConvertTo(sNomefile, className, "TButton", true);
+void FM_ConvertToButton(EngineServices& services, const std::string& sNomefile, std::string_view className) {
+  ConvertTo(services, sNomefile, className, "TButton", true);
 }
 
-void FM_ConvertToSpeedButton(const std::string& sNomefile, std::string_view className) {
-  ConvertTo(sNomefile, className, "TSpeedButton", true);
+void FM_ConvertToSpeedButton(EngineServices& services, const std::string& sNomefile, std::string_view className) {
+  ConvertTo(services, sNomefile, className, "TSpeedButton", true);
 }
 
-void FM_ConvertToPanel(const std::string& sNomefile, std::string_view className) {
-  ConvertTo(sNomefile, className, "TPanel", false);
+void FM_ConvertToPanel(EngineServices& services, const std::string& sNomefile, std::string_view className) {
+  ConvertTo(services, sNomefile, className, "TPanel", false);
 }
 
 }  // namespace vexa::engine

@@ -27,9 +27,9 @@ void ConvertLikeThePipeline(EngineServices& s, const std::string& form) {
   for (const char* cls : {"TLabel", "TButton", "TBitBtn", "TCheckBox"})
     FM_RenameProperty(s, form, cls, "Caption", "Text");
   FM_RenameProperty(s, form, "TCheckBox", "Checked", "IsChecked");
-  FM_ConvertToPanel(form, "TFlowPanel");
+  FM_ConvertToPanel(s, form, "TFlowPanel");
   FM_ReplacePropertyLine(form, "TEdit", "PasswordChar", "Password = True");
-  FM_ConvertToButton(form, "TBitBtn");
+  FM_ConvertToButton(s, form, "TBitBtn");
   FM_ConvertWordWrapAutoSize(form, "TLabel", "False", "True");
 }
 

@@ -385,19 +385,19 @@ void RunRow(const RowTarget& t, const MapRow& row) {
       FM_ReplaceClass(t.form, cls, a, t.random);
       break;
     case Op::Panel:
-      FM_ConvertToPanel(t.form, cls);
+      FM_ConvertToPanel(t.services, t.form, cls);
       Src_RenameClass(t.unit, cls, "TPanel");
       break;
     case Op::Button:
-      FM_ConvertToButton(t.form, cls);
+      FM_ConvertToButton(t.services, t.form, cls);
       Src_RenameClass(t.unit, cls, "TButton");
       break;
     case Op::SpeedButton:
-      FM_ConvertToSpeedButton(t.form, cls);
+      FM_ConvertToSpeedButton(t.services, t.form, cls);
       Src_RenameClass(t.unit, cls, a);
       break;
     case Op::SpeedButtonFormOnly:
-      FM_ConvertToSpeedButton(t.form, cls);
+      FM_ConvertToSpeedButton(t.services, t.form, cls);
       break;
     case Op::Rename:
       FM_RenameProperty(t.services, t.form, cls, row.a, row.b);

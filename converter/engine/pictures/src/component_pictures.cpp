@@ -3,6 +3,8 @@
 
 #include "picture_classes.h"
 #include "vexa/engine/file_edits.h"
+#include "vexa/engine/form_text.h"
+#include "vexa/graphics/button_glyph.h"
 #include "vexa/graphics/image_list.h"
 #include "vexa/graphics/picture_codec.h"
 #include "vexa/graphics/picture_data.h"
@@ -19,6 +21,17 @@ std::string CutToPictureBlock(const std::string& objectText) {
   rtl::StringList cut;
   KeepImageBlock(rtl::SplitLines(objectText), cut);
   return rtl::JoinLines(cut);
+}
+
+// The object's own "NumGlyphs": how many states its glyph holds side by
+// side; 1 when it says nothing.
+int NumGlyphsOf(const std::string& objectText) {
+  const rtl::StringList lines = rtl::SplitLines(objectText);
+  const FormScan scan(lines);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (scan.IsProperty(i) && !scan.InItem(i) && PropertyNameOf(lines[i]) == "NumGlyphs")
+      return rtl::ParseInteger32(PropertyValueOf(lines[i])).value_or(1);
+  return 1;
 }
 
 }  // namespace
@@ -52,11 +65,22 @@ int Save_ComponentImages(EngineServices& services, const std::string& objectText
     if (!picture || picture->value.kind != streaming::ValueKind::Binary)
       return failed("no " + std::string(pictureClass->property) + " block");
 
-    if (pictureClass->kind == detail::PictureKind::Single) {
+    if (pictureClass->kind != detail::PictureKind::ImageList) {
       const graphics::PictureData data = graphics::ExtractPictureData(picture->value.text);
       if (data.status == graphics::PictureStatus::Empty) return 0;
       if (!data.ok()) return failed(data.reason);
-      rtl::WriteFileBytes(basePath + extension, data.bytes);
+      // Decoded here, so that a picture the module could not read is named
+      // like any other that cannot be read, not lost without a word.
+      const graphics::DecodedPicture decoded = graphics::DecodePicture(data.bytes);
+      if (!decoded.ok()) return failed(decoded.reason);
+      if (pictureClass->kind == detail::PictureKind::Single) {
+        rtl::WriteFileBytes(basePath + extension, data.bytes);
+        return 1;
+      }
+      const std::string png =
+          graphics::EncodePng(graphics::ButtonGlyphFirstState(decoded.image, NumGlyphsOf(objectText)));
+      if (png.empty()) return failed("the glyph cannot be written as PNG");
+      rtl::WriteFileBytes(basePath + extension, png);
       return 1;
     }
 

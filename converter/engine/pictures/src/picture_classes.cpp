@@ -7,13 +7,13 @@ namespace {
 
 // clang-format off
 constexpr PictureClass kPictureClasses[] = {
-    {"TImage",           "Picture.Data = {",  "Picture.Data",  PictureKind::Single},
-    {"TBitBtn",          "Glyph.Data = {",    "Glyph.Data",    PictureKind::Single},
-    {"TSpeedButton",     "Glyph.Data = {",    "Glyph.Data",    PictureKind::Single},
-    {"TPngBitBtn",       "PngImage.Data = {", "PngImage.Data", PictureKind::Single},
-    {"TAdvGlowButton",   "Picture.Data = {",  "Picture.Data",  PictureKind::Single},
-    {"TAdvSmoothButton", "Picture.Data = {",  "Picture.Data",  PictureKind::Single},
-    {"TImageList",       "Bitmap = {",        "Bitmap",        PictureKind::ImageList},
+    {"TImage",           "Picture.Data = {",  "Picture.Data",  PictureKind::Single,    false},
+    {"TBitBtn",          "Glyph.Data = {",    "Glyph.Data",    PictureKind::Glyph,     true},
+    {"TSpeedButton",     "Glyph.Data = {",    "Glyph.Data",    PictureKind::Glyph,     true},
+    {"TPngBitBtn",       "PngImage.Data = {", "PngImage.Data", PictureKind::Single,    true},
+    {"TAdvGlowButton",   "Picture.Data = {",  "Picture.Data",  PictureKind::Single,    true},
+    {"TAdvSmoothButton", "Picture.Data = {",  "Picture.Data",  PictureKind::Single,    true},
+    {"TImageList",       "Bitmap = {",        "Bitmap",        PictureKind::ImageList, false},
 };
 // clang-format on
 

@@ -8,6 +8,7 @@ namespace vexa::engine::detail {
 
 enum class PictureKind {
   Single,     // one picture, answered as a bitmap item
+  Glyph,      // a VCL button glyph: its first state, drawn without its transparent colour
   ImageList,  // the packed images of a list, answered as the list's collections
 };
 
@@ -16,6 +17,7 @@ struct PictureClass {
   std::string_view pictureLine;  // the line that opens the data, trimmed, exact case
   std::string_view property;     // the property that line holds
   PictureKind kind;
+  bool button;  // a button: with the package, its picture is the image button's
 };
 
 // The class's row (exact name); nullptr for a class without one.

@@ -8,6 +8,9 @@
 #include "vexa/engine/form_text.h"
 #include "vexa/engine/new_object_names.h"
 #include "vexa/engine/text_utils.h"
+#include "vexa/graphics/hex_block.h"
+#include "vexa/graphics/picture_codec.h"
+#include "vexa/graphics/picture_data.h"
 #include "vexa/rtl/text.h"
 
 namespace vexa::engine {
@@ -75,6 +78,19 @@ ListLines ReadListLines(const FormEdit& e, std::size_t from, std::size_t stop) {
   return r;
 }
 
+// Why the item's picture data cannot be read; empty when it can.
+std::string UnreadablePicture(const FormEdit& e, const ListItem& item) {
+  std::string block = PropertyValueOf(e.lines[item.dataFirst]);
+  for (std::size_t j = item.dataFirst + 1; j <= item.dataLast; ++j) block += e.lines[j];
+  std::string error;
+  const std::optional<std::string> bytes = graphics::HexBlockBytes(block, &error);
+  if (!bytes) return error;
+  const graphics::PictureData data = graphics::ExtractPictureData(*bytes);
+  if (!data.ok()) return data.reason;
+  const graphics::DecodedPicture decoded = graphics::DecodePicture(data.bytes);
+  return decoded.ok() ? std::string() : decoded.reason;
+}
+
 // The name a "Name" value stands for: the text of a plain quoted string, else
 // the value as written (which no identifier equals).
 std::string NameText(std::string_view value) {
@@ -116,11 +132,15 @@ bool ConvertList(EngineServices& s, FormEdit& e, std::string_view className, Ran
   const ListLines list = ReadListLines(e, line + 1, stop);
   std::vector<const ListItem*> items;
   for (const ListItem& item : list.items) {
-    if (item.dataFirst != 0) {
-      items.push_back(&item);
+    const std::string where = rtl::Trim(e.lines[line]) + " item " + std::to_string(item.index);
+    if (item.dataFirst == 0) {
+      s.log.Log_LineIndented("Image list item without picture data left out : " + e.path + " : " + where);
+    } else if (const std::string why = UnreadablePicture(e, item); !why.empty()) {
+      // FireMonkey would refuse the form for it: it goes, named like any
+      // picture that cannot be read.
+      s.log.Log_LineIndented("Error Importing Image : " + e.path + " : " + where + " (" + why + ")");
     } else {
-      s.log.Log_LineIndented("Image list item without picture data left out : " + e.path + " : " +
-                             rtl::Trim(e.lines[line]) + " item " + std::to_string(item.index));
+      items.push_back(&item);
     }
   }
   if (items.empty()) return false;

@@ -1,6 +1,7 @@
 // FM_ConvertButtonImage through the real FM module: glyph buttons with and
-// without a child image, images of every picture format, an image list with
-// a mask. Goldens hold the forms with each PNG block as one line; the PNGs
+// without a child image (their first state, without their transparent
+// colour, on their side of the caption), images of every picture format, an
+// image list with a mask. Goldens hold the forms with each PNG block as one line; the PNGs
 // must decode to the pixels of the pictures the form held.
 #include "vexa/engine/button_images.h"
 
@@ -13,6 +14,8 @@ namespace {
 
 using namespace picturetest;
 using graphics::testing::BmpLayout;
+using graphics::testing::BottomLeftColourClear;
+using graphics::testing::GlyphFirstState;
 using graphics::testing::BuildBmp;
 using graphics::testing::Encoded;
 using testing::ReadFile;
@@ -34,17 +37,19 @@ std::string FourBitGlyph() {
   return WithLength(BuildBmp(SixteenColours(), layout, palette));
 }
 
+// Glyphs with each side of the caption and a strip of two states.
 std::string GlyphForm() {
   return "object Form1: TForm1\r\n  Caption = 'Glyphs'\r\n"
          "  object BitBtn1: TBitBtn\r\n    Left = 8\r\n    Top = 8\r\n    Caption = 'Run'\r\n" +
-         BinaryLine(4, "Glyph.Data", GlyphValue(Picture(1))) +
-         "    TabOrder = 0\r\n  end\r\n"
+         BinaryLine(4, "Glyph.Data", GlyphValue(graphics::testing::GlyphStrip(2, 16, qRgb(128, 128, 0)))) +
+         "    Layout = blGlyphTop\r\n    NumGlyphs = 2\r\n    TabOrder = 0\r\n  end\r\n"
          "  object SpeedButton1: TSpeedButton\r\n    Left = 8\r\n    Top = 40\r\n" +
          BinaryLine(4, "Glyph.Data", FourBitGlyph()) +
-         "  end\r\n"
+         "    Layout = blGlyphRight\r\n  end\r\n"
          "  object Panel1: TPanel\r\n    Left = 40\r\n"
          "    object BitBtn2: TBitBtn\r\n      Caption = 'Nested'\r\n" +
-         BinaryLine(6, "Glyph.Data", GlyphValue(Picture(3))) + "    end\r\n  end\r\nend\r\n";
+         BinaryLine(6, "Glyph.Data", GlyphValue(Picture(3))) +
+         "      Layout = blGlyphBottom\r\n    end\r\n  end\r\nend\r\n";
 }
 
 const std::string& Jpeg() {
@@ -80,9 +85,11 @@ TEST(FmConvertButtonImage, GoldensThroughTheRealModule) {
   };
   // clang-format off
   const Case cases[] = {
-      {"glyphs.bitbtn_child.txt", GlyphForm(), "TBitBtn", true, {Opaque(Picture(1)), Opaque(Picture(3))}},
-      {"glyphs.bitbtn.txt", GlyphForm(), "TBitBtn", false, {Opaque(Picture(1)), Opaque(Picture(3))}},
-      {"glyphs.speedbutton_child.txt", GlyphForm(), "TSpeedButton", true, {SixteenColours()}},
+      {"glyphs.bitbtn_child.txt", GlyphForm(), "TBitBtn", true,
+       {GlyphFirstState(16), BottomLeftColourClear(Opaque(Picture(3)))}},
+      {"glyphs.bitbtn.txt", GlyphForm(), "TBitBtn", false,
+       {GlyphFirstState(16), BottomLeftColourClear(Opaque(Picture(3)))}},
+      {"glyphs.speedbutton_child.txt", GlyphForm(), "TSpeedButton", true, {BottomLeftColourClear(SixteenColours())}},
       {"images.txt", ImageForm(), "TImage", false,
        {Opaque(Picture(4)), Picture(5), graphics::DecodePicture(Jpeg()).image}},
       {"imagelist.txt", ImageListForm(), "TImageList", false, {Picture(7), Picture(8), Picture(9)}},

@@ -29,34 +29,56 @@ std::vector<std::string> Entries(const std::string& folder) {
 }
 
 // Each class's picture comes out as the picture file it holds, whatever its
-// format, ready for the module to read by its content.
+// format, ready for the module to read by its content; a button glyph as a
+// PNG of its first state without its transparent colour.
 TEST(SaveComponentImages, WritesThePictureFileEachClassHolds) {
   const QImage image = Picture(1);
   const std::string bmp = Bmp24(image), png = Encoded(image, "PNG"), jpeg = Encoded(Opaque(image), "JPEG");
+  // Two states on magenta: a blue bar in the first, the second all blue.
+  QImage strip(8, 2, QImage::Format_RGB32);
+  strip.fill(qRgb(255, 0, 255));
+  for (int x = 4; x < 8; ++x) strip.setPixel(x, 0, qRgb(0, 0, 255));
+  strip.setPixel(1, 0, qRgb(0, 0, 255));
+  QImage firstState(4, 2, QImage::Format_ARGB32);
+  firstState.fill(qRgba(0, 0, 0, 0));
+  firstState.setPixel(1, 0, qRgb(0, 0, 255));
+  QImage wholeGlyph = Opaque(image);
+  wholeGlyph.setPixel(0, 15, qRgba(0, 0, 0, 0));  // the only pixel of the bottom-left colour
   struct Case {
     const char* cls;
     const char* property;
     std::string value;
-    std::string file;
+    std::string file;  // empty: a PNG of `glyph`
+    QImage glyph;
+    const char* numGlyphs;
   };
   // clang-format off
   const Case cases[] = {
-      {"TImage", "Picture.Data", PictureValue("TBitmap", bmp), bmp},
-      {"TImage", "Picture.Data", PictureValue("TPngImage", png), png},
-      {"TImage", "Picture.Data", PictureValue("TJPEGImage", jpeg), jpeg},
-      {"TBitBtn", "Glyph.Data", GlyphValue(image), bmp},
-      {"TSpeedButton", "Glyph.Data", GlyphValue(image), bmp},
-      {"TPngBitBtn", "PngImage.Data", png, png},
-      {"TAdvGlowButton", "Picture.Data", png, png},
+      {"TImage", "Picture.Data", PictureValue("TBitmap", bmp), bmp, {}, nullptr},
+      {"TImage", "Picture.Data", PictureValue("TPngImage", png), png, {}, nullptr},
+      {"TImage", "Picture.Data", PictureValue("TJPEGImage", jpeg), jpeg, {}, nullptr},
+      {"TBitBtn", "Glyph.Data", GlyphValue(image), "", wholeGlyph, nullptr},
+      {"TSpeedButton", "Glyph.Data", GlyphValue(strip), "", firstState, "2"},
+      {"TBitBtn", "Glyph.Data", GlyphValue(strip), "", firstState, "2"},
+      {"TPngBitBtn", "PngImage.Data", png, png, {}, nullptr},
+      {"TAdvGlowButton", "Picture.Data", png, png, {}, nullptr},
   };
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.cls) + " " + c.value.substr(1, 10));
     TempDir dir;
     PictureServices s;
-    EXPECT_EQ(
-        Save_ComponentImages(s.services, ObjectText(c.cls, c.property, c.value), dir / "vexa_image", ".png", c.cls), 1);
-    EXPECT_EQ(ReadFile(dir / "vexa_image.png"), c.file);
+    std::string objectText = ObjectText(c.cls, c.property, c.value);
+    if (c.numGlyphs) objectText += "  NumGlyphs = " + std::string(c.numGlyphs) + "\r\n";
+    EXPECT_EQ(Save_ComponentImages(s.services, objectText, dir / "vexa_image", ".png", c.cls), 1);
+    const std::string written = ReadFile(dir / "vexa_image.png");
+    if (c.file.empty()) {
+      const graphics::DecodedPicture decoded = graphics::DecodePicture(written);
+      EXPECT_EQ(decoded.format, graphics::PictureFormat::Png);
+      EXPECT_TRUE(SamePixels(decoded.image, c.glyph));
+    } else {
+      EXPECT_EQ(written, c.file);
+    }
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"vexa_image.png"}) << "the scratch file is gone";
     EXPECT_EQ(s.Log(), "");
   }
@@ -98,6 +120,16 @@ TEST(SaveComponentImages, LogsWhatCannotBeReadByItsObjectLine) {
       {"garbled bitmap", "TImage", ObjectText("TImage", "Picture.Data", PictureValue("TBitmap", "BM" + std::string(60, 'x'))),
        ""},
       {"cut image list", "TImageList", ObjectText("TImageList", "Bitmap", "IL\x01\x01"), "cut short"},
+      // The PNG's faults show as a bitmap's do, though the module reads it.
+      {"PNG header with a bad checksum", "TImage",
+       ObjectText("TImage", "Picture.Data", PictureValue("TPngImage", graphics::testing::BuildPng({.badChecksum = true}))),
+       "the PNG chunk IHDR is damaged (its checksum is wrong)"},
+      {"PNG of bad compressed data", "TPngBitBtn",
+       ObjectText("TPngBitBtn", "PngImage.Data", graphics::testing::BuildPng({}, "not deflate data")),
+       "the PNG cannot be read"},
+      {"JPEG of bad data", "TImage",
+       ObjectText("TImage", "Picture.Data", PictureValue("TJPEGImage", std::string("\xFF\xD8\xFF\xE0garbage\xFF\xD9", 13))),
+       "the JPEG cannot be read"},
       {"picture of another property", "TBitBtn", ObjectText("TBitBtn", "Picture.Data", GlyphValue(Picture(1))),
        "no Glyph.Data block"},
       {"empty picture", "TImage", ObjectText("TImage", "Picture.Data", PictureValue("TBitmap", "")), nullptr},

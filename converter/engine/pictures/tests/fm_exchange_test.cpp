@@ -6,8 +6,10 @@
 #include <signal.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 
 #include "pictures_test_support.h"
 #include "vexa/engine/button_images.h"
@@ -114,6 +116,34 @@ TEST(FmExchange, ObjectsWithoutAPictureNeverStartTheModule) {
   EXPECT_TRUE(rtl::StartsWith(s.log.lines()[0], "     Error Importing Image : object Button2: TBitBtn (")) << s.Log();
 }
 
+// Time that passes at once, sleep by sleep, while the module whose process
+// number the record holds runs, and otherwise stands still (a minute of real
+// time at most): a module that never answers is timed out only once it has
+// started and said who it is, however slowly a busy machine starts it, and
+// every other module is waited for until it answers or ends by itself.
+class TimeRunsWhileTheRecordedModuleRuns final : public rtl::Clock {
+ public:
+  explicit TimeRunsWhileTheRecordedModuleRuns(std::string record) : record_(std::move(record)) {}
+  TimePoint Now() override { return now_; }
+  void SleepFor(Duration d) override {
+    const int pid = testing::Exists(record_) ? std::atoi(ReadFile(record_).c_str()) : 0;
+    if ((pid > 0 && ::kill(pid, 0) == 0) || std::chrono::steady_clock::now() > realLimit_) {
+      now_ += d;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
+ private:
+  std::string record_;
+  TimePoint now_{};
+  std::chrono::steady_clock::time_point realLimit_ = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+};
+
+// The script's process number, moved into the record whole.
+constexpr const char* kRecordThisModule =
+    "echo $$ > \"$VEXA_TEST_RECORD.part\"\nmv \"$VEXA_TEST_RECORD.part\" \"$VEXA_TEST_RECORD\"\n";
+
 // A module that does not answer in time is ended, one that ends without an
 // answer or cannot be started is reported at once; in every case the object
 // loses its VCL picture and gets nothing, and the log names the form.
@@ -124,10 +154,10 @@ TEST(FmExchange, EveryWayTheModuleFailsIsShownAndTheObjectGoesOnWithoutPicture) 
     std::string box;     // after "Error in Vexa FM Module (TImage)"
     std::string cause;
   };
+  const std::string neverAnswers = std::string(kRecordThisModule) + "exec sleep 60\n";
   // clang-format off
   const Case cases[] = {
-      {"never answers", "echo $$ > \"$VEXA_TEST_RECORD\"\nexec sleep 60\n", "",
-       "(no answer within 17.28 s; the module was ended)"},
+      {"never answers", neverAnswers.c_str(), "", "(no answer within 17.28 s; the module was ended)"},
       {"ends without answer", "exit 3\n", " : {program} ended with exit code 3 without an answer",
        "({program} ended with exit code 3 without an answer)"},
       {"cannot be started", nullptr, " : cannot start {program}: No such file or directory",
@@ -140,8 +170,8 @@ TEST(FmExchange, EveryWayTheModuleFailsIsShownAndTheObjectGoesOnWithoutPicture) 
     TempDir empty;
     if (c.script) module.emplace(c.script);
     RecordFile record;
-    // The manual clock lets the whole budget pass at once.
-    PictureServices s(module ? module->programFolder() : empty.path(), ClockKind::Manual);
+    TimeRunsWhileTheRecordedModuleRuns clock(record.path());
+    PictureServices s(module ? module->programFolder() : empty.path(), &clock);
     const std::string program = (module ? module->programFolder() : empty.path()) + "Vexa_FM_addon";
     auto expand = [&](std::string text) {
       const std::size_t at = text.find("{program}");
@@ -175,8 +205,8 @@ TEST(FmExchange, EveryWayTheModuleFailsIsShownAndTheObjectGoesOnWithoutPicture) 
 TEST(FmExchange, ALateAnswerNeverLandsInTheNextObject) {
   StandInModule module(R"sh(dir="$VEXA_FM_DIR"
 if [ ! -e "$VEXA_TEST_RECORD" ]; then
-  touch "$VEXA_TEST_RECORD"
-  sleep 4
+)sh" + std::string(kRecordThisModule) +
+                       R"sh(  sleep 4
   printf 'PNG = {\r\n  4C415445}\r\n' > "$dir/vexa_image.txt_temp"
   mv "$dir/vexa_image.txt_temp" "$dir/vexa_image.txt"
   exit 0
@@ -185,7 +215,8 @@ printf 'PNG = {\r\n  0102}\r\n' > "$dir/vexa_image.txt_temp"
 mv "$dir/vexa_image.txt_temp" "$dir/vexa_image.txt"
 )sh");
   RecordFile record;
-  PictureServices s(module.programFolder(), ClockKind::Fast);
+  TimeRunsWhileTheRecordedModuleRuns clock(record.path());
+  PictureServices s(module.programFolder(), &clock);
   TempDir dir;
   const std::string form = dir / "Form.dfm";
   WriteFile(form, FormWith(ImageObject("Image1") + ImageObject("Image2")));

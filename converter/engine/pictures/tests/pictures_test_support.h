@@ -1,5 +1,5 @@
-// Shared pieces of the picture tests: engine services whose clock is chosen
-// per test, VCL picture values and forms made from pictures, stand-in FM
+// Shared pieces of the picture tests: engine services whose clock a test may
+// give, VCL picture values and forms made from pictures, stand-in FM
 // modules, and goldens in which each PNG block is one line naming its size.
 #pragma once
 
@@ -7,12 +7,10 @@
 #include <sys/stat.h>
 
 #include <QImage>
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "vexa/engine/testing/fake_services.h"
@@ -30,42 +28,15 @@ namespace vexa::engine::picturetest {
 
 using graphics::testing::Put32;
 
-// Real time run ten times faster: the module's whole time budget passes in
-// under two seconds, while a real process still has real time to answer.
-class FastClock final : public rtl::Clock {
- public:
-  static constexpr int kSpeed = 10;
-  TimePoint Now() override { return start_ + (std::chrono::steady_clock::now() - realStart_) * kSpeed; }
-  void SleepFor(Duration d) override { std::this_thread::sleep_for(d / kSpeed); }
-
- private:
-  std::chrono::steady_clock::time_point realStart_ = std::chrono::steady_clock::now();
-  TimePoint start_{};
-};
-
-// Real: a module that answers is never hurried, however busy the machine.
-// Fast: the budget passes in under two seconds. Manual: at once.
-enum class ClockKind { Real, Fast, Manual };
-
-struct FastClockHolder {
-  FastClock fast;
-};
-
 // Engine services around the real program folder (where the built module
-// is), or around a folder of the test's own.
-struct PictureServices : private FastClockHolder, fakes::FakeServices {
-  explicit PictureServices(std::string programFolder = std::string(VEXA_BIN_DIR) + "/",
-                           ClockKind clockKind = ClockKind::Real)
-      : FakeServices("", std::move(programFolder), ClockOf(clockKind)) {}
+// is), or around a folder of the test's own; with the real clock unless the
+// test gives one (a module that answers is never hurried, however busy the
+// machine).
+struct PictureServices : fakes::FakeServices {
+  explicit PictureServices(std::string programFolder = std::string(VEXA_BIN_DIR) + "/", rtl::Clock* clock = nullptr)
+      : FakeServices("", std::move(programFolder), clock ? clock : &rtl::SystemClock::Instance()) {}
 
   std::string Log() const { return rtl::JoinLines(log.lines()); }
-
- private:
-  rtl::Clock* ClockOf(ClockKind kind) {
-    if (kind == ClockKind::Fast) return &fast;
-    if (kind == ClockKind::Real) return &rtl::SystemClock::Instance();
-    return nullptr;  // the manual clock of the fakes
-  }
 };
 
 // ---- Pictures and their form values -----------------------------------------

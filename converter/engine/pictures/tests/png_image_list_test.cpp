@@ -52,11 +52,14 @@ TEST(FmConvertImageList, Goldens) {
   const std::string plain = "object Form1: TForm1\r\n  object Button1: TButton\r\n    Caption = 'Go'\r\n  end\r\n" +
                             PngList({PngItem("Name = 'open'", 1), PngItem("Name = 'save'", 2)}) + "end\r\n";
   // Another list before a button: an unnamed item, one without data, a name
-  // the first draw makes that an object already has, a name ending in a code.
+  // the first draw makes that an object already has, a name ending in a code,
+  // a PNG whose header is broken.
   const std::string odd =
       "object Form1: TForm1\r\n  object open_5: TLabel\r\n  end\r\n" +
       PngList({PngItem("Name = 'open'", 3), "      item\r\n        Background = clWindow\r\n        Name = 'blank'\r\n",
-               PngItem("", 4), PngItem("Name = 'caf'#233", 5)}) +
+               PngItem("", 4), PngItem("Name = 'caf'#233", 5),
+               "      item\r\n        Name = 'broken'\r\n" +
+                   BinaryLine(8, "PngImage.Data", graphics::testing::BuildPng({.colourType = 7}))}) +
       "  object Button1: TButton\r\n  end\r\nend\r\n";
   struct Case {
     const char* golden;
@@ -69,7 +72,9 @@ TEST(FmConvertImageList, Goldens) {
   const Case cases[] = {
       {"pnglist.txt", plain, {5, 7}, {1, 2}, ""},
       {"pnglist.odd_items.txt", odd, {5, 9, 11, 13}, {3, 4, 5},
-       "     Image list item without picture data left out : {form} : object PngImageList1: TPngImageList item 1\r\n"},
+       "     Image list item without picture data left out : {form} : object PngImageList1: TPngImageList item 1\r\n"
+       "     Error Importing Image : {form} : object PngImageList1: TPngImageList item 4 (the PNG header is damaged: "
+       "unknown colour type 7)\r\n"},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -87,7 +92,8 @@ TEST(FmConvertImageList, Goldens) {
         },
         c.golden, pictures);
     std::string log = c.log;
-    if (const std::size_t at = log.find("{form}"); at != std::string::npos) log.replace(at, 6, form);
+    for (std::size_t at = log.find("{form}"); at != std::string::npos; at = log.find("{form}", at))
+      log.replace(at, 6, form);
     EXPECT_EQ(s.Log(), log);
   }
 }

@@ -28,7 +28,7 @@ int ImageCount(std::string_view argument);
 // What the converter keeps of an image control's object text: the lines that
 // hold the control, its bitmap collection and the bitmap's size blanked, the
 // rest trimmed; for a control with a bitmap, its PNG data block alone.
-std::string BlankImageText(const std::string& objectText);
+std::string BlankImageText(std::string objectText);
 
 class TfrmFireMonkey {
  public:

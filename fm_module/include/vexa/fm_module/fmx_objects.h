@@ -35,16 +35,17 @@ struct FmxSourceItem {
   FmxBitmap bitmap;
 };
 
+// Its object text holds one destination item per source item, naming it.
 struct FmxImageList {
   std::string name;
   std::vector<FmxSourceItem> source;
-  // The destination collection stays empty: the module never fills it.
   int left = 0;
   int top = 0;
 };
 
-// The object text of a component, CR LF after every line.
-std::string MyComponentToStringProc(const FmxImage& image);
+// The object text of a component, CR LF after every line. The image is taken
+// whole: its PNG moves into the text's value instead of being copied.
+std::string MyComponentToStringProc(FmxImage image);
 std::string MyComponentToStringProc(const FmxImageList& list);
 
 }  // namespace vexa::fm_module

@@ -115,10 +115,15 @@ void TImageButtonOf<TBase, kParts>::ApplyStyle() {
   UpdateImageLayout();
 }
 
+// The picture is drawn BitmapWidth x BitmapHeight, centred in its layout: a
+// layout docked to a side is the picture and BitmapPadding on either side of
+// it. (An image that filled the layout, as styles have it, made the picture
+// as large as the padded layout and as the button.)
 template <class TBase, const ImageButtonParts& kParts>
 void TImageButtonOf<TBase, kParts>::UpdateImageLayout() {
   using fmx::TAlignLayout;
   if (FImage) {
+    FImage->SetAlign(TAlignLayout::Center);
     FImage->SetWidth(FBitmapWidth);
     FImage->SetHeight(FBitmapHeight);
     if (FImageLayout) {

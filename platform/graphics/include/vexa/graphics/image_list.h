@@ -30,8 +30,9 @@ struct ImageListImages {
   bool ok() const { return reason.empty(); }
 };
 
-// Cuts an image-list stream into its images. A 32-bit bitmap that carries
-// alpha keeps it; otherwise the mask gives the transparent pixels.
+// Cuts an image-list stream into its images. Each image of a 32-bit bitmap
+// keeps its own alpha when any of its alpha bytes is not zero; any other
+// image is opaque but for the pixels the mask sets (a list holds both kinds).
 ImageListImages ReadImageList(std::string_view stream, const PictureLimits& limits = {});
 
 struct NamedPicture {

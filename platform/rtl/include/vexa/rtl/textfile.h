@@ -26,6 +26,8 @@ class FileError : public std::runtime_error {
 
 // Splits bytes into lines by the rules above.
 StringList SplitLines(std::string_view bytes);
+// The same lines as views into `bytes`, for texts too large to copy line by line.
+std::vector<std::string_view> SplitLineViews(std::string_view bytes);
 // Joins lines with CR LF after each.
 std::string JoinLines(const StringList& lines);
 

@@ -8,17 +8,20 @@
 // "ImageList = frmMain.ilStampe" line becomes
 // "ImageList = frmMain.ilBitmap_Toolbar24", and the button rewrites move the
 // "WordWrap" line after the other properties ("WordWrap = True" when there was
-// none). An "inherited" object only gets its class replaced. The file must
-// exist and is written only when an object was rewritten.
+// none). Each glyph dropped gets a log line naming the form and the object.
+// An "inherited" object only gets its class replaced. The file must exist and
+// is written only when an object was rewritten.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "vexa/engine/services.h"
+
 namespace vexa::engine {
 
-void FM_ConvertToButton(const std::string& sNomefile, std::string_view className);
-void FM_ConvertToSpeedButton(const std::string& sNomefile, std::string_view className);
-void FM_ConvertToPanel(const std::string& sNomefile, std::string_view className);
+void FM_ConvertToButton(EngineServices& services, const std::string& sNomefile, std::string_view className);
+void FM_ConvertToSpeedButton(EngineServices& services, const std::string& sNomefile, std::string_view className);
+void FM_ConvertToPanel(EngineServices& services, const std::string& sNomefile, std::string_view className);
 
 }  // namespace vexa::engine

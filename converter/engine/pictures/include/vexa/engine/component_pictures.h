@@ -26,13 +26,16 @@ std::optional<streaming::ObjectNode> ComponentFromText(std::string_view objectTe
 
 // Writes the picture of the component whose object text is given, for the
 // class `className` (one of the image step's classes): a single picture to
-// `basePath` + `extension` in the format it is stored in, or each image i of
-// an image list to `basePath` + "_IL_B" + i + `extension` as a PNG with its
-// transparency. The text is first cut down (in memory) to its object line,
-// its first picture block and "end". Returns the number of files written: the
-// list's image count, or 1 for a single picture. A picture that cannot be
-// read or written gives 0 and the log line "Error Importing Image : " with
-// the object line and the cause; an empty picture gives 0 without one.
+// `basePath` + `extension` in the format it is stored in; a button glyph
+// (TBitBtn, TSpeedButton) there as a PNG of its first state (of the
+// object's "NumGlyphs") with its transparent colour cut out; or each image
+// i of an image list to `basePath` + "_IL_B" + i + `extension` as a PNG with
+// its transparency. The picture is read from the text cut down (in memory)
+// to its object line, its first picture block and "end". Returns the number
+// of files written: the list's image count, or 1 for a single picture. A
+// picture that cannot be read (decoded) or written gives 0 and the log line
+// "Error Importing Image : " with the object line and the cause; an empty
+// picture gives 0 without one.
 int Save_ComponentImages(EngineServices& services, const std::string& objectText, const std::string& basePath,
                          const std::string& extension, const std::string& className);
 

@@ -18,8 +18,9 @@ namespace vexa::engine {
 // named "Item" + its index first); every name is new in the form. Its
 // "Destination" collection holds one layer per source item, referring to it
 // by that name. The list's other lines (its position, its packed bitmap)
-// go. An item without picture data is left out, with a log line. A missing
-// form does nothing; the form is written only when a list matched.
+// go. An item without picture data, or whose picture cannot be read ("Error
+// Importing Image"), is left out with a log line. A missing form does
+// nothing; the form is written only when a list matched.
 void FM_ConvertImageList(EngineServices& services, const std::string& sNomefile, std::string_view className,
                          RandomSource& random = ProcessRandom());
 

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@ namespace vexa::fm_module::testing {
 struct ModuleRun {
   int exitCode = -1;   // -1 when it could not be started or did not exit normally
   std::string errors;  // what it wrote to standard error
+  double cpuMillis = 0;  // the processor time it used, user and system
 };
 
 // Runs `program` with `args`. With `exchangeFolder`, VEXA_FM_DIR names it;
@@ -75,9 +77,12 @@ inline ModuleRun RunModule(const std::string& program, const std::vector<std::st
   }
   ::close(pipeFds[0]);
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  rusage usage{};
+  while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
   }
   if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+  auto millis = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + t.tv_usec / 1000.0; };
+  run.cpuMillis = millis(usage.ru_utime) + millis(usage.ru_stime);
   return run;
 }
 

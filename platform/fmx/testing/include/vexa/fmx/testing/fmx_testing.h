@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "vexa/graphics/testing/picture_builders.h"
 #include "vexa/streaming/object_model.h"
 #include "vexa/testing/golden.h"
 
@@ -44,28 +45,9 @@ inline std::ostream& operator<<(std::ostream& out, const Box& b) {
   return out << "(" << b.left << "," << b.top << ")-(" << b.right << "," << b.bottom << ")";
 }
 
-// Each channel within `tolerance` of the colour's.
-inline bool Near(QRgb pixel, QRgb colour, int tolerance = 40) {
-  return std::abs(qRed(pixel) - qRed(colour)) <= tolerance && std::abs(qGreen(pixel) - qGreen(colour)) <= tolerance &&
-         std::abs(qBlue(pixel) - qBlue(colour)) <= tolerance;
-}
-
-// The smallest rectangle holding every pixel near the colour inside `area`
-// (its right and bottom pixels included, as QRect has them); empty when there
-// is none.
-inline QRect PixelsNear(const QImage& image, QRgb colour, const QRect& area, int tolerance = 40) {
-  int left = area.right() + 1, top = area.bottom() + 1, right = area.left() - 1, bottom = area.top() - 1;
-  const QRect r = area.intersected(image.rect());
-  for (int y = r.top(); y <= r.bottom(); ++y)
-    for (int x = r.left(); x <= r.right(); ++x)
-      if (Near(image.pixel(x, y), colour, tolerance)) {
-        left = std::min(left, x);
-        top = std::min(top, y);
-        right = std::max(right, x);
-        bottom = std::max(bottom, y);
-      }
-  return right < left ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-}
+// Where pixels of a colour lie: the picture tests' helpers.
+using graphics::testing::Near;
+using graphics::testing::PixelsNear;
 
 // A picture of one colour.
 inline QImage Solid(int width, int height, QRgb colour) {

@@ -1,12 +1,16 @@
-// Test pictures made in code: bitmaps of every layout, GIFs, metafile
-// headers, image-list streams, and a pixel comparison.
+// Test pictures made in code: bitmaps of every layout, GIFs, PNGs chunk by
+// chunk, metafile headers, image-list streams; a pixel comparison, and where
+// pixels of a colour lie.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <QBuffer>
 #include <QImage>
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -266,6 +270,82 @@ inline std::string Encoded(const QImage& image, const char* format) {
   return std::string(data.constData(), static_cast<std::size_t>(data.size()));
 }
 
+// A button glyph of `states` states of `size` x `size` side by side on
+// `background`: state s holds a square of colour (255 - 60 s, 0, 60 s) from
+// size / 4 to 3 size / 4.
+inline QImage GlyphStrip(int states, int size, QRgb background) {
+  QImage img(size * states, size, QImage::Format_RGB32);
+  img.fill(background);
+  for (int s = 0; s < states; ++s)
+    for (int y = size / 4; y < 3 * size / 4; ++y)
+      for (int x = size / 4; x < 3 * size / 4; ++x) img.setPixel(size * s + x, y, qRgb(255 - 60 * s, 0, 60 * s));
+  return img;
+}
+
+// The strip's first state as a button shows it: its square, the rest clear.
+inline QImage GlyphFirstState(int size) {
+  QImage img(size, size, QImage::Format_ARGB32);
+  img.fill(qRgba(0, 0, 0, 0));
+  for (int y = size / 4; y < 3 * size / 4; ++y)
+    for (int x = size / 4; x < 3 * size / 4; ++x) img.setPixel(x, y, qRgb(255, 0, 0));
+  return img;
+}
+
+// An opaque picture as a button shows it as its glyph: every pixel of the
+// bottom-left pixel's colour clear.
+inline QImage BottomLeftColourClear(const QImage& picture) {
+  QImage img = picture.convertToFormat(QImage::Format_ARGB32);
+  const QRgb key = img.pixel(0, img.height() - 1);
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (img.pixel(x, y) == key) img.setPixel(x, y, qRgba(0, 0, 0, 0));
+  return img;
+}
+
+inline void Put32Big(std::string& s, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xFF);
+}
+
+// A PNG chunk: its length, type, data and checksum (`badChecksum`: one off).
+inline std::string PngChunk(const std::string& type, const std::string& data, bool badChecksum = false) {
+  std::string chunk;
+  Put32Big(chunk, static_cast<std::uint32_t>(data.size()));
+  const std::string typed = type + data;
+  const auto crc = static_cast<std::uint32_t>(
+      crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size())));
+  Put32Big(chunk, crc + (badChecksum ? 1 : 0));
+  chunk.insert(4, typed);
+  return chunk;
+}
+
+struct PngHeader {
+  std::uint32_t width = 2;
+  std::uint32_t height = 2;
+  int bitDepth = 8;
+  int colourType = 2;  // RGB
+  bool badChecksum = false;
+};
+
+// A PNG of the header's fields whose image data is `idat`; by default the
+// rows of a 2 x 2 RGB picture (red, green / blue, white), compressed.
+inline std::string BuildPng(const PngHeader& h, std::string idat = {}) {
+  if (idat.empty()) {
+    const std::string rows = std::string("\0\xFF\0\0\0\xFF\0", 7) + std::string("\0\0\0\xFF\xFF\xFF\xFF", 7);
+    uLongf size = compressBound(rows.size());
+    idat.resize(size);
+    compress(reinterpret_cast<Bytef*>(idat.data()), &size, reinterpret_cast<const Bytef*>(rows.data()), rows.size());
+    idat.resize(size);
+  }
+  std::string header;
+  Put32Big(header, h.width);
+  Put32Big(header, h.height);
+  header += static_cast<char>(h.bitDepth);
+  header += static_cast<char>(h.colourType);
+  header += std::string(3, '\0');  // compression, filter, interlace
+  return std::string("\x89PNG\r\n\x1A\n", 8) + PngChunk("IHDR", header, h.badChecksum) + PngChunk("IDAT", idat) +
+         PngChunk("IEND", "");
+}
+
 // The first 88 bytes of an enhanced metafile: its header record.
 inline std::string EmfHeader() {
   std::string e(88, '\0');
@@ -286,9 +366,10 @@ inline std::string WmfPlaceable() {
 
 // A VCL image-list stream: header, the images four to a row in one bitmap
 // of `bitCount` bits, and (masked) the one-bit mask with the pixels of zero
-// alpha set.
+// alpha set. At 32 bits the images listed in `withoutAlpha` are stored with
+// every alpha byte zero, as images added without alpha are.
 inline std::string BuildImageList(const std::vector<QImage>& images, int cx, int cy, int capacity, bool masked,
-                                  int bitCount) {
+                                  int bitCount, const std::vector<std::size_t>& withoutAlpha = {}) {
   const int rows = (capacity + 3) / 4;
   QImage all(4 * cx, rows * cy, QImage::Format_ARGB32);
   all.fill(qRgba(0, 0, 0, 0));
@@ -296,11 +377,13 @@ inline std::string BuildImageList(const std::vector<QImage>& images, int cx, int
   mask.fill(qRgb(255, 255, 255));
   for (std::size_t i = 0; i < images.size(); ++i) {
     const int left = static_cast<int>(i % 4) * cx, top = static_cast<int>(i / 4) * cy;
+    const bool noAlpha = std::find(withoutAlpha.begin(), withoutAlpha.end(), i) != withoutAlpha.end();
     for (int y = 0; y < cy; ++y)
       for (int x = 0; x < cx; ++x) {
         const QRgb c = images[i].pixel(x, y);
         if (qAlpha(c) == 0) continue;
-        all.setPixel(left + x, top + y, masked && bitCount != 32 ? (c | 0xFF000000u) : c);
+        all.setPixel(left + x, top + y,
+                     noAlpha ? (c & 0x00FFFFFFu) : masked && bitCount != 32 ? (c | 0xFF000000u) : c);
         mask.setPixel(left + x, top + y, qRgb(0, 0, 0));
       }
   }
@@ -326,6 +409,29 @@ inline std::string BuildImageList(const std::vector<QImage>& images, int cx, int
     s += BuildBmp(mask, maskLayout, {qRgb(0, 0, 0), qRgb(255, 255, 255)});
   }
   return s;
+}
+
+// Each channel within `tolerance` of the colour's.
+inline bool Near(QRgb pixel, QRgb colour, int tolerance = 40) {
+  return std::abs(qRed(pixel) - qRed(colour)) <= tolerance && std::abs(qGreen(pixel) - qGreen(colour)) <= tolerance &&
+         std::abs(qBlue(pixel) - qBlue(colour)) <= tolerance;
+}
+
+// The smallest rectangle holding every pixel near the colour inside `area`
+// (its right and bottom pixels included, as QRect has them); empty when there
+// is none.
+inline QRect PixelsNear(const QImage& image, QRgb colour, const QRect& area, int tolerance = 40) {
+  int left = area.right() + 1, top = area.bottom() + 1, right = area.left() - 1, bottom = area.top() - 1;
+  const QRect r = area.intersected(image.rect());
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      if (Near(image.pixel(x, y), colour, tolerance)) {
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x);
+        bottom = std::max(bottom, y);
+      }
+  return right < left ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 // Same size and the same (not premultiplied) ARGB value in every pixel.
