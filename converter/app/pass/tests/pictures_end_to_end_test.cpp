@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "pass_test_support.h"
-#include "vexa/app/program.h"
 #include "vexa/graphics/hex_block.h"
 #include "vexa/graphics/picture_codec.h"
 #include "vexa/graphics/testing/picture_builders.h"
@@ -101,13 +100,19 @@ struct Converted {
   std::string log;
 };
 
-// Converts the project with "Use TImage inside Button components" as given.
-Converted Convert(const TempDir& dir, bool imagesInsideButtons) {
+// How the buttons' glyphs travel: as images inside the buttons, as the
+// pictures of the package's buttons, or not at all.
+enum class Glyphs { InsideButtons, PackageButtons, Dropped };
+
+// Converts the project with the batch's picture options for `glyphs`.
+Converted Convert(const TempDir& dir, Glyphs glyphs) {
   WriteProject(dir / "src");
   const std::string out = dir / "out/";
+  const auto flag = [](bool on) { return std::string(on ? "TRUE" : "FALSE"); };
   WriteFile(dir / "batch.ini", "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\n[Vexa_Option]\r\n"
                                "Image_Conversion=TRUE\r\nTImage_Button=" +
-                                   std::string(imagesInsideButtons ? "TRUE" : "FALSE") +
+                                   flag(glyphs == Glyphs::InsideButtons) +
+                                   "\r\nVexa_Pack_Buttons=" + flag(glyphs == Glyphs::PackageButtons) +
                                    "\r\n[Vexa_Path]\r\nSource_Path_001=" + (dir / "src") +
                                    "\r\nDestination_Path_001=" + out + "\r\n");
   const int code = vexa::testing::RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {"/CONFIG:" + (dir / "batch.ini")},
@@ -120,7 +125,7 @@ Converted Convert(const TempDir& dir, bool imagesInsideButtons) {
 // read it.
 struct InsideButtons {
   TempDir dir;
-  Converted run = Convert(dir, true);
+  Converted run = Convert(dir, Glyphs::InsideButtons);
 };
 const InsideButtons& ConvertedWithImagesInsideButtons() {
   static const InsideButtons converted;
@@ -246,34 +251,12 @@ TEST(PicturesEndToEnd, APngWithABrokenHeaderIsReportedAndTheObjectGoesOnWithoutI
   }
 }
 
-// The package's buttons (no batch key chooses them): through the window
-// model's Convert command with the program's own hooks, the real engine and
-// the real module, with the real clock;
-// the buttons drawn by vexa-fmx-render show each glyph at its own size on
-// its side of the caption.
+// The package's buttons: the buttons drawn by vexa-fmx-render show each
+// glyph at its own size on its side of the caption.
 TEST(PicturesEndToEnd, PackageButtonsTakeTheGlyphsSideAndSize) {
   TempDir dir;
-  WriteProject(dir / "src");
-  ScopedEnv config{"XDG_CONFIG_HOME", dir / "cfg"};
-  ScopedEnv database{"VEXA_DB_DIR", dir / "db"};
-  ui::RecordingMessageService messages;
-  ui::NullEventPump pump;
-  RecordingDesktopServices desktop;
-  TfrmVexaMain window(WindowEnvironment{
-      .messages = messages, .pump = pump, .desktop = desktop, .programFolder = VEXA_BIN_DIR, .watched = false});
-  InstallProgramHooks(window);  // the program's own: the rule data beside it, the Convert command
-  window.FormCreate();
-  messages.shown.clear();  // start-up's own note on the Tools menu
-  ui::OptionControls& c = window.Controls();
-  c.SetChecked("cbConvert_TImage", true);
-  c.SetChecked("cbUseVexaPackComponents", true);
-  c.SetChecked("cbActiveTImageDentroButton", false);
-  c.SetText("ediDir_Partenza", dir / "src/");
-  c.SetText("ediDestDir", dir / "out/");
-  window.hooks.convertProject();
-  for (const auto& m : messages.shown) ADD_FAILURE() << m.text;
-
-  const std::string fmx = dir / "out/Buttons.fmx";
+  const Converted run = Convert(dir, Glyphs::PackageButtons);
+  const std::string fmx = run.out + "Buttons.fmx";
   const streaming::ObjectNode form = Parsed(fmx);
   struct Case {
     const char* object;
@@ -309,7 +292,7 @@ TEST(PicturesEndToEnd, PackageButtonsTakeTheGlyphsSideAndSize) {
 
 TEST(PicturesEndToEnd, WithoutImagesInsideButtonsEachDroppedGlyphIsLogged) {
   TempDir dir;
-  const Converted run = Convert(dir, false);
+  const Converted run = Convert(dir, Glyphs::Dropped);
   const std::string form = run.out + "Buttons.fmx";
   for (const char* line :
        {"     Picture dropped : {form} : object btnGo: TBitBtn (its Glyph.Data: a TButton holds no picture)\r\n",
