@@ -3,11 +3,13 @@
 // the main window's start-up with the embedded rule-data service, a batch
 // file with one folder pair, the Convert command and the folder pass.
 //
-//   vexa-bench [N] [--keep]
+//   vexa-bench [N] [--inherited] [--keep]
 //
 // Prints one line: forms, time per form (the pauses between the phases of
-// the pass are skipped, not waited), total time, peak memory. With --keep
-// the generated project and its conversion stay on disk.
+// the pass are skipped, not waited), total time, peak memory. With
+// --inherited every form inherits from one base form of the project, as in
+// large applications; with --keep the generated project and its conversion
+// stay on disk.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -45,14 +47,14 @@ std::string Pad3(int i) {
 
 // One form with a varying set of controls: the mix the example project
 // uses, more of some controls on some forms.
-void WriteForm(const std::string& folder, int i) {
+void WriteForm(const std::string& folder, int i, bool inherited) {
   const std::string n = Pad3(i);
   const std::string cls = "TfrmForm" + n;
   const int edits = 2 + i % 5;
   const int buttons = 1 + i % 3;
   std::string dfm;
   auto line = [&](const std::string& s) { dfm += s + "\r\n"; };
-  line("object frmForm" + n + ": " + cls);
+  line((inherited ? "inherited frmForm" : "object frmForm") + n + ": " + cls);
   for (const char* p :
        {"  Left = 0", "  Top = 0", "  ClientHeight = 460", "  ClientWidth = 640", "  Color = clBtnFace",
         "  Font.Charset = DEFAULT_CHARSET", "  Font.Color = clWindowText", "  Font.Height = -11",
@@ -178,10 +180,11 @@ void WriteForm(const std::string& folder, int i) {
   src("");
   src("uses");
   src("  Winapi.Windows, System.SysUtils, System.Classes, Vcl.Graphics, Vcl.Controls, Vcl.Forms,");
-  src("  Vcl.Dialogs, Vcl.StdCtrls, Vcl.ExtCtrls, Vcl.ComCtrls, Vcl.Grids, Vcl.Menus;");
+  src(std::string("  Vcl.Dialogs, Vcl.StdCtrls, Vcl.ExtCtrls, Vcl.ComCtrls, Vcl.Grids, Vcl.Menus") +
+      (inherited ? ", Base;" : ";"));
   src("");
   src("type");
-  src("  " + cls + " = class(TForm)");
+  src("  " + cls + (inherited ? " = class(TfrmBase)" : " = class(TForm)"));
   src("    pnlTop: TPanel;");
   src("    lblTitle: TLabel;");
   for (int b = 0; b < buttons; ++b) src("    btnAction" + std::to_string(b) + ": TButton;");
@@ -232,8 +235,23 @@ void WriteForm(const std::string& folder, int i) {
   vexa::testing::WriteFile(folder + "Form" + n + ".pas", pas);
 }
 
-void WriteProject(const std::string& folder, int forms) {
-  for (int i = 1; i <= forms; ++i) WriteForm(folder, i);
+// The form the others inherit from with --inherited: a panel and a data
+// source of its own.
+void WriteBaseForm(const std::string& folder) {
+  vexa::testing::WriteFile(folder + "Base.dfm",
+                           "object frmBase: TfrmBase\r\n  Left = 0\r\n  Top = 0\r\n  ClientHeight = 460\r\n"
+                           "  ClientWidth = 640\r\n  object pnlBase: TPanel\r\n    Left = 0\r\n    Top = 0\r\n"
+                           "    Width = 640\r\n    Height = 20\r\n    Align = alBottom\r\n    TabOrder = 9\r\n  end\r\n"
+                           "  object dsBase: TDataSource\r\n    Left = 520\r\n    Top = 8\r\n  end\r\nend\r\n");
+  vexa::testing::WriteFile(folder + "Base.pas",
+                           "unit Base;\r\n\r\ninterface\r\n\r\nuses\r\n  Vcl.Forms, Vcl.ExtCtrls, Data.DB;\r\n\r\n"
+                           "type\r\n  TfrmBase = class(TForm)\r\n    pnlBase: TPanel;\r\n    dsBase: TDataSource;\r\n"
+                           "  end;\r\n\r\nimplementation\r\n\r\n{$R *.dfm}\r\n\r\nend.\r\n");
+}
+
+void WriteProject(const std::string& folder, int forms, bool inherited) {
+  if (inherited) WriteBaseForm(folder);
+  for (int i = 1; i <= forms; ++i) WriteForm(folder, i, inherited);
   vexa::testing::WriteFile(
       folder + "Helpers.pas",
       "unit Helpers;\r\n\r\ninterface\r\n\r\nuses System.SysUtils, Vcl.Dialogs;\r\n\r\n"
@@ -257,14 +275,17 @@ void WriteProject(const std::string& folder, int forms) {
 int main(int argc, char** argv) {
   int forms = 50;
   bool keep = false;
+  bool inherited = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--keep")
       keep = true;
+    else if (a == "--inherited")
+      inherited = true;
     else if (std::atoi(a.c_str()) > 0)
       forms = std::atoi(a.c_str());
     else {
-      std::cerr << "usage: vexa-bench [N] [--keep]\n";
+      std::cerr << "usage: vexa-bench [N] [--inherited] [--keep]\n";
       return 2;
     }
   }
@@ -272,7 +293,7 @@ int main(int argc, char** argv) {
   auto dir = std::make_unique<vexa::testing::TempDir>();
   const std::string source = *dir / "project/";
   const std::string destination = *dir / "project-fmx/";
-  WriteProject(source, forms);
+  WriteProject(source, forms, inherited);
   vexa::testing::WriteFile(*dir / "batch.ini",
                            "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\n[Vexa_Path]\r\n"
                            "Source_Path_001=" +

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -108,7 +109,13 @@ struct FolderCache::Listings {
   std::map<std::string, std::unordered_map<std::string, std::vector<std::string>>> byFolder;
 };
 
-FolderCache::FolderCache() : listings_(std::make_unique<Listings>()), previous_(g_folderCache) { g_folderCache = this; }
+FolderCache::FolderCache() : listings_(std::make_unique<Listings>()), previous_(g_folderCache) {
+  static std::atomic<std::uint64_t> made{0};
+  generation_ = ++made;
+  g_folderCache = this;
+}
+
+std::uint64_t FolderCacheGeneration() { return g_folderCache ? g_folderCache->generation_ : 0; }
 
 FolderCache::~FolderCache() { g_folderCache = previous_; }
 

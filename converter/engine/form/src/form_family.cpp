@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 
 #include "vexa/engine/form_text.h"
 #include "vexa/engine/unit_classes.h"
@@ -74,6 +76,44 @@ std::optional<RootHeader> RootOfFormFile(const std::string& path) {
   const streaming::StreamedFormResult streamed = streaming::ReadStreamedForm(*bytes);
   if (!streamed.ok()) return std::nullopt;
   return RootHeader{streamed.root.keyword == streaming::ObjectKeyword::Inherited, streamed.root.className};
+}
+
+// The forms of a folder by the class of their root object (upper-cased),
+// each class's forms in the folder's order (.dfm, then .xfm, then .fmx).
+using FormsByClass = std::map<std::string, std::vector<std::string>>;
+
+FormsByClass IndexFormsByClass(const std::string& folder) {
+  FormsByClass index;
+  for (const char* mask : {"*.dfm", "*.xfm", "*.fmx"})
+    for (std::string& form : rtl::ListFiles(folder, mask))
+      if (const auto root = RootOfFormFile(form); root && !root->className.empty())
+        index[rtl::UpperAscii(root->className)].push_back(std::move(form));
+  return index;
+}
+
+// The folder's index, made once while a folder cache lives (a pass takes
+// its project folder as it found it): every inherited form of a project
+// looks through the same forms for its parent's, and a project may hold
+// hundreds of them. Without a folder cache, made afresh.
+std::shared_ptr<const FormsByClass> FormsByClassOf(const std::string& folder) {
+  const std::uint64_t generation = rtl::FolderCacheGeneration();
+  if (generation == 0) return std::make_shared<const FormsByClass>(IndexFormsByClass(folder));
+  static std::mutex mutex;
+  static std::uint64_t indexedIn = 0;
+  static std::map<std::string, std::shared_ptr<const FormsByClass>> byFolder;
+  const std::string key = rtl::IncludeTrailingSeparator(folder);
+  {
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (indexedIn != generation) {
+      byFolder.clear();
+      indexedIn = generation;
+    }
+    if (const auto it = byFolder.find(key); it != byFolder.end()) return it->second;
+  }
+  auto index = std::make_shared<const FormsByClass>(IndexFormsByClass(folder));
+  const std::lock_guard<std::mutex> lock(mutex);
+  if (indexedIn == generation) byFolder[key] = index;
+  return index;
 }
 
 // The form's text lines; a streamed form as the text it stands for.
@@ -169,24 +209,25 @@ std::optional<std::string> DeclaredParentClass(const std::string& form, std::str
 
 std::optional<std::string> FormOfClass(const std::string& folder, std::string_view className,
                                        const std::string& unit, const std::string& except) {
-  // The forms of the units `unit` names (its uses clause, its includes) are
-  // read first: one of them is the parent's, as a rule.
+  const auto index = FormsByClassOf(folder);
+  const auto it = index->find(rtl::UpperAscii(className));
+  if (it == index->end()) return std::nullopt;
+  // The forms of the units `unit` names (its uses clause, its includes) come
+  // first: one of them is the parent's, as a rule.
   std::set<std::string> words;
-  if (!unit.empty())
+  if (!unit.empty() && it->second.size() > 1)
     if (const auto lines = rtl::ReadLines(unit)) words = WordsOf(*lines);
-  std::vector<std::string> named, others;
-  for (const char* mask : {"*.dfm", "*.xfm", "*.fmx"})
-    for (std::string& candidate : rtl::ListFiles(folder, mask)) {
-      const std::string base = rtl::UpperAscii(rtl::ChangeFileExt(rtl::ExtractFileName(candidate), ""));
-      if (except.empty() || !rtl::SamePath(candidate, except))
-        (words.count(base) ? named : others).push_back(std::move(candidate));
-    }
-  for (const std::vector<std::string>* list : {&named, &others})
-    for (const std::string& candidate : *list) {
-      const auto header = RootOfFormFile(candidate);
-      if (header && rtl::EqualsIgnoreCase(header->className, className)) return candidate;
-    }
-  return std::nullopt;
+  const std::string exceptName = rtl::ExtractFileName(except);
+  std::optional<std::string> first;
+  for (const std::string& candidate : it->second) {
+    const std::string name = rtl::ExtractFileName(candidate);
+    // Only a file of the same name can be `except`: the path is made
+    // canonical for those alone.
+    if (!except.empty() && rtl::EqualsIgnoreCase(name, exceptName) && rtl::SamePath(candidate, except)) continue;
+    if (words.count(rtl::UpperAscii(rtl::ChangeFileExt(name, "")))) return candidate;
+    if (!first) first = candidate;
+  }
+  return first;
 }
 
 std::optional<std::string> ParentFormFile(const std::string& form) {
@@ -238,14 +279,17 @@ std::vector<std::string> ParentFormsFirst(std::vector<std::string> forms) {
   std::vector<std::string> ordered;
   ordered.reserve(forms.size());
   std::set<std::string> placed;
+  // Each form of the list by its canonical path, made once.
+  std::map<std::string, const std::string*> byPath;
+  for (const std::string& form : forms) byPath.emplace(rtl::CanonicalPath(form), &form);
   // Places a form after its parent's form when that is one of the list.
   auto place = [&](auto& self, const std::string& form, int depth) -> void {
     if (placed.count(form)) return;
     placed.insert(form);
     if (depth < kMaxAncestors)
       if (const auto parent = ParentFormFile(form))
-        for (const std::string& other : forms)
-          if (rtl::SamePath(other, *parent)) self(self, other, depth + 1);
+        if (const auto it = byPath.find(rtl::CanonicalPath(*parent)); it != byPath.end())
+          self(self, *it->second, depth + 1);
     ordered.push_back(form);
   };
   for (const std::string& form : forms) place(place, form, 0);

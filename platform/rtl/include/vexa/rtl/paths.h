@@ -3,6 +3,7 @@
 // and turned into "/" by NormalizePath.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -63,12 +64,19 @@ class FolderCache {
  private:
   std::unique_ptr<Listings> listings_;
   FolderCache* previous_;
+  std::uint64_t generation_;
   friend const std::vector<std::string>* CachedMatches(const std::string& folder, std::string_view name, bool list);
   friend void NoteFileChanged(const std::string& path);
+  friend std::uint64_t FolderCacheGeneration();
 };
 
 // Tells the current folder cache that this library changed the file.
 void NoteFileChanged(const std::string& path);
+
+// A number that names the innermost living folder cache (a new one for each
+// cache made), 0 when none lives: what is read of the project's folders can
+// be kept under it for as long as that cache lives.
+std::uint64_t FolderCacheGeneration();
 
 // Windows-style mask match ignoring case: "*" any run, "?" one character;
 // "*.*" matches every name, a dot included or not.
