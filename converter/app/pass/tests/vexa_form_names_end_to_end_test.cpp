@@ -104,14 +104,17 @@ TEST(VexaFormNames, AnInheritedFormAddsOnlyWhatItsOwnObjectsNeed) {
                            "\r\nobject ledCode_LBL: TLabel\r\n", "  object StyleBook1: TStyleBook\r\n"})
     EXPECT_NE(parentText.find(line), std::string::npos) << line;
   // The child makes none of them again: its link joins the ancestor's list
-  // and names the ancestor's bind source, its style the ancestor's StyleBook,
+  // and names the ancestor's bind source, the field it gives an inherited
+  // control goes to the ancestor's link, its style the ancestor's StyleBook,
   // its inherited labeled edit's caption the ancestor's label; its new
   // labeled edit's label takes a name the ancestor does not hold.
   for (const char* absent : {"object BindingsList", ": TBindScopeDB", ": TBindSourceDB",
                              "object StyleBook", "StyleBook = ", "object ledCode_LBL"})
     EXPECT_EQ(childText.find(absent), std::string::npos) << absent;
   for (const char* line :
-       {"\r\ninherited BindingsList1: TBindingsList\r\nobject LinkControlToFieldedtCityCITY: TLinkControlToField\r\n"
+       {"\r\ninherited BindingsList1: TBindingsList\r\n"
+        "inherited LinkControlToFieldedtNameNAME: TLinkControlToField\r\n  FieldName = 'FULLNAME'\r\nend\r\n"
+        "object LinkControlToFieldedtCityCITY: TLinkControlToField\r\n"
         "  Category = 'Quick Bindings'\r\n  DataSource = BindSourceDB_dsMain\r\n",
         "  inherited StyleBook1: TStyleBook\r\n", "'    StyleName = '#39'pnlTopStyle1'#39\r\n",
         "'    StyleName = '#39'pnlBottomStyle1'#39\r\n", "\r\ninherited ledCode_LBL: TLabel\r\nText = 'Child code'\r\n",

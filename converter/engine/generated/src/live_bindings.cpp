@@ -140,7 +140,7 @@ class Bindings {
           std::string& slot = scope ? local.scope : local.source;
           if (slot.empty()) slot = name;
         } else if (IsLinkControlProperty(property)) {
-          linkedByAncestor_.insert(rtl::UpperAscii(value));
+          ancestorLinks_.emplace(rtl::UpperAscii(value), AncestorLink{name, cls});
         }
       }
     }
@@ -151,11 +151,18 @@ class Bindings {
       if (property == p) return true;
     return false;
   }
-  // An inherited control that an ancestor's conversion linked already.
-  bool LinkedByAncestor(std::size_t objectLine) const {
-    return IsInheritedLineText(lines_[objectLine]) &&
-           linkedByAncestor_.count(rtl::UpperAscii(ObjectNameOf(lines_[objectLine]))) != 0;
+  // The link an ancestor's conversion made for the inherited control on
+  // `objectLine`; nullptr when there is none.
+  struct AncestorLink {
+    std::string name;
+    std::string cls;
+  };
+  const AncestorLink* LinkOfAncestor(std::size_t objectLine) const {
+    if (!IsInheritedLineText(lines_[objectLine])) return nullptr;
+    const auto it = ancestorLinks_.find(rtl::UpperAscii(ObjectNameOf(lines_[objectLine])));
+    return it == ancestorLinks_.end() ? nullptr : &it->second;
   }
+  bool LinkedByAncestor(std::size_t objectLine) const { return LinkOfAncestor(objectLine) != nullptr; }
 
   const Local* LocalSource(std::string_view ds) const {
     const std::string key = rtl::UpperAscii(ds);
@@ -204,7 +211,7 @@ class Bindings {
   std::string listName_;
   bool inheritedList_ = false;  // the list is an ancestor's
   std::map<std::string, Local> inheritedSources_;  // an ancestor's, by upper-cased data-source name
-  std::set<std::string> linkedByAncestor_;         // upper-cased control names
+  std::map<std::string, AncestorLink> ancestorLinks_;  // by upper-cased control name
   StringList links_;
   StringList scopes_;
   StringList pas_;
@@ -271,9 +278,19 @@ void Bindings::FieldLinks(const FieldLinkClass& link) {
         ds = PropertyValueOf(lines_[j]);
     });
     const std::string control = ObjectNameOf(lines_[i]);
-    if (!Closed(stop) || ds.empty() || field.empty() || control.empty() || LinkedByAncestor(i)) return;
     const bool xe2 = layout_ == Layout::XE2;
     const std::string indent = link.indented ? "  " : "";
+    // An inherited control whose field or data source the form changes:
+    // the ancestor's link, inherited, takes the change.
+    if (const AncestorLink* inheritedLink = LinkOfAncestor(i)) {
+      if (!Closed(stop) || (ds.empty() && field.empty())) return;
+      links_.push_back("inherited " + inheritedLink->name + ": " + inheritedLink->cls);
+      if (!ds.empty()) links_.push_back(indent + "DataSource = " + (xe2 ? ScopeRef(ds) : SourceRef(ds)));
+      if (!field.empty()) links_.push_back(indent + "FieldName = " + FieldNameValue(field));
+      links_.emplace_back("end");
+      return;
+    }
+    if (!Closed(stop) || ds.empty() || field.empty() || control.empty()) return;
     const std::string cls(xe2 ? link.xe2Class : link.xe3Class);
     const std::string name =
         names_.Take((xe2 ? std::string("DBLink") : std::string(link.xe3Prefix)) + control + NameSuffix(TextOf(field)));

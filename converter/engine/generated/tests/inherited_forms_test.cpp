@@ -86,7 +86,8 @@ void ExpectNoAncestorName(const std::string& form) {
 
 // The ancestor's list gets the links of the form's own controls, pointing at
 // the ancestor's bind source; its data source gets no second scope or
-// source; a control the ancestor linked gets no second link; a data source
+// source; a control the ancestor linked gets no second link, but the field
+// the form gives it goes to the ancestor's link, inherited; a data source
 // of the form's own gets its scope and source, declared with the new links.
 TEST(InheritedForms, LiveBindingsUseTheAncestorsObjects) {
   GenServices s("DX103");
@@ -101,12 +102,14 @@ TEST(InheritedForms, LiveBindingsUseTheAncestorsObjects) {
   const std::string form = f.Form();
   ExpectWellFormed(form, "inherited");
   EXPECT_TRUE(Holds(form, Crlf("inherited BindingsList1: TBindingsList\n"
+                               "inherited LinkControlToFieldedtNameNAME: TLinkControlToField\n"
+                               "  DataSource = BindSourceDB_dsMain\n  FieldName = 'FULLNAME'\nend\n"
                                "object LinkControlToFieldedtCityCITY: TLinkControlToField\n"
                                "  Category = 'Quick Bindings'\n  DataSource = BindSourceDB_dsMain\n")))
       << form;
   EXPECT_TRUE(Holds(form, "  DataSource = BindSourceDB_dsLocal\r\n"));
   for (const char* absent : {"object BindingsList", "BindScopeDB_dsMain", "object BindSourceDB_dsMain",
-                             "LinkControlToFieldedtName"})
+                             "object LinkControlToFieldedtName"})
     EXPECT_FALSE(Holds(form, absent)) << absent;
   ExpectNoAncestorName(form);
   EXPECT_EQ(f.Unit(), Crlf("type\n  TfrmChild = class(TfrmBase)\n"
