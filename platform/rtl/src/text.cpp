@@ -143,6 +143,10 @@ std::size_t FindUpper(std::string_view s, std::string_view part, std::size_t fro
 
 bool ContainsUpper(std::string_view s, std::string_view part) { return FindUpper(s, part) != std::string_view::npos; }
 
+bool IsIdentifierChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
 std::size_t Pos(std::string_view needle, std::string_view s, std::size_t from) {
   if (needle.empty() || from == 0 || from > s.size()) return 0;
   std::size_t p = s.find(needle, from - 1);

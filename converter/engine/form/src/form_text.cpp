@@ -184,10 +184,6 @@ std::string WithPropertyValue(std::string_view line, std::string_view value) {
   return std::string(line.substr(0, eq + 1)) + " " + std::string(value);
 }
 
-bool IsIdentifierChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
-
 bool IsIdentifier(std::string_view text) {
   if (text.empty() || (text[0] >= '0' && text[0] <= '9')) return false;
   for (char c : text)

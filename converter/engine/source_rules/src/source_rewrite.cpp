@@ -285,10 +285,6 @@ bool AppliesTo(const SourceRule& rule, std::string_view language, bool dpfOutput
   return false;
 }
 
-bool IsIdentifierChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
-
 // Where the line holds the probe (upper case) as a whole word, matching
 // upper-cased, that no scope ("." in Delphi, "::" or "->" in C++) stands in
 // front of.
@@ -297,8 +293,8 @@ std::vector<std::size_t> UnscopedWords(const std::string& line, std::string_view
   const std::string upper = rtl::UpperAscii(line);
   for (std::size_t p = upper.find(probe); p != std::string::npos; p = upper.find(probe, p + 1)) {
     const std::size_t end = p + probe.size();
-    if (p > 0 && IsIdentifierChar(upper[p - 1])) continue;
-    if (end < upper.size() && IsIdentifierChar(upper[end])) continue;
+    if (p > 0 && rtl::IsIdentifierChar(upper[p - 1])) continue;
+    if (end < upper.size() && rtl::IsIdentifierChar(upper[end])) continue;
     if (p > 0 && upper[p - 1] == '.') continue;
     if (p > 1 && (upper.compare(p - 2, 2, "::") == 0 || upper.compare(p - 2, 2, "->") == 0)) continue;
     found.push_back(p);

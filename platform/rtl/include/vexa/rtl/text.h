@@ -53,6 +53,9 @@ std::size_t PosUpper(std::string_view needle, std::string_view s, std::size_t fr
 std::vector<std::string> Split(std::string_view s, char sep);
 std::string Join(const std::vector<std::string>& parts, std::string_view sep);
 
+// A letter, digit or "_" (ASCII): a character that continues an identifier.
+bool IsIdentifierChar(char c);
+
 // True when the list holds the value, compared ignoring case (locale folding).
 bool ContainsIgnoreCase(const std::vector<std::string>& list, std::string_view value);
 

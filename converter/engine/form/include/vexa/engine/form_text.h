@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
 
 namespace vexa::engine {
@@ -68,7 +69,7 @@ std::string WithPropertyValue(std::string_view line, std::string_view value);
 // A valid identifier: a letter or "_", then letters, digits or "_" (ASCII).
 bool IsIdentifier(std::string_view text);
 // A letter, digit or "_" (ASCII): a character that continues an identifier.
-bool IsIdentifierChar(char c);
+using rtl::IsIdentifierChar;
 
 // ---- Scanner -------------------------------------------------------------
 
