@@ -70,9 +70,12 @@ void AppendHex(std::string& out, std::string_view bytes) {
 void LayoutSink::Hex(std::string_view bytes) { AppendHex(layout_.back().text, bytes); }
 void TextSink::Hex(std::string_view bytes) { AppendHex(out_, bytes); }
 
-// Writes a value whose later lines are indented from `indent`.
+// Writes a value whose later lines are indented from `indent`: in the
+// layout it was read with when it has one, else as the class library writes it.
 template <class Sink>
 void EmitValue(const Value& v, Sink& sink, int indent);
+template <class Sink>
+void EmitCanonical(const Value& v, Sink& sink, int indent);
 
 template <class Sink>
 void EmitLayout(const Layout& layout, Sink& sink, int indent) {
@@ -239,10 +242,14 @@ void AppendObject(std::string& out, const ObjectNode& node, int indent) {
 
 template <class Sink>
 void EmitValue(const Value& v, Sink& sink, int indent) {
-  if (!v.raw.empty()) {
+  if (v.raw.empty())
+    EmitCanonical(v, sink, indent);
+  else
     EmitLayout(v.raw, sink, indent);
-    return;
-  }
+}
+
+template <class Sink>
+void EmitCanonical(const Value& v, Sink& sink, int indent) {
   switch (v.kind) {
     case ValueKind::Integer:
       sink.Text(std::to_string(v.integer));
@@ -308,13 +315,7 @@ void EmitValue(const Value& v, Sink& sink, int indent) {
 // The value's own layout is not read: only the canonical one is built.
 Layout CanonicalLayout(const Value& v) {
   LayoutSink sink;
-  if (v.raw.empty()) {
-    EmitValue(v, sink, 0);
-  } else {
-    Value bare = v;
-    bare.raw.clear();
-    EmitValue(bare, sink, 0);
-  }
+  EmitCanonical(v, sink, 0);
   return sink.Take();
 }
 
