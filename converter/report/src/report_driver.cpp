@@ -7,6 +7,7 @@
 #include "vexa/report/qr_to_fr.h"
 #include "vexa/report/report_ancestry.h"
 #include "vexa/report/report_controls.h"
+#include "vexa/report/report_value_ranges.h"
 #include "vexa/report/vexa_report_qr2fr.h"
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/text.h"
@@ -128,8 +129,15 @@ void Report_QR_To_FR(engine::EngineServices& services, const std::string& form, 
   for (const std::string& qrPath : reports) {
     for (std::string_view prefix : kEventPrefixes) engine::DeleteLinesByPrefix(qrPath, prefix);
     try {
-      const std::string text = rtl::ReadFileBytes(qrPath).value_or("");
-      std::unique_ptr<streaming::Component> root = streaming::ReadComponentFromText(text, registry);
+      streaming::ParseResult parsed = streaming::ParseObjectText(rtl::ReadFileBytes(qrPath).value_or(""));
+      if (!parsed.ok()) throw streaming::ReadError(parsed.error->line, parsed.error->message);
+      // A number the controls cannot compute with is named and left to its default.
+      for (const ValueOutOfRange& v : RemoveValuesOutOfRange(parsed.root, registry))
+        services.log.Logga("", "",
+                           "Report - QR To FR - VALUE OUT OF RANGE : " + form + " : " + v.object + " : " + v.property +
+                               " = " + v.value + " outside " + v.range + ", the default taken",
+                           0);
+      std::unique_ptr<streaming::Component> root = streaming::ReadComponent(parsed.root, registry);
       const auto* report = dynamic_cast<const reports::TQuickRep*>(root.get());
       if (!report)
         throw std::runtime_error("the report object is a " + std::string(root->ClassName()) + ", not a TQuickRep");

@@ -1,5 +1,6 @@
 // The report driver: form names and output names, the split of a form into
-// report texts, skipped forms, and one failing report among others.
+// report texts, skipped forms, one failing report among others, and numbers
+// outside their controls' ranges.
 #include "report_test_support.h"
 #include "vexa/report/qr_to_fr.h"
 
@@ -163,6 +164,67 @@ TEST(ReportDriver, OneFailingReportLeavesTheOthersGoing) {
               log.end());
     // Event lines are gone from the report texts.
     EXPECT_EQ(ReadFile(out + "_VEXA_QR2FR_Source/Unit1.dfm.qr").find("OnPrint"), std::string::npos);
+  }
+}
+
+// A number at the edges of its range is read as it is; one past an edge is
+// named with the form, the object and the literal as written, and left out,
+// and the report is written all the same.
+TEST(ReportDriver, NumbersAtTheEdgesOfTheirRanges) {
+  struct Case {
+    const char* cls;  // TQuickRep: the line is the report's; else a control's in a band
+    const char* line;
+    const char* range;  // as the log gives it; empty: in range
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"TQuickRep",     "Zoom = 1",                  ""},
+      {"TQuickRep",     "Zoom = 1000",               ""},
+      {"TQuickRep",     "Zoom = 0",                  "1 to 1000"},
+      {"TQuickRep",     "Zoom = 1001",               "1 to 1000"},
+      {"TQRBarCod",     "Margins = 0",               ""},
+      {"TQRBarCod",     "Margins = 65535",           ""},
+      {"TQRBarCod",     "Margins = -1",              "0 to 65535"},
+      {"TQRBarCod",     "Margins = 99999999999",     "0 to 65535"},
+      {"TQRBarCod",     "Width = $7FFFFFFF",         "0 to 65535"},
+      {"TDBBarCod",     "Left = -65535",             ""},
+      {"TDBBarCod",     "Left = -65536",             "-65535 to 65535"},
+      {"TQRBarcode",    "WidthInInches = 682.65625", ""},
+      {"TQRBarcode",    "WidthInInches = 682.66",    "0 to 682.65625"},
+      {"TQRDBCheckBox", "Frame.Width = 65536",       "0 to 65535"},
+      {"TQRLabel",      "FontSize = 65536",          "0 to 65535"},
+      // A label's bounds are only ever scaled as floating point.
+      {"TQRLabel",      "Width = 2147483647",        ""},
+      // A property the class does not have is kept as read, whatever its value.
+      {"TQRLabel",      "Margins = 2147483647",      ""},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.cls) + " " + c.line);
+    TempDir dir;
+    const bool onReport = std::string_view(c.cls) == "TQuickRep";
+    const std::string object = onReport ? "Rep" : "C";
+    WriteFile(dir / "Unit1.dfm", Form("    object Rep: TQuickRep\n" +
+                                      (onReport ? "      " + std::string(c.line) + "\n"
+                                                : "      object B: TQRBand\n        object C: " + std::string(c.cls) +
+                                                      "\n          " + c.line + "\n        end\n      end\n") +
+                                      "    end\n"));
+    ReportServices services;
+    const std::string out = dir / "Vexa_Report_QR_To_FR/";
+    Report_QR_To_FR(services.services, dir / "Unit1.dfm", out, SteppingClock());
+
+    EXPECT_TRUE(Exists(out + "Unit1_dfm_form1_QR.fr3"));
+    EXPECT_TRUE(services.messages.shown.empty());
+    std::vector<std::string> named;
+    for (const std::string& line : services.log.lines())
+      if (line.find("VALUE OUT OF RANGE") != std::string::npos) named.push_back(line);
+    if (*c.range == '\0') {
+      EXPECT_TRUE(named.empty()) << named.front();
+      continue;
+    }
+    EXPECT_EQ(named,
+              std::vector<std::string>{"     Report - QR To FR - VALUE OUT OF RANGE : " + (dir / "Unit1.dfm") + " : " +
+                                       object + " : " + c.line + " outside " + c.range + ", the default taken"});
   }
 }
 

@@ -3,7 +3,8 @@
 // source text; a project of report forms as QuickReport writes them (a form
 // that is a report, zoomed; an inherited report and its ancestor; one whose
 // ancestor is missing; barcodes) has a .fr3 for every report, with its
-// bands, expressions, system data, lines and text.
+// bands, expressions, system data, lines and text; numbers out of their
+// controls' ranges are named in the log and the controls take the defaults.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -89,16 +90,22 @@ std::vector<pugi::xml_node> Objects(const pugi::xml_document& doc, const char* c
   return out;
 }
 
-TEST(ReportEndToEnd, ReportFormsInheritedReportsAndTheirContents) {
-  TempDir dir;
-  const std::string source = FixturePath("qr_project");
-  const std::string out = dir / "out/";
+// The program run on a batch that converts the reports of the project folder
+// `source` into `out`: its exit code; what it printed goes to dir/output.txt.
+int RunReportBatch(const TempDir& dir, const std::string& source, const std::string& out) {
   WriteFile(dir / "batch.ini",
             "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nReport_QR_to_FR=TRUE\r\n\r\n[Vexa_Path]\r\n"
             "Source_Path_001=" +
                 source + "\r\nDestination_Path_001=" + out + "\r\n");
-  const int code = vexa::testing::RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {"/CONFIG:" + (dir / "batch.ini")},
-                                              dir.path(), dir.path(), dir / "output.txt", {.tempFolderInHome = false});
+  return vexa::testing::RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {"/CONFIG:" + (dir / "batch.ini")}, dir.path(),
+                                    dir.path(), dir / "output.txt", {.tempFolderInHome = false});
+}
+
+TEST(ReportEndToEnd, ReportFormsInheritedReportsAndTheirContents) {
+  TempDir dir;
+  const std::string source = FixturePath("qr_project");
+  const std::string out = dir / "out/";
+  const int code = RunReportBatch(dir, source, out);
   const std::string output = ReadFile(dir / "output.txt");
   // The inherited form without its ancestor is a warning, named with the reason.
   EXPECT_EQ(code, 1) << output;
@@ -168,6 +175,68 @@ TEST(ReportEndToEnd, ReportFormsInheritedReportsAndTheirContents) {
                "Invoice_dfm_qrpinvoice_QR.fr3");
   // The project's files are left as they were.
   EXPECT_EQ(ReadFile(out + "CustList.dfm"), ReadFile(source + "/CustList.dfm"));
+}
+
+// Numbers no control can compute with (a margin whose double overflows int,
+// a zoom of two billion percent, bounds of 1E300 inches, a font size whose
+// zoomed height is -2^31) are named with the form, the object and the value,
+// and each control is converted as if the form had left the number out.
+TEST(ReportEndToEnd, NumbersOutOfRangeAreNamedAndConvertedWithTheDefault) {
+  TempDir dir;
+  const std::string out = dir / "out/";
+  const int code = RunReportBatch(dir, FixturePath("qr_ranges"), out);
+  const std::string output = ReadFile(dir / "output.txt");
+  EXPECT_EQ(code, 0) << output;
+
+  const std::string log = ReadFile(out + "VEXA_log.txt");
+  struct Named {
+    const char* object;
+    const char* value;
+    const char* range;
+  };
+  const Named named[] = {
+      {"qrShelf", "Zoom = 2147483647", "1 to 1000"},
+      {"bcAuto", "Margins = -1073741825", "0 to 65535"},
+      {"bcWide", "Width = 2147483647", "0 to 65535"},
+      {"bcInches", "WidthInInches = 1E300", "0 to 682.65625"},
+      {"bcInches", "TopInInches = -1E300", "-682.65625 to 682.65625"},
+      {"chkTall", "Height = -2147483648", "0 to 65535"},
+      {"chkTall", "Frame.Width = 2147483647", "0 to 65535"},
+      {"lblHuge", "FontSize = 1610612736", "0 to 65535"},
+  };
+  for (const Named& n : named) {
+    const std::string line = "     Report - QR To FR - VALUE OUT OF RANGE : " + out + "Ranges.dfm : " + n.object +
+                             " : " + n.value + " outside " + n.range + ", the default taken\r\n";
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  }
+  EXPECT_EQ(log.find("bcKept"), std::string::npos) << log;
+  EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+
+  // Each view as the control is without the number: the report at a zoom of
+  // 100, an EAN-8 auto-sized with its own margins (67 modules + 2 x 4), a
+  // barcode's own width, the bounds in pixels, the report's font.
+  struct Attribute {
+    const char* fr3;
+    const char* view;
+    const char* name;
+    const char* value;
+  };
+  const char* const shelf = "Ranges_dfm_frmranges_QR.fr3";
+  const char* const zoomed = "Ranges_dfm_2_frmranges_QR.fr3";
+  const Attribute attributes[] = {
+      {shelf, "bcAuto", "Left", "8"},    {shelf, "bcAuto", "Width", "200"},         {shelf, "bcKept", "Width", "75"},
+      {shelf, "bcWide", "Width", "120"}, {shelf, "bcInches", "Width", "300"},       {shelf, "bcInches", "Top", "80"},
+      {shelf, "chkTall", "Height", "0"}, {zoomed, "lblHuge", "Font.Height", "-13"},
+  };
+  for (const Attribute& a : attributes) {
+    SCOPED_TRACE(std::string(a.fr3) + " " + a.view + "." + a.name);
+    const std::string fr3 = ReadFile(out + "Vexa_Report_QR_To_FR/" + a.fr3);
+    ExpectWellFormedFr3(fr3, a.fr3);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_buffer(fr3.data(), fr3.size())) << output;
+    const pugi::xml_node view = doc.select_node(("//*[@Name='" + std::string(a.view) + "']").c_str()).node();
+    EXPECT_STREQ(view.attribute(a.name).value(), a.value);
+  }
 }
 
 }  // namespace

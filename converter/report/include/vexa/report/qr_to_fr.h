@@ -19,9 +19,11 @@ namespace vexa::report {
 // The whole step for one form file. `reportFolder` receives the .fr3 files,
 // its sub-folder "_VEXA_QR2FR_Source" the .qr texts and a copy of the form.
 // A report that cannot be read, converted or saved is reported (box and log
-// line) and the next one goes on. An inherited form is converted with its
-// ancestor forms, looked for in `projectFolder` (empty: the form's folder);
-// one that holds QuickReport objects and cannot be merged is reported.
+// line) and the next one goes on; a number outside the range its control can
+// have is named in the log and the control takes the property's default. An
+// inherited form is converted with its ancestor forms, looked for in
+// `projectFolder` (empty: the form's folder); one that holds QuickReport
+// objects and cannot be merged is reported.
 void Report_QR_To_FR(engine::EngineServices& services, const std::string& form, const std::string& reportFolder,
                      const reports::DateTimeSource& clock = reports::LocalDateTimeNow,
                      const std::string& projectFolder = {});

@@ -1,0 +1,28 @@
+// The numbers of a report's objects against the range each can have: the
+// zoom, font sizes, barcode margins, and the bounds of the controls that
+// draw themselves. A value outside its range would overflow the controls'
+// integer arithmetic; it is taken out of the object tree before the tree is
+// read, so the object keeps the property's default.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "vexa/streaming/object_model.h"
+#include "vexa/streaming/object_text.h"
+
+namespace vexa::report {
+
+struct ValueOutOfRange {
+  std::string object;    // the object's name (its class when it has none)
+  std::string property;  // as written: "Margins", "Frame.Width"
+  std::string value;     // the literal as written
+  std::string range;     // "0 to 65535"
+};
+
+// Removes every number outside its range from `tree` (objects of classes the
+// registry does not know are left to the reader) and says which, in text order.
+std::vector<ValueOutOfRange> RemoveValuesOutOfRange(streaming::ObjectNode& tree,
+                                                    const streaming::ClassRegistry& registry);
+
+}  // namespace vexa::report
