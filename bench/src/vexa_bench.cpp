@@ -4,20 +4,26 @@
 // file with one folder pair, the Convert command and the folder pass.
 //
 //   vexa-bench [N] [--inherited] [--keep]
+//   vexa-bench --batch [N] [--keep]
 //
 // Prints one line: forms, time per form (the pauses between the phases of
 // the pass are skipped, not waited), total time, peak memory. With
 // --inherited every form inherits from one base form of the project, as in
 // large applications; with --keep the generated project and its conversion
-// stay on disk.
+// stay on disk. With --batch the batch file names N folder pairs, each a
+// project of one form, and the line gives the time per pair of the whole
+// batch: reading the file, checking its pairs, and every pass.
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "vexa/app/main_window.h"
 #include "vexa/app/program.h"
@@ -249,20 +255,20 @@ void WriteBaseForm(const std::string& folder) {
                            "  end;\r\n\r\nimplementation\r\n\r\n{$R *.dfm}\r\n\r\nend.\r\n");
 }
 
-void WriteProject(const std::string& folder, int forms, bool inherited) {
+void WriteProject(const std::string& folder, int forms, bool inherited, int first = 1) {
   if (inherited) WriteBaseForm(folder);
-  for (int i = 1; i <= forms; ++i) WriteForm(folder, i, inherited);
+  for (int i = first; i < first + forms; ++i) WriteForm(folder, i, inherited);
   vexa::testing::WriteFile(
       folder + "Helpers.pas",
       "unit Helpers;\r\n\r\ninterface\r\n\r\nuses System.SysUtils, Vcl.Dialogs;\r\n\r\n"
       "procedure Notify(const AText: string);\r\n\r\nimplementation\r\n\r\n"
       "procedure Notify(const AText: string);\r\nbegin\r\n  ShowMessage(AText);\r\nend;\r\n\r\nend.\r\n");
   std::string dpr = "program BenchApp;\r\n\r\nuses\r\n  Vcl.Forms,\r\n  Helpers in 'Helpers.pas',\r\n";
-  for (int i = 1; i <= forms; ++i)
-    dpr += "  Form" + Pad3(i) + " in 'Form" + Pad3(i) + ".pas' {frmForm" + Pad3(i) + "}" + (i == forms ? ";" : ",") +
-           "\r\n";
+  for (int i = first; i < first + forms; ++i)
+    dpr += "  Form" + Pad3(i) + " in 'Form" + Pad3(i) + ".pas' {frmForm" + Pad3(i) + "}" +
+           (i == first + forms - 1 ? ";" : ",") + "\r\n";
   dpr += "\r\n{$R *.res}\r\n\r\nbegin\r\n  Application.Initialize;\r\n";
-  for (int i = 1; i <= forms; ++i)
+  for (int i = first; i < first + forms; ++i)
     dpr += "  Application.CreateForm(TfrmForm" + Pad3(i) + ", frmForm" + Pad3(i) + ");\r\n";
   dpr += "  Application.Run;\r\nend.\r\n";
   vexa::testing::WriteFile(folder + "BenchApp.dpr", dpr);
@@ -273,31 +279,48 @@ void WriteProject(const std::string& folder, int forms, bool inherited) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int forms = 50;
+  int count = 0;
   bool keep = false;
   bool inherited = false;
+  bool batch = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--keep")
       keep = true;
     else if (a == "--inherited")
       inherited = true;
+    else if (a == "--batch")
+      batch = true;
     else if (std::atoi(a.c_str()) > 0)
-      forms = std::atoi(a.c_str());
-    else {
-      std::cerr << "usage: vexa-bench [N] [--inherited] [--keep]\n";
-      return 2;
-    }
+      count = std::atoi(a.c_str());
+    else
+      count = -1;
   }
+  if (count < 0 || (batch && (inherited || count > 999))) {
+    std::cerr << "usage: vexa-bench [N] [--inherited] [--keep]\n"
+                 "       vexa-bench --batch [N] [--keep]   (N pairs, at most 999)\n";
+    return 2;
+  }
+  if (count == 0) count = 50;
 
   auto dir = std::make_unique<vexa::testing::TempDir>();
-  const std::string source = *dir / "project/";
-  const std::string destination = *dir / "project-fmx/";
-  WriteProject(source, forms, inherited);
-  vexa::testing::WriteFile(*dir / "batch.ini",
-                           "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\n[Vexa_Path]\r\n"
-                           "Source_Path_001=" +
-                               source + "\r\nDestination_Path_001=" + destination + "\r\n");
+  // The folder pairs: one project of N forms, or N projects of one form.
+  std::vector<std::pair<std::string, std::string>> pairs;
+  if (batch) {
+    for (int i = 1; i <= count; ++i) {
+      pairs.emplace_back(*dir / ("project-" + Pad3(i) + "/"), *dir / ("project-" + Pad3(i) + "-fmx/"));
+      WriteProject(pairs.back().first, 1, false, i);
+    }
+  } else {
+    pairs.emplace_back(*dir / "project/", *dir / "project-fmx/");
+    WriteProject(pairs.back().first, count, inherited);
+  }
+  std::string ini = "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\n[Vexa_Path]\r\n";
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const std::string n = Pad3(static_cast<int>(i) + 1);
+    ini += "Source_Path_" + n + "=" + pairs[i].first + "\r\nDestination_Path_" + n + "=" + pairs[i].second + "\r\n";
+  }
+  vexa::testing::WriteFile(*dir / "batch.ini", ini);
   // A private settings folder and rule database; the embedded service.
   ::setenv("XDG_CONFIG_HOME", (*dir / "cfg").c_str(), 1);
   ::setenv("VEXA_DB_DIR", (*dir / "db").c_str(), 1);
@@ -315,17 +338,20 @@ int main(int argc, char** argv) {
                                                               .watched = false});
   vexa::app::InstallProgramHooks(window);
 
-  // Time the Convert command alone (not the start-up around it).
-  Steady::duration convertTime{};
+  // Time the Convert command alone (not the start-up around it) or, for a
+  // batch, the whole batch: its file, the check of its pairs, every pass.
+  Steady::duration measured{};
   double pausesSkipped = 0;
-  auto convert = window.hooks.convertProject;
-  window.hooks.convertProject = [&] {
-    const double skippedBefore = clock.SkippedSeconds();
-    const auto start = Steady::now();
-    convert();
-    convertTime += Steady::now() - start;
-    pausesSkipped += clock.SkippedSeconds() - skippedBefore;
+  auto timed = [&](std::function<void()>& hook) {
+    hook = [&measured, &pausesSkipped, &clock, inner = hook] {
+      const double skippedBefore = clock.SkippedSeconds();
+      const auto start = Steady::now();
+      inner();
+      measured += Steady::now() - start;
+      pausesSkipped += clock.SkippedSeconds() - skippedBefore;
+    };
   };
+  timed(batch ? window.hooks.runConfigBatch : window.hooks.convertProject);
   try {
     window.FormCreate();
   } catch (const vexa::app::ProgramStopped&) {
@@ -333,21 +359,30 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int units = window.Context().iNumFileElaborati;
-  const bool logWritten = std::filesystem::exists(destination + "VEXA_log.txt");
+  bool logsWritten = true;
+  for (const auto& pair : pairs) logsWritten = logsWritten && std::filesystem::exists(pair.second + "VEXA_log.txt");
   window.Close();
   window.FormDestroy();
 
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
-  const double seconds = std::chrono::duration<double>(convertTime).count();
-  std::printf(
-      "vexa-bench: %d forms (%d units) converted in %.3f s, %.2f ms per form (%.2f s of pauses skipped), "
-      "peak memory %.1f MB%s\n",
-      forms, units, seconds, forms ? 1000.0 * seconds / forms : 0.0, pausesSkipped, usage.ru_maxrss / 1024.0,
-      logWritten && !messages.raisedProblem() ? "" : ", WITH PROBLEMS (see the messages above)");
+  const double seconds = std::chrono::duration<double>(measured).count();
+  const bool ok = logsWritten && !messages.raisedProblem();
+  if (batch)
+    std::printf(
+        "vexa-bench: batch of %d pairs of one form converted in %.3f s, %.2f ms per pair (%.2f s of pauses skipped), "
+        "peak memory %.1f MB%s\n",
+        count, seconds, 1000.0 * seconds / count, pausesSkipped, usage.ru_maxrss / 1024.0,
+        ok ? "" : ", WITH PROBLEMS (see the messages above)");
+  else
+    std::printf(
+        "vexa-bench: %d forms (%d units) converted in %.3f s, %.2f ms per form (%.2f s of pauses skipped), "
+        "peak memory %.1f MB%s\n",
+        count, units, seconds, 1000.0 * seconds / count, pausesSkipped, usage.ru_maxrss / 1024.0,
+        ok ? "" : ", WITH PROBLEMS (see the messages above)");
   if (keep) {
     std::printf("vexa-bench: kept %s\n", dir->path().c_str());
     (void)dir.release();  // leak on purpose: the folder stays
   }
-  return logWritten && !messages.raisedProblem() ? 0 : 1;
+  return ok ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include "vexa/engine/text_utils.h"
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/text.h"
+#include "vexa/rtl/utf8.h"
 
 namespace vexa::app {
 
@@ -101,7 +102,7 @@ void TfrmVexaMain::OpenRuleDatabase() {
     db_ = db::RuleDatabase::Open(K_GLOBAL_DB);
   } catch (const db::DatabaseStop& stop) {
     // The cause also goes to the error stream, for the log of a headless run.
-    if (!stop.detail().empty()) std::cerr << "Vexa: rule database: " << stop.detail() << std::endl;
+    if (!stop.detail().empty()) std::cerr << "Vexa: rule database: " << rtl::PrintableText(stop.detail()) << std::endl;
     messages_.Show(stop.text(), stop.caption(), ui::MessageIcon::Warning);
     Stop_Program();
   }
@@ -153,7 +154,7 @@ void TfrmVexaMain::PostPendingRuleEdits() {
       table.Post();
     } catch (const db::DbError& e) {
       // A refused record must not keep the window from closing.
-      std::cerr << "Vexa: " << table.Name() << ": edit not saved: " << e.what() << std::endl;
+      std::cerr << "Vexa: " << table.Name() << ": edit not saved: " << rtl::PrintableText(e.what()) << std::endl;
       table.Cancel();
     }
   }

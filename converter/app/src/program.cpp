@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "vexa/app/command_line.h"
+#include "vexa/rtl/utf8.h"
 
 namespace vexa::app {
 
@@ -58,18 +59,18 @@ int VexaMain(int argc, char** argv, const GuiHostFactory& gui) {
     return kExitOk;
   }
   if (request.kind == CommandLineRequest::Kind::Wrong) {
-    std::cerr << "Vexa: " << request.problem << "\n\n" << UsageText();
+    std::cerr << "Vexa: " << rtl::PrintableText(request.problem) << "\n\n" << UsageText();
+    return kExitUsage;
+  }
+  // Three folders or more name no pair: the window would open on the stored
+  // folders and say nothing, so the usage comes first, with or without one.
+  if (arguments.size() > 2 && !IsConfigArgument(arguments.front())) {
+    std::cerr << "Vexa: too many arguments: give a project folder and at most a destination folder\n\n" << UsageText();
     return kExitUsage;
   }
   std::unique_ptr<WindowHost> host;
   if (gui && HasDisplay()) host = gui(argc, argv);
   if (!host) host = std::make_unique<HeadlessHost>();
-  // Without anyone at the window, three folders or more would pass in
-  // silence (the window keeps the stored folders for them).
-  if (!host->Watched() && arguments.size() > 2 && !IsConfigArgument(arguments.front())) {
-    std::cerr << "Vexa: too many arguments: give a project folder and at most a destination folder\n\n" << UsageText();
-    return kExitUsage;
-  }
   return RunProgram(arguments, *host);
 }
 

@@ -16,6 +16,7 @@
 #include "vexa/db/rule_database.h"
 #include "vexa/engine/run_services.h"
 #include "vexa/rtl/paths.h"
+#include "vexa/rtl/utf8.h"
 
 namespace vexa::app {
 
@@ -93,7 +94,7 @@ ServiceConfig ServiceConfiguration(TfrmVexaMain& window) {
   if (!file.empty())
     settings.settingUrl = engine::Ini_Read(window.Messages(), file, kServiceSection, kServiceAddressKey);
   ServiceConfig config = ResolveServiceConfig(settings);
-  if (!config.problem.empty()) std::cerr << config.problem << std::endl;
+  if (!config.problem.empty()) std::cerr << rtl::PrintableText(config.problem) << std::endl;
   return config;
 }
 
@@ -111,7 +112,8 @@ void InstallServiceExchange(TfrmVexaMain& window) {
     const std::optional<std::string> answer = AskLocatorPage(http, locator, &failure);
     if (!answer) {
       // No box: the default address stays. The reason still goes to the error stream.
-      std::cerr << "Vexa: locator page " << PlainServerText(locator) << " not used: " << failure << std::endl;
+      std::cerr << "Vexa: locator page " << PlainServerText(locator) << " not used: " << rtl::PrintableText(failure)
+                << std::endl;
       return {};
     }
     *located = *answer;

@@ -7,6 +7,7 @@
 #include "vexa/app/main_window.h"
 #include "vexa/registry/file_registry_store.h"
 #include "vexa/rtl/paths.h"
+#include "vexa/rtl/utf8.h"
 
 namespace vexa::app {
 
@@ -67,7 +68,7 @@ void InstallToolsMenuHook(TfrmVexaMain& window) {
                          window.K_GLOBAL_EXENAME);
     } catch (const registry::RegistryError& e) {
       // The entries are a convenience: start-up goes on without them.
-      std::cerr << "Vexa: the IDE's Tools menu entries are not written: " << e.what() << std::endl;
+      std::cerr << "Vexa: the IDE's Tools menu entries are not written: " << rtl::PrintableText(e.what()) << std::endl;
     }
   };
 }

@@ -96,6 +96,7 @@ TEST(VexaProgram, PrintsUsageOnRequestAndForAWrongCommandLine) {
     const char* arguments;
     int code;
     const char* error;  // on standard error; nullptr: usage on standard output
+    const char* environment = "";
   };
   // clang-format off
   const Case cases[] = {
@@ -106,17 +107,20 @@ TEST(VexaProgram, PrintsUsageOnRequestAndForAWrongCommandLine) {
       {"--verbose", 2, "Vexa: unknown option --verbose\n\nUsage:\n"},
       {"/p -x", 2, "Vexa: unknown option -x\n\nUsage:\n"},
       {"/a /b /c", 2, "Vexa: too many arguments: give a project folder and at most a destination folder\n\nUsage:\n"},
+      // With a display too: no window opens on the folders of the last session.
+      // (No server answers on this display: a window would fail, not wait.)
+      {"/a /b /c", 2, "Vexa: too many arguments: give a project folder and at most a destination folder\n\nUsage:\n",
+       "DISPLAY=:97 "},
   };
   // clang-format on
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.arguments);
+    SCOPED_TRACE(std::string(c.environment) + c.arguments);
     TempDir dir;
-    EXPECT_EQ(RunVexa(dir, c.arguments, "", "> '" + dir / "out.txt" + "' 2> '" + dir / "err.txt" + "'"), c.code);
+    EXPECT_EQ(RunVexa(dir, c.arguments, c.environment, "> '" + dir / "out.txt" + "' 2> '" + dir / "err.txt" + "'"),
+              c.code);
     const std::string out = ReadFile(dir / "out.txt"), err = ReadFile(dir / "err.txt");
     const std::string& usage = c.error ? err : out;
     EXPECT_EQ((c.error ? out : err), "");
-    // (Without anyone at the window three folders are refused once the
-    // toolkit, which may say something first, knows that.)
     EXPECT_NE(usage.find(c.error ? c.error : "Usage:\n  Vexa [<project folder"), std::string::npos) << usage;
     for (const char* text :
          {"  Vexa /CONFIG:<batch file>\n", "[Vexa_Setting]\n", "    IDE_OUT=XE2|XE3|", "[Vexa_Option]\n",

@@ -15,6 +15,7 @@
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
+#include "vexa/rtl/utf8.h"
 
 namespace vexa::engine {
 
@@ -22,9 +23,11 @@ void ConversionLog::Logga(std::string_view, std::string_view, std::string_view s
   Log_LineIndented(sOperazione);
 }
 
-void ConversionLog::Log_LineIndented(std::string_view text) { lines_.push_back("     " + std::string(text)); }
+// Lines are kept as UTF-8 text: raw bytes a line quotes from a file are
+// escaped, so the saved log stays text.
+void ConversionLog::Log_LineIndented(std::string_view text) { lines_.push_back("     " + rtl::PrintableText(text)); }
 
-void ConversionLog::Log_Line(std::string_view text) { lines_.emplace_back(text); }
+void ConversionLog::Log_Line(std::string_view text) { lines_.push_back(rtl::PrintableText(text)); }
 
 void ConversionLog::SaveToFile(const std::string& path) const { rtl::WriteLines(path, lines_); }
 

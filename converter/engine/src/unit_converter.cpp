@@ -126,16 +126,22 @@ void UnitConverter::ConvertUnit(const std::string& input, bool sourceOnly, rtl::
   opt.SetCaption("lblFile", input);
 
   // A form or unit that is a link out of the project would carry a file from
-  // elsewhere into the output.
+  // elsewhere into the output: it is neither converted nor copied, which the
+  // user must know as much as a missing unit.
   for (const std::string& file : {input, sourceUnit}) {
     if (!file.empty() && rtl::LinksOutside(file, ExtractFilePath(input))) {
-      s_.log.Log_LineIndented("skip link leaving the source folder : " + file);
+      const std::string text = "skip link leaving the source folder : " + file + " (" +
+                               (file == input ? std::string("neither converted nor copied")
+                                              : "the unit of " + input + ": neither converted nor copied") +
+                               ")";
+      s_.log.Log_LineIndented(text);
+      s_.messages.Show(text, "Error", ui::MessageIcon::Error);
       return;
     }
   }
 
   bool dataModule = false;
-  bool toCustomTables = false;  // custom-only units with VCL output off
+  bool toCustomTables = false;            // custom-only units with VCL output off
   std::optional<FormFamilyScope> family;  // what an inherited form's ancestors hold
   if (sourceOnly) {
     // Copied into the document: the copy is written once, at the end.

@@ -760,19 +760,21 @@ TEST(UnitConverterFiles, StreamedFormsTurnIntoText) {
   }
 }
 
-// A form or unit that is a link out of the source folder is skipped with a
-// log line naming it; a link that stays inside the folder is followed.
+// A form or unit that is a link out of the source folder is skipped with an
+// error box and a log line naming it; a link that stays inside the folder is
+// followed.
 TEST(UnitConverterFiles, LinksLeavingTheSourceFolderAreSkipped) {
   struct Case {
     const char* name;
     const char* linkedFile;  // made a link
     bool outside;
     bool converted;
+    const char* why = "";
   };
   // clang-format off
   const Case cases[] = {
-      {"form linked out", "Main.dfm", true, false},
-      {"unit linked out", "Main.pas", true, false},
+      {"form linked out", "Main.dfm", true, false, " (neither converted nor copied)"},
+      {"unit linked out", "Main.pas", true, false, " (the unit of ~/src/Main.dfm: neither converted nor copied)"},
       {"form linked inside", "Main.dfm", false, true},
   };
   // clang-format on
@@ -788,10 +790,11 @@ TEST(UnitConverterFiles, LinksLeavingTheSourceFolderAreSkipped) {
     h.Convert("src/Main.dfm", false);
     EXPECT_EQ(std::filesystem::exists(h.dir / "dst/Main.fmx"), c.converted);
     const auto trace = h.Trace();
-    const bool logged =
-        std::find(trace.begin(), trace.end(),
-                  "log:      skip link leaving the source folder : ~/src/" + std::string(c.linkedFile)) != trace.end();
+    const std::string text = "skip link leaving the source folder : ~/src/" + std::string(c.linkedFile) + c.why;
+    const bool logged = std::find(trace.begin(), trace.end(), "log:      " + text) != trace.end();
+    const bool shown = std::find(trace.begin(), trace.end(), "box Error: " + text) != trace.end();
     EXPECT_EQ(logged, !c.converted) << h.Print();
+    EXPECT_EQ(shown, !c.converted) << h.Print();
   }
 }
 

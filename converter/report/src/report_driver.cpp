@@ -91,7 +91,22 @@ void ConvertQuickRepToFastReport(engine::EngineServices& services, const std::st
 
 void Report_QR_To_FR(engine::EngineServices& services, const std::string& form, const std::string& reportFolder,
                      const reports::DateTimeSource& clock, const std::string& projectFolder) {
-  rtl::ForceDirectories(reportFolder);
+  // The report folders are real folders of the destination: a link left in
+  // the place of one would carry the reports and the form's copy elsewhere.
+  std::vector<rtl::ReplacedLink> replaced;
+  std::string why;
+  const bool made = rtl::ForceFoldersWithoutLinks(engine::Add_Backslash(reportFolder) + "_VEXA_QR2FR_Source/",
+                                                  rtl::ExtractFilePath(form), &replaced, &why);
+  for (const rtl::ReplacedLink& link : replaced)
+    services.log.Logga(
+        "", "", "Report - QR To FR - LINK REPLACED BY A FOLDER : " + link.path + " (it pointed at " + link.target + ")",
+        0);
+  if (!made) {
+    services.messages.Show("[QR_TO_FR] Report not converted\r\nFile : " + form + "\r\nDescription : " + why + "\r\n",
+                           "Vexa", ui::MessageIcon::Error, ui::MessageButtons::Ok);
+    services.log.Logga("", "", "Report - QR To FR - NOT CONVERTED : " + form + " : " + why, 0);
+    return;
+  }
   const std::optional<rtl::StringList> formLines = rtl::ReadLines(form);
   const std::optional<std::string> formName =
       FormNameOf(formLines && !formLines->empty() ? std::string_view(formLines->front()) : std::string_view());

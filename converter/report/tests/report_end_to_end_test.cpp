@@ -239,5 +239,31 @@ TEST(ReportEndToEnd, NumbersOutOfRangeAreNamedAndConvertedWithTheDefault) {
   }
 }
 
+// A link left in the destination in the place of a report folder is not
+// followed: a real folder takes its place, the log says so, and nothing is
+// written where the link pointed.
+TEST(ReportEndToEnd, AFolderLinkInTheDestinationIsReplacedNotFollowed) {
+  for (const char* linked : {"Vexa_Report_QR_To_FR", "Vexa_Report_QR_To_FR/_VEXA_QR2FR_Source"}) {
+    SCOPED_TRACE(linked);
+    TempDir dir;
+    const std::string out = dir / "out/";
+    std::filesystem::create_directories(dir / "outside");
+    std::filesystem::create_directories(std::filesystem::path(out + linked).parent_path());
+    std::filesystem::create_directory_symlink(dir / "outside", out + linked);
+
+    const int code = RunReportBatch(dir, std::string(VEXA_SOURCE_DIR) + "/examples/reports", out);
+    EXPECT_EQ(code, 0) << ReadFile(dir / "output.txt");
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "outside"));
+    for (const std::string folder : {"Vexa_Report_QR_To_FR", "Vexa_Report_QR_To_FR/_VEXA_QR2FR_Source"})
+      EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::symlink_status(out + folder))) << folder;
+    EXPECT_TRUE(std::filesystem::exists(out + "Vexa_Report_QR_To_FR/SalesReport_dfm_frmsalesreport_QR.fr3"));
+    const std::string log = ReadFile(out + "VEXA_log.txt");
+    EXPECT_NE(log.find("     Report - QR To FR - LINK REPLACED BY A FOLDER : " + out + linked + " (it pointed at " +
+                       dir / "outside" + ")\r\n"),
+              std::string::npos)
+        << log;
+  }
+}
+
 }  // namespace
 }  // namespace vexa::report

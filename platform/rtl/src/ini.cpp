@@ -1,6 +1,7 @@
 // INI files with the Windows profile behaviour: read, write in place, delete, save.
 #include "vexa/rtl/ini.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "vexa/rtl/text.h"
@@ -142,6 +143,25 @@ std::vector<std::string> IniFile::Keys(std::string_view section) const {
   if (!span) return out;
   for (std::size_t i = span->header + 1; i < span->end; ++i)
     if (auto kv = IniKeyValue(lines_[i])) out.push_back(kv->first);
+  return out;
+}
+
+std::vector<IniFile::Entry> IniFile::Entries() const {
+  std::vector<Entry> out;
+  std::vector<std::string> seen;  // section names met, upper-cased
+  std::string section;
+  bool first = false;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    if (auto name = IniSectionName(lines_[i])) {
+      section = *name;
+      const std::string upper = UpperAscii(section);
+      first = std::find(seen.begin(), seen.end(), upper) == seen.end();
+      if (first) seen.push_back(upper);
+      continue;
+    }
+    if (seen.empty()) continue;  // lines before the first section belong to none
+    if (auto kv = IniKeyValue(lines_[i])) out.push_back({section, first, kv->first, IniValue(kv->second), i + 1});
+  }
   return out;
 }
 

@@ -271,6 +271,36 @@ bool ForceDirectories(const std::string& path, std::string* why) {
   return Fail(why, ec ? ec.message() : "a file has that name");
 }
 
+bool ForceFoldersWithoutLinks(const std::string& path, const std::string& within, std::vector<ReplacedLink>* replaced,
+                              std::string* why) {
+  const std::string base = IncludeTrailingSeparator(within);
+  if (within.empty() || !path.starts_with(base)) return ForceDirectories(path, why);
+  if (!ForceDirectories(base, why)) return false;
+  std::string folder = ExcludeTrailingSeparator(base);
+  for (const std::string& name : Split(path.substr(base.size()), kPathSeparator)) {
+    if (name.empty() || name == ".") continue;
+    if (name == "..") return Fail(why, "a folder named \"..\" leaves " + within);
+    folder += kPathSeparator + name;
+    struct stat st {};
+    const bool exists = ::lstat(folder.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) continue;
+    if (exists && !S_ISLNK(st.st_mode)) return Fail(why, folder + " is a file, not a folder");
+    if (exists) {
+      // A link in the place of the folder would send what is written into it
+      // elsewhere: the folder takes the link's place.
+      std::error_code ec;
+      const std::string target = fs::read_symlink(folder, ec).string();
+      if (::unlink(folder.c_str()) != 0)
+        return Fail(why, folder + " is a link that cannot be removed: " + std::strerror(errno));
+      if (replaced) replaced->push_back({folder, target});
+    }
+    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
+      return Fail(why, "cannot create " + folder + ": " + std::strerror(errno));
+    NoteFileChanged(folder);
+  }
+  return DirectoryExists(path);
+}
+
 namespace {
 
 // Copies the bytes of `in` to `out`, checking every read and write.

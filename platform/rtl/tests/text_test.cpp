@@ -113,5 +113,31 @@ TEST(Utf8, SequencesAndTheirValues) {
   }
 }
 
+// What a message or a log line may quote of a file: valid UTF-8 stays, every
+// other byte and every control character but tab and line ends is escaped.
+TEST(Utf8, PrintableTextEscapesWhatIsNoText) {
+  struct Case {
+    const char* name;
+    std::string in, out;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"plain", "Form1.dfm (line 2)\t\r\n", "Form1.dfm (line 2)\t\r\n"},
+      {"UTF-8 kept", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC"},
+      {"a stray byte", "found '\xD2S'", "found '\\xD2S'"},
+      {"Windows-1252", "caption \xE9t\xE9", "caption \\xE9t\\xE9"},
+      {"controls", std::string("a\x01\x1B\x7F", 4) + std::string(1, '\0'), "a\\x01\\x1B\\x7F\\x00"},
+      {"C1 control in UTF-8", "\xC2\x85", "\\xC2\\x85"},
+      {"overlong", "\xC0\xAF", "\\xC0\\xAF"},
+      {"truncated at the end", "ok\xE2\x82", "ok\\xE2\\x82"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PrintableText(c.in), c.out);
+    EXPECT_TRUE(IsValidUtf8(PrintableText(c.in)));
+  }
+}
+
 }  // namespace
 }  // namespace vexa::rtl

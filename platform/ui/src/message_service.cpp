@@ -3,6 +3,8 @@
 
 #include <iostream>
 
+#include "vexa/rtl/utf8.h"
+
 namespace vexa::ui {
 
 MessageResult DefaultAnswer(MessageButtons buttons) {
@@ -15,6 +17,11 @@ MessageResult DefaultAnswer(MessageButtons buttons) {
       return MessageResult::Yes;
   }
   return MessageResult::Ok;
+}
+
+MessageResult MessageService::Show(const std::string& text, const std::string& caption, MessageIcon icon,
+                                   MessageButtons buttons) {
+  return DoShow(rtl::PrintableText(text), rtl::PrintableText(caption), icon, buttons);
 }
 
 MessageResult HeadlessMessageService::DoShow(const std::string& text, const std::string& caption, MessageIcon icon,

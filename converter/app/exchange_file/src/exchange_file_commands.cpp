@@ -4,6 +4,7 @@
 
 #include "vexa/app/exchange_file.h"
 #include "vexa/app/main_window.h"
+#include "vexa/rtl/utf8.h"
 
 namespace vexa::app {
 
@@ -19,7 +20,7 @@ FileDialogOptions DialogOptions(const TfrmVexaMain& window) {
 ExchangeFileHost Host(TfrmVexaMain& window, db::RuleDatabase& database) {
   return {database, window.Controls(), window.Messages(), [&window](const std::string& line) {
             window.Log().Log_LineIndented(line);
-            std::cerr << "Vexa: " << line << std::endl;
+            std::cerr << "Vexa: " << rtl::PrintableText(line) << std::endl;
           }};
 }
 

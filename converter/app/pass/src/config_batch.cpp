@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -17,6 +18,7 @@
 #include "vexa/rtl/scope_exit.h"
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
+#include "vexa/rtl/utf8.h"
 
 namespace vexa::app {
 
@@ -128,18 +130,36 @@ bool KnownKey(std::string_view section, const std::string& key) {
 }
 
 // Sections and keys that no part of the batch reads: most likely misspelt,
-// so the option the user meant keeps its state.
+// so the option the user meant keeps its state. A key given again, or a
+// section given again, is read only where it first stands: each later one
+// says which value is taken.
 std::vector<std::string> UnknownNames(const rtl::IniFile& ini) {
   std::vector<std::string> unknown;
   for (const std::string& section : ini.Sections()) {
     bool known = false;
     for (const char* s : kSections) known = known || rtl::EqualsIgnoreCase(section, s);
-    if (!known) {
-      unknown.push_back("unknown section [" + section + "] is ignored");
+    if (!known) unknown.push_back("unknown section [" + section + "] is ignored");
+  }
+  std::map<std::string, const rtl::IniFile::Entry*> first;  // "SECTION]KEY", upper-cased
+  for (const rtl::IniFile::Entry& e : ini.Entries()) {
+    bool known = false;
+    for (const char* s : kSections) known = known || rtl::EqualsIgnoreCase(e.section, s);
+    if (!known) continue;
+    if (!KnownKey(e.section, e.key)) {
+      unknown.push_back("unknown key " + e.key + " in [" + e.section + "] is ignored");
       continue;
     }
-    for (const std::string& key : ini.Keys(section))
-      if (!KnownKey(section, key)) unknown.push_back("unknown key " + key + " in [" + section + "] is ignored");
+    const std::string where = " in [" + e.section + "] on line " + std::to_string(e.line);
+    auto [taken, isNew] = first.try_emplace(rtl::UpperAscii(e.section + "]" + e.key), &e);
+    if (!e.firstSection && isNew) {
+      // Not in the first section of its name, which is the one read.
+      first.erase(taken);
+      unknown.push_back("key " + e.key + where + " (" + e.value + ") is ignored: only the first [" + e.section +
+                        "] section is read");
+    } else if (!isNew) {
+      unknown.push_back("key " + e.key + " is given again" + where + " (" + e.value + "): the first value is taken (" +
+                        taken->second->value + ", line " + std::to_string(taken->second->line) + ")");
+    }
   }
   return unknown;
 }
@@ -188,11 +208,19 @@ std::vector<std::string> KeysPastTheLast(const rtl::IniFile& ini) {
 }
 
 std::vector<BatchPair> CompletePairs(const rtl::IniFile& ini) {
+  // The keys of the section read once: a batch may name 999 pairs.
+  std::map<std::string, std::string> paths;  // upper-cased key, its first value
+  for (const rtl::IniFile::Entry& e : ini.Entries())
+    if (e.firstSection && rtl::EqualsIgnoreCase(e.section, "Vexa_Path"))
+      paths.try_emplace(rtl::UpperAscii(e.key), e.value);
+  auto path = [&paths](const std::string& key) {
+    const auto it = paths.find(key);
+    return it == paths.end() ? std::string() : it->second;
+  };
   std::vector<BatchPair> pairs;
   for (int i = 1; i <= 999; ++i) {
     const std::string number = engine::Pad_Left(std::to_string(i), 3, '0');
-    BatchPair pair{i, ini.ReadString("Vexa_Path", "Source_Path_" + number),
-                   ini.ReadString("Vexa_Path", "Destination_Path_" + number)};
+    BatchPair pair{i, path("SOURCE_PATH_" + number), path("DESTINATION_PATH_" + number)};
     if (!pair.source.empty() && !pair.destination.empty()) pairs.push_back(std::move(pair));
   }
   return pairs;
@@ -285,7 +313,7 @@ void Run_ConfigBatch(TfrmVexaMain& window) {
   for (std::string& note : ApplySettings(c, ini)) notes.push_back(std::move(note));
   window.passNotes.clear();
   for (const std::string& text : notes) {
-    std::cerr << "Vexa: " << about << text << std::endl;
+    std::cerr << "Vexa: " << rtl::PrintableText(about + text) << std::endl;
     window.passNotes.push_back("[Warning] " + about + text);
   }
   rtl::ScopeExit forgetNotes([&window] { window.passNotes.clear(); });

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -99,11 +100,16 @@ class FolderPass {
       w_.Messages().Show(text, "Error", ui::MessageIcon::Error);
       return PassOutcome::NoFormFile;
     }
+    // A destination that cannot be made (a file in its place) ends the pass
+    // at once: every unit would fail on it again.
+    if (std::string why; !rtl::ForceDirectories(D_, &why)) {
+      w_.Messages().Show("Cannot create the destination folder " + D_ + " (" + why + ")", "Error",
+                         ui::MessageIcon::Error);
+      return PassOutcome::NoDestination;
+    }
     // One writer per destination: another copy of the program (with a rule
     // database of its own) converting into the same folder would mix its
-    // files with these. A folder that cannot be made is reported by the
-    // first unit's copy.
-    rtl::ForceDirectories(D_);
+    // files with these.
     const rtl::FolderLock lock(D_);
     if (lock.state() == rtl::FolderLock::State::HeldElsewhere) {
       const std::string text = "The destination folder " + D_ +
@@ -119,12 +125,16 @@ class FolderPass {
     rtl::FolderCache folders;
     folders.onFileChanged = [this](const std::string& path) {
       written_.insert(path);
+      writtenIgnoringCase_.insert(rtl::UpperAscii(path));
       if (destinationSize_) destinationSize_->FileChanged(path);
     };
     // What the destination held before: an "other file" found there was not
     // written by this pass and is kept as it is.
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(D_, ec)) before_.insert(D_ + entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(D_, ec)) {
+      const std::string path = D_ + entry.path().filename().string();
+      before_.emplace(rtl::UpperAscii(path), path);
+    }
     rtl::ScopeExit forgetSize([this] { destinationSize_.reset(); });
     WriteHeader();
     clock_.Timer_Start();
@@ -330,7 +340,25 @@ class FolderPass {
 
     Phase("Check others..", "Others :");
     w_.Pump().ProcessEvents();
+    RemoveOtherSpellings();
     return OtherFiles();
+  }
+
+  // Names are compared ignoring case, as on Windows, where the project is
+  // opened: the destination holds one file of a name, the one this pass
+  // wrote. A file of an earlier conversion under another spelling of it
+  // ("TWO.PAS" beside the converted "TWO.pas") would stand in its place.
+  void RemoveOtherSpellings() {
+    for (const auto& [upper, path] : before_) {
+      if (!writtenIgnoringCase_.count(upper) || written_.count(path)) continue;
+      std::error_code ec;
+      const auto status = fs::symlink_status(path, ec);
+      if (!fs::is_regular_file(status) && !fs::is_symlink(status)) continue;
+      if (fs::remove(path, ec))
+        log_.Log_Line("remove earlier file : " + path + " (this conversion wrote the file under another spelling)");
+      else if (ec)
+        log_.Log_Line("[Error] cannot remove earlier file : " + path + " (" + ec.message() + ")");
+    }
   }
 
   bool OtherFiles() {
@@ -351,9 +379,15 @@ class FolderPass {
       if (customOnly && is(".DPROJ")) documents.emplace();
       // An existing target is never overwritten: the earlier phases wrote it,
       // or it was there before the pass, which the log says: it may be stale.
-      if (PathTaken(target) && before_.count(target) && !written_.count(target)) {
-        const std::string kind = EntryKind(target);
-        log_.Log_Line("keep existing " + kind + " : " + target +
+      // Names are compared ignoring case ("TWO.PAS" is the converted
+      // "TWO.pas").
+      const std::string upper = rtl::UpperAscii(target);
+      const auto earlier = before_.find(upper);
+      if (writtenIgnoringCase_.count(upper)) {
+        // Written or converted by an earlier phase.
+      } else if (earlier != before_.end() && PathTaken(earlier->second)) {
+        const std::string kind = EntryKind(earlier->second);
+        log_.Log_Line("keep existing " + kind + " : " + earlier->second +
                       (kind == "link" ? " (not followed, not overwritten)"
                                       : " (not overwritten; it may be from an earlier conversion)"));
       } else if (!PathTaken(target)) {
@@ -397,8 +431,10 @@ class FolderPass {
   const std::string D_;
   engine::RunClock clock_;
   std::optional<FolderSizeTracker> destinationSize_;
-  std::set<std::string> before_;   // entries of the destination when the pass began
-  std::set<std::string> written_;  // files this pass wrote
+  // Entries of the destination when the pass began, by upper-cased path.
+  std::map<std::string, std::string> before_;
+  std::set<std::string> written_;              // files this pass wrote
+  std::set<std::string> writtenIgnoringCase_;  // the same, upper-cased
 };
 
 }  // namespace

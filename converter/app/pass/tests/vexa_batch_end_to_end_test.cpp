@@ -18,6 +18,7 @@
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
+#include "vexa/rtl/utf8.h"
 #include "vexa/streaming/object_text.h"
 #include "vexa/streaming/streamed_form.h"
 #include "vexa/testing/headless_run.h"
@@ -534,6 +535,9 @@ TEST(VexaBatchEndToEnd, FormsThatCannotBeReadAreReportedAndKeptWhole) {
       {"Named", "object Form1: TForm1\r\n  object B: TBtn\x81\r\n  end\r\nend\r\n", unit,
        "Form file cannot be read : src/Named.dfm (line 2: the name 'TBtn\\x81' holds bytes that are neither UTF-8 "
        "nor Windows-1252 text)"},
+      // Raw bytes are quoted escaped: the error stream and the log stay text.
+      {"Raw", "\xD2S\x01\x02object Form1: TForm1\r\nend\r\n", unit,
+       "Form file cannot be read : src/Raw.dfm (line 1: expected object, inherited or inline, found '\\xD2S')"},
   };
   // clang-format on
   for (const Kept& k : kept) {
@@ -557,13 +561,17 @@ TEST(VexaBatchEndToEnd, FormsThatCannotBeReadAreReportedAndKeptWhole) {
     EXPECT_FALSE(std::filesystem::exists(dir / ("dst/" + std::string(k.name) + ".fmx")));
   }
   EXPECT_EQ(output.find(".fmx"), std::string::npos) << "no message names a form that was never written";
+  EXPECT_TRUE(rtl::IsValidUtf8(output)) << output;
+  EXPECT_TRUE(rtl::IsValidUtf8(log)) << log;
   EXPECT_TRUE(streaming::IsWellFormedObjectText(ReadFile(dir / "dst/MainForm.fmx")));
 }
 
 // Values the batch cannot take: an unknown target is an error that names the
 // accepted values and converts nothing; unknown sections and keys and a
 // switch that is neither TRUE nor FALSE are warnings on the error stream and
-// in the log, and the pair converts; "/CONFIG:" without a file is an error.
+// in the log, and the pair converts; a key or a section given again is read
+// where it first stands, and each later one is a warning that says which
+// value is taken; "/CONFIG:" without a file is an error.
 TEST(VexaBatchEndToEnd, BadBatchValuesAreNamed) {
   struct Case {
     const char* name;
@@ -571,6 +579,7 @@ TEST(VexaBatchEndToEnd, BadBatchValuesAreNamed) {
     int code;
     std::vector<std::string> output;  // lines the program writes
     std::vector<std::string> log;     // lines of the pass's log; empty: no pass
+    std::string after = {};           // after the first pair
   };
   // clang-format off
   const Case cases[] = {
@@ -585,6 +594,16 @@ TEST(VexaBatchEndToEnd, BadBatchValuesAreNamed) {
         "[Warning] Batch file {batch} : unknown key Image_Csnversion in [Vexa_Option] is ignored",
         "[Warning] Batch file {batch} : TImage_Button=Yes is neither TRUE nor FALSE: left as it was, TRUE"}},
       {"no batch file", "", 1, {"[Error] No batch file named: write /CONFIG:<batch file>"}, {}},
+      {"keys given again", "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\nvcl_to_fmx=FALSE\r\n", 0,
+       {" : key vcl_to_fmx is given again in [Vexa_Setting] on line 4 (FALSE): the first value is taken (TRUE, line 3)",
+        " : key Destination_Path_001 is given again in [Vexa_Path] on line 8 (src): the first value is taken (dst, "
+        "line 7)",
+        " : key Destination_Path_001 is given again in [Vexa_Path] on line 10 (elsewhere): the first value is taken "
+        "(dst, line 7)",
+        " : key Source_Path_002 in [Vexa_Path] on line 11 (src) is ignored: only the first [Vexa_Path] section is read"},
+       {"[Warning] Batch file {batch} : key Destination_Path_001 is given again in [Vexa_Path] on line 8 (src): the "
+        "first value is taken (dst, line 7)"},
+       "Destination_Path_001=src\r\n[Vexa_Path]\r\nDestination_Path_001=elsewhere\r\nSource_Path_002=src\r\n"},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -592,7 +611,7 @@ TEST(VexaBatchEndToEnd, BadBatchValuesAreNamed) {
     TempDir dir;
     WriteSmallProject(dir / "src");
     const std::string batch = dir / "batch.ini";
-    WriteFile(batch, c.settings + "[Vexa_Path]\r\nSource_Path_001=src\r\nDestination_Path_001=dst\r\n");
+    WriteFile(batch, c.settings + "[Vexa_Path]\r\nSource_Path_001=src\r\nDestination_Path_001=dst\r\n" + c.after);
     const std::string argument = c.settings.empty() ? "/CONFIG:" : "/CONFIG:" + batch;
     const int code =
         RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {argument}, dir.path(), dir.path(), dir / "output.txt");
@@ -608,6 +627,7 @@ TEST(VexaBatchEndToEnd, BadBatchValuesAreNamed) {
       EXPECT_NE(log.find("\r\n" + engine::StrTran(line, "{batch}", batch) + "\r\n"), std::string::npos) << line << "\n"
                                                                                                         << log;
     EXPECT_NE(log.find("Operation Complete"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
   }
 }
 

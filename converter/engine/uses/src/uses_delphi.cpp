@@ -409,19 +409,20 @@ void UpdateUses_Delphi(EngineServices& services, const std::string& unitPath, bo
   const bool fmx = ctx.K_VEXA_IDE_OUTPUT_FMX;
   const bool vcl = ctx.K_VEXA_IDE_OUTPUT_VCL;
 
-  // The uses line: "uses" alone, as written, or a trimmed line that begins
-  // with "uses " (whose rest then stands on a line of its own). The clause
-  // ends at the first line holding ";".
+  // The uses line: "uses" alone with blanks or tabs around it or none, kept
+  // as written, or a trimmed line that begins with "uses" and a blank or a
+  // tab (whose rest then stands on a line of its own). The clause ends at the
+  // first line holding ";".
   constexpr std::size_t kNone = std::string::npos;
   rtl::StringList lines;
   std::size_t u = kNone, e = kNone;
   for (const auto& line : *read) {
     if (u == kNone) {
       const std::string trimmedUp = rtl::UpperAscii(rtl::Trim(line));
-      if (rtl::UpperAscii(line) == "USES") {
+      if (trimmedUp == "USES") {
         lines.push_back(line);
         u = lines.size() - 1;
-      } else if (rtl::StartsWith(trimmedUp, "USES ")) {
+      } else if (rtl::StartsWith(trimmedUp, "USES ") || rtl::StartsWith(trimmedUp, "USES\t")) {
         lines.emplace_back("Uses");
         u = lines.size() - 1;
         lines.push_back(trimmedUp.substr(5));

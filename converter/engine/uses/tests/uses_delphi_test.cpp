@@ -68,30 +68,39 @@ TEST(UsesDelphi, AOneLineClauseIsTakenWhole) {
   EXPECT_TRUE(Has(out, "//** " + rtl::UpperAscii(clause)));
 }
 
-TEST(UsesDelphi, TakesOnlyABareOrBlankFollowedUsesKeyword) {
+// The uses line is the first whose trimmed text is the keyword, in any case,
+// or begins with it and a blank or a tab; a later clause stays as it is.
+TEST(UsesDelphi, TakesTheFirstLineThatIsTheKeywordOrBeginsWithItAndABlank) {
   struct Case {
     const char* name;
     std::string text;
-    std::string rebuiltComment;  // empty: the file must stay byte for byte
+    std::string keyword;  // the uses line as written; empty: the file must stay byte for byte
+    std::string comment;  // the old clause's comment line
   } cases[] = {
-      {"indented uses alone", "interface\n  uses\n  Windows;\nimplementation\nuses Unit3;\n", "//** UNIT3;"},
-      {"uses and a tab", "uses\tWindows;\nend.\n", ""},
-      {"no uses at all", "unit A;\nend.", ""},
-      {"trailing blank", "uses \n  Windows;\n", ""},
+      {"indented uses alone", "interface\n  uses\n  Windows;\nimplementation\nuses Unit3;\n", "  uses",
+       "//**   Windows;"},
+      {"trailing blank", "interface\nuses \n  Windows;\nimplementation\nuses Unit3;\n", "uses ", "//**   Windows;"},
+      {"trailing tab", "interface\nUSES\t\n  Windows;\nimplementation\nuses Unit3;\n", "USES\t", "//**   Windows;"},
+      {"uses and a tab", "interface\nuses\tWindows;\nimplementation\nuses Unit3;\n", "Uses", "//** WINDOWS;"},
+      {"no uses at all", "unit A;\nend.", "", ""},
+      {"a word that begins with uses", "interface\nusesCount := 1;\n", "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Setting s;
     const auto path = s.Unit("Unit1.pas", c.text);
     UpdateUses_Delphi(s.services, path, false, true);
-    if (c.rebuiltComment.empty()) {
+    if (c.keyword.empty()) {
       EXPECT_EQ(ReadFile(path), c.text);
       continue;
     }
     const auto out = LinesOf(path);
-    EXPECT_TRUE(Has(out, c.rebuiltComment));
-    EXPECT_TRUE(Has(out, "  uses"));
-    EXPECT_TRUE(Has(out, "  Windows;"));
+    const auto keyword = IndexOf(out, c.keyword);
+    ASSERT_LT(keyword, out.size());
+    EXPECT_EQ(out[keyword + 1], "  System.SysUtils,");
+    EXPECT_TRUE(Has(out, c.comment));
+    EXPECT_EQ(out.back(), "uses Unit3;");
+    EXPECT_EQ(std::count(out.begin(), out.end(), "  System.SysUtils,"), 1);
   }
 }
 

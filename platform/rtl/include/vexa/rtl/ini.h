@@ -40,6 +40,18 @@ class IniFile {
   // Key names of a section, in file order.
   std::vector<std::string> Keys(std::string_view section) const;
 
+  // Every key of the file in file order, in whichever section it stands,
+  // repeated sections and keys included. Only the first section of a name,
+  // and in it the first key of a name, is read by the functions above.
+  struct Entry {
+    std::string section;  // the section's name as written
+    bool firstSection;    // in the first section of that name
+    std::string key;
+    std::string value;  // as read: trimmed, without one pair of outer quotes
+    std::size_t line;   // 1-based
+  };
+  std::vector<Entry> Entries() const;
+
   const StringList& lines() const { return lines_; }
   std::string ToText() const { return JoinLines(lines_); }
   // Writes the lines over the path given at construction. Throws FileError.

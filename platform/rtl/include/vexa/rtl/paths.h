@@ -104,6 +104,20 @@ bool LinksOutside(const std::string& path, const std::string& folder);
 // system's reason in `why` (when given).
 bool ForceDirectories(const std::string& path, std::string* why = nullptr);
 
+// Makes `path`, a folder inside `within`, and every folder between them, so
+// that none of them is a link: a link standing in the place of one is
+// removed and a real folder made there (each such path goes to `replaced`,
+// with the place the link pointed at), so that nothing written into `path`
+// lands outside `within`. `within` itself is taken as it is. False on
+// failure, with the reason in `why`; a `path` outside `within` is made as
+// ForceDirectories makes it.
+struct ReplacedLink {
+  std::string path;
+  std::string target;
+};
+bool ForceFoldersWithoutLinks(const std::string& path, const std::string& within, std::vector<ReplacedLink>* replaced,
+                              std::string* why = nullptr);
+
 // Copies `from` over `to` and leaves the copy writable by its owner. The
 // copy is written beside `to` and renamed over it once complete, so an
 // existing file or link at `to` is replaced (never written through) and a

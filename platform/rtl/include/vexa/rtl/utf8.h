@@ -21,6 +21,13 @@ bool IsValidUtf8Value(std::uint32_t cp, std::size_t length);
 // Whether the whole text is well-formed UTF-8.
 bool IsValidUtf8(std::string_view text);
 
+// The text as it may be shown or logged: every byte that is not part of a
+// well-formed UTF-8 character, and every control character but tab, line
+// feed and carriage return, written as "\xHH" (upper-case hex). The result
+// is always valid UTF-8; text that already is, without control characters,
+// comes back unchanged.
+std::string PrintableText(std::string_view text);
+
 // Appends the UTF-8 form of a code point; a lone surrogate is encoded like
 // any other code, so that it survives a round trip.
 void AppendUtf8(std::string& out, std::uint32_t cp);

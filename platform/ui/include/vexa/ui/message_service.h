@@ -18,11 +18,11 @@ enum class MessageResult { Ok, Cancel, Yes, No };
 class MessageService {
  public:
   virtual ~MessageService() = default;
-  // Shows a modal box; the answer is one of the buttons offered.
+  // Shows a modal box; the answer is one of the buttons offered. Bytes that
+  // are no text (a file's raw bytes quoted in a message) are shown escaped,
+  // so that every box and the error stream hold UTF-8 text.
   MessageResult Show(const std::string& text, const std::string& caption, MessageIcon icon,
-                     MessageButtons buttons = MessageButtons::Ok) {
-    return DoShow(text, caption, icon, buttons);
-  }
+                     MessageButtons buttons = MessageButtons::Ok);
   virtual void Beep() = 0;
 
  protected:

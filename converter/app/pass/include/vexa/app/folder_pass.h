@@ -21,6 +21,7 @@ ConvertFileFn EngineConvertFile(engine::EngineServices& services);
 
 enum class PassOutcome {
   NoFormFile,        // no .dfm, .xfm or .fmx file: nothing written
+  NoDestination,     // the destination folder cannot be made (a file has its name): nothing written
   DestinationInUse,  // another pass holds the destination: nothing written
   CopyFailed,        // a project file or other file could not be copied: no footer, no log file
   Failed,            // an exception ended the pass: reported, logged, log file saved

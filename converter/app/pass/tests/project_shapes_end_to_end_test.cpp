@@ -1,0 +1,180 @@
+// The built program, headless, on folders shaped as real projects and real
+// destinations come: a uses keyword followed by a blank or a tab, names in
+// upper case, a destination that is a file, forms and units that are links
+// out of the project.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "pass_test_support.h"
+#include "vexa/rtl/text.h"
+#include "vexa/streaming/object_text.h"
+#include "vexa/testing/headless_run.h"
+
+namespace vexa::app {
+namespace {
+
+using namespace pass_test;
+using vexa::testing::RunHeadless;
+
+const std::string kExamples = std::string(VEXA_SOURCE_DIR) + "/examples/";
+
+struct Outcome {
+  int code = -1;
+  std::string output;
+};
+
+// Converts the pairs (source, destination; relative to `dir`) as one batch.
+Outcome ConvertPairs(const TempDir& dir, const std::vector<std::pair<std::string, std::string>>& pairs) {
+  std::string batch = "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\n[Vexa_Path]\r\n";
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const std::string n = "00" + std::to_string(i + 1);
+    batch += "Source_Path_" + n + "=" + pairs[i].first + "\r\nDestination_Path_" + n + "=" + pairs[i].second + "\r\n";
+  }
+  WriteFile(dir / "batch.ini", batch);
+  Outcome run;
+  run.code = RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {"/CONFIG:" + (dir / "batch.ini")}, dir.path(),
+                         dir.path(), dir / "output.txt");
+  run.output = ReadFile(dir / "output.txt");
+  return run;
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+// Many real units carry a blank or a tab after "uses". The interface clause
+// is the one rebuilt; the implementation's clause stays as it is, so no unit
+// is named in both sections.
+TEST(ProjectShapes, UsesFollowedByABlankOrATabIsTheUsesLine) {
+  struct Case {
+    const char* name;
+    const char* usesLine;
+    const char* comment;  // the old clause, kept as a comment
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"Blank", "uses ", "//**   Windows, SysUtils, Classes, Forms, StdCtrls;"},
+      {"Tabbed", "uses\tWindows, SysUtils,", "//** WINDOWS, SYSUTILS,"},
+      {"Indented", "  USES\t", "//**   Windows, SysUtils, Classes, Forms, StdCtrls;"},
+  };
+  // clang-format on
+  TempDir dir;
+  for (const Case& c : cases) {
+    const std::string name = c.name;
+    WriteFile(dir / ("src/" + name + ".dfm"),
+              "object Form" + name + ": TForm" + name +
+                  "\r\n  Caption = 'x'\r\n  object Button1: TButton\r\n"
+                  "    Left = 8\r\n    Top = 8\r\n    Width = 75\r\n    Height = 25\r\n  end\r\nend\r\n");
+    const bool continued = std::string(c.usesLine).ends_with(",");
+    WriteFile(
+        dir / ("src/" + name + ".pas"),
+        "unit " + name + ";\r\n\r\ninterface\r\n\r\n" + c.usesLine + "\r\n" +
+            (continued ? "  Classes, Forms, StdCtrls;\r\n" : "  Windows, SysUtils, Classes, Forms, StdCtrls;\r\n") +
+            "\r\ntype\r\n  TForm" + name +
+            " = class(TForm)\r\n    Button1: TButton;\r\n  end;\r\n\r\n"
+            "implementation\r\n\r\nuses SysUtils, Helper;\r\n\r\n{$R *.dfm}\r\n\r\nend.\r\n");
+  }
+  WriteFile(dir / "src/Helper.pas", "unit Helper;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\nend.\r\n");
+
+  const Outcome run = ConvertPairs(dir, {{"src", "dst"}});
+  EXPECT_EQ(run.code, 0) << run.output;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string unit = ReadFile(dir / ("dst/" + std::string(c.name) + ".pas"));
+    const std::size_t implementation = unit.find("\r\nimplementation\r\n");
+    ASSERT_NE(implementation, std::string::npos) << unit;
+    const std::string interface = unit.substr(0, implementation);
+    EXPECT_NE(interface.find("  FMX.Forms,\r\n"), std::string::npos) << unit;
+    EXPECT_NE(interface.find(std::string("\r\n") + c.comment + "\r\n"), std::string::npos) << unit;
+    EXPECT_EQ(Count(unit, "System.SysUtils"), 1u) << unit;
+    EXPECT_NE(unit.find("\r\nimplementation\r\n\r\nuses SysUtils, Helper;\r\n"), std::string::npos) << unit;
+  }
+}
+
+// On Windows, where the project is opened, "TWO.PAS" and "TWO.pas" are one
+// file: the destination holds one file of each name, the converted one, and
+// a file an earlier conversion left under another spelling goes.
+TEST(ProjectShapes, UpperCaseNamesLeaveOneFileOfEachName) {
+  TempDir dir;
+  WriteFile(dir / "src/TWO.DFM", ReadFile(kExamples + "MainForm.dfm"));
+  WriteFile(dir / "src/TWO.PAS", ReadFile(kExamples + "MainForm.pas"));
+  WriteFile(dir / "src/HELPER.PAS", ReadFile(kExamples + "StrUtilsEx.pas"));
+  WriteFile(dir / "src/README.TXT", "notes\r\n");
+  WriteFile(dir / "dst/two.Pas", "left by an earlier conversion\r\n");
+
+  const Outcome run = ConvertPairs(dir, {{"src", "dst"}});
+  EXPECT_EQ(run.code, 0) << run.output;
+  std::set<std::string> names;
+  for (const std::string& name : Listing(dir / "dst"))
+    EXPECT_TRUE(names.insert(rtl::UpperAscii(name)).second) << name << " twice ignoring case";
+  const std::string unit = ReadFile(dir / "dst/TWO.pas");
+  EXPECT_NE(unit.find("FMX.Forms"), std::string::npos) << "the converted unit stands";
+  EXPECT_NE(ReadFile(dir / "dst/HELPER.pas").find("FMX."), std::string::npos);
+  EXPECT_TRUE(streaming::IsWellFormedObjectText(ReadFile(dir / "dst/TWO.fmx")));
+  EXPECT_EQ(ReadFile(dir / "dst/README.TXT"), "notes\r\n");
+  const std::string log = ReadFile(dir / "dst/VEXA_log.txt");
+  EXPECT_NE(
+      log.find("\r\nremove earlier file : dst/two.Pas (this conversion wrote the file under another spelling)\r\n"),
+      std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("copy extra file : dst/TWO.PAS"), std::string::npos) << log;
+}
+
+// A destination that is a file stops its pair at the first error: one
+// message, nothing else tried for it; the batch goes on with the next pair.
+TEST(ProjectShapes, ADestinationThatIsAFileStopsItsPairAtOnce) {
+  TempDir dir;
+  for (const char* name : {"MainForm.dfm", "MainForm.pas", "AboutBox.DFM", "AboutBox.pas", "StrUtilsEx.pas"})
+    WriteFile(dir / "src/" + name, ReadFile(kExamples + name));
+  WriteFile(dir / "taken", "a file\n");
+
+  const Outcome run = ConvertPairs(dir, {{"src", "taken"}, {"src", "dst"}});
+  EXPECT_EQ(run.code, 1) << run.output;
+  EXPECT_EQ(Count(run.output, "[Error] "), 1u) << run.output;
+  EXPECT_NE(run.output.find("[Error] Cannot create the destination folder taken/ (File exists)"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(ReadFile(dir / "taken"), "a file\n");
+  EXPECT_NE(ReadFile(dir / "dst/VEXA_log.txt").find("Operation Complete"), std::string::npos);
+}
+
+// A form or its unit that is a link leaving the source folder is neither
+// converted nor copied, and the user is told as for a missing unit.
+TEST(ProjectShapes, AFormOrUnitLinkedOutOfTheProjectIsAnError) {
+  struct Case {
+    const char* linked;
+    const char* message;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"MainForm.dfm", "skip link leaving the source folder : src/MainForm.dfm (neither converted nor copied)"},
+      {"MainForm.pas", "skip link leaving the source folder : src/MainForm.pas (the unit of src/MainForm.dfm: "
+                       "neither converted nor copied)"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.linked);
+    TempDir dir;
+    for (const char* name : {"MainForm.dfm", "MainForm.pas", "AboutBox.DFM", "AboutBox.pas", "StrUtilsEx.pas"})
+      WriteFile(dir / "src/" + name, ReadFile(kExamples + name));
+    WriteFile(dir / "elsewhere/" + c.linked, ReadFile(kExamples + c.linked));
+    std::filesystem::remove(dir / "src/" + c.linked);
+    std::filesystem::create_symlink(dir / "elsewhere/" + c.linked, dir / "src/" + c.linked);
+
+    const Outcome run = ConvertPairs(dir, {{"src", "dst"}});
+    EXPECT_EQ(run.code, 1) << run.output;
+    EXPECT_NE(run.output.find(std::string("[Error] ") + c.message), std::string::npos) << run.output;
+    const std::string log = ReadFile(dir / "dst/VEXA_log.txt");
+    EXPECT_NE(log.find(c.message), std::string::npos) << log;
+    EXPECT_NE(log.find("Operation Complete"), std::string::npos) << "the other units convert";
+    EXPECT_FALSE(std::filesystem::exists(dir / "dst/MainForm.fmx"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "dst/AboutBox.fmx"));
+  }
+}
+
+}  // namespace
+}  // namespace vexa::app
