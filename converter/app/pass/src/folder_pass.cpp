@@ -312,7 +312,9 @@ class FolderPass {
         // The unit's conversion and its FMX edits work on one copy in memory.
         rtl::DocumentSession documents;
         convertFile_(S_ + name, true);
-        Cpp_EditForFmx(s_, D_ + name);
+        // The unit is written as ".cpp", whatever the case of its source's
+        // extension ("MAIN.CPP" becomes "MAIN.cpp").
+        Cpp_EditForFmx(s_, D_ + rtl::ChangeFileExt(name, ".cpp"));
         documents.Save();
       }
       w_.Pump().ProcessEvents();
@@ -432,7 +434,7 @@ class FolderPass {
   engine::RunClock clock_;
   std::optional<FolderSizeTracker> destinationSize_;
   // Entries of the destination when the pass began, by upper-cased path.
-  std::map<std::string, std::string> before_;
+  std::multimap<std::string, std::string> before_;
   std::set<std::string> written_;              // files this pass wrote
   std::set<std::string> writtenIgnoringCase_;  // the same, upper-cased
 };

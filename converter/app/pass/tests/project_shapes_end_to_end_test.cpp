@@ -101,9 +101,12 @@ TEST(ProjectShapes, UsesFollowedByABlankOrATabIsTheUsesLine) {
 // a file an earlier conversion left under another spelling goes.
 TEST(ProjectShapes, UpperCaseNamesLeaveOneFileOfEachName) {
   TempDir dir;
-  WriteFile(dir / "src/TWO.DFM", ReadFile(kExamples + "MainForm.dfm"));
-  WriteFile(dir / "src/TWO.PAS", ReadFile(kExamples + "MainForm.pas"));
-  WriteFile(dir / "src/HELPER.PAS", ReadFile(kExamples + "StrUtilsEx.pas"));
+  // A Delphi project and a C++ one, every name upper-cased.
+  const std::pair<const char*, const char*> files[] = {
+      {"TWO.DFM", "MainForm.dfm"},    {"TWO.PAS", "MainForm.pas"},         {"HELPER.PAS", "StrUtilsEx.pas"},
+      {"CPPFORM.DFM", "CppForm.dfm"}, {"CPPFORM.H", "CppForm.h"},          {"CPPFORM.CPP", "CppForm.cpp"},
+      {"CPPDEMO.CPP", "CppDemo.cpp"}, {"CPPDEMO.CBPROJ", "CppDemo.cbproj"}};
+  for (const auto& [name, example] : files) WriteFile(dir / "src/" + name, ReadFile(kExamples + example));
   WriteFile(dir / "src/README.TXT", "notes\r\n");
   WriteFile(dir / "dst/two.Pas", "left by an earlier conversion\r\n");
 
@@ -112,11 +115,21 @@ TEST(ProjectShapes, UpperCaseNamesLeaveOneFileOfEachName) {
   std::set<std::string> names;
   for (const std::string& name : Listing(dir / "dst"))
     EXPECT_TRUE(names.insert(rtl::UpperAscii(name)).second) << name << " twice ignoring case";
-  const std::string unit = ReadFile(dir / "dst/TWO.pas");
-  EXPECT_NE(unit.find("FMX.Forms"), std::string::npos) << "the converted unit stands";
-  EXPECT_NE(ReadFile(dir / "dst/HELPER.pas").find("FMX."), std::string::npos);
-  EXPECT_TRUE(streaming::IsWellFormedObjectText(ReadFile(dir / "dst/TWO.fmx")));
-  EXPECT_EQ(ReadFile(dir / "dst/README.TXT"), "notes\r\n");
+  // The converted files stand, each under one spelling.
+  struct Converted {
+    const char* file;
+    const char* holds;
+  };
+  const Converted converted[] = {{"TWO.pas", "FMX.Forms"},
+                                 {"HELPER.pas", "TMsgDlgBtn.mbYes"},
+                                 {"CPPFORM.h", "<FMX.Forms.hpp>"},
+                                 {"CPPFORM.cpp", "#pragma resource \"*.fmx\""},
+                                 {"CPPDEMO.cpp", "#include <fmx.h>"},
+                                 {"README.TXT", "notes"}};
+  for (const Converted& c : converted)
+    EXPECT_NE(ReadFile(dir / "dst/" + c.file).find(c.holds), std::string::npos) << c.file << " lacks " << c.holds;
+  for (const char* form : {"TWO.fmx", "CPPFORM.fmx"})
+    EXPECT_TRUE(streaming::IsWellFormedObjectText(ReadFile(dir / "dst/" + form))) << form;
   const std::string log = ReadFile(dir / "dst/VEXA_log.txt");
   EXPECT_NE(
       log.find("\r\nremove earlier file : dst/two.Pas (this conversion wrote the file under another spelling)\r\n"),
