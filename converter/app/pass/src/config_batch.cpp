@@ -93,6 +93,12 @@ std::string CheckedTargetCaption(const ui::OptionControls& c) {
 
 constexpr const char* kSections[] = {"Vexa_Setting", "Vexa_Option", "Vexa_Path"};
 
+bool KnownSection(std::string_view section) {
+  for (const char* s : kSections)
+    if (rtl::EqualsIgnoreCase(section, s)) return true;
+  return false;
+}
+
 std::string TargetValues() {
   std::string values;
   for (const TargetKey& k : TargetKeys()) values += (values.empty() ? "" : ", ") + std::string(k.value);
@@ -135,16 +141,11 @@ bool KnownKey(std::string_view section, const std::string& key) {
 // says which value is taken.
 std::vector<std::string> UnknownNames(const rtl::IniFile& ini) {
   std::vector<std::string> unknown;
-  for (const std::string& section : ini.Sections()) {
-    bool known = false;
-    for (const char* s : kSections) known = known || rtl::EqualsIgnoreCase(section, s);
-    if (!known) unknown.push_back("unknown section [" + section + "] is ignored");
-  }
+  for (const std::string& section : ini.Sections())
+    if (!KnownSection(section)) unknown.push_back("unknown section [" + section + "] is ignored");
   std::map<std::string, const rtl::IniFile::Entry*> first;  // "SECTION]KEY", upper-cased
   for (const rtl::IniFile::Entry& e : ini.Entries()) {
-    bool known = false;
-    for (const char* s : kSections) known = known || rtl::EqualsIgnoreCase(e.section, s);
-    if (!known) continue;
+    if (!KnownSection(e.section)) continue;
     if (!KnownKey(e.section, e.key)) {
       unknown.push_back("unknown key " + e.key + " in [" + e.section + "] is ignored");
       continue;
