@@ -146,22 +146,45 @@ std::vector<std::string> IniFile::Keys(std::string_view section) const {
   return out;
 }
 
-std::vector<IniFile::Entry> IniFile::Entries() const {
-  std::vector<Entry> out;
+namespace {
+
+// Calls `f(section, firstSection, index)` for every line after the first
+// section header that is not a header itself; firstSection tells whether it
+// stands in the first section of its name, the one that is read.
+template <class F>
+void ForEachSectionLine(const StringList& lines, F f) {
   std::vector<std::string> seen;  // section names met, upper-cased
   std::string section;
   bool first = false;
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    if (auto name = IniSectionName(lines_[i])) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (auto name = IniSectionName(lines[i])) {
       section = *name;
       const std::string upper = UpperAscii(section);
       first = std::find(seen.begin(), seen.end(), upper) == seen.end();
       if (first) seen.push_back(upper);
       continue;
     }
-    if (seen.empty()) continue;  // lines before the first section belong to none
-    if (auto kv = IniKeyValue(lines_[i])) out.push_back({section, first, kv->first, IniValue(kv->second), i + 1});
+    if (!seen.empty()) f(section, first, i);  // lines before the first section belong to none
   }
+}
+
+}  // namespace
+
+std::vector<IniFile::Entry> IniFile::Entries() const {
+  std::vector<Entry> out;
+  ForEachSectionLine(lines_, [&](const std::string& section, bool first, std::size_t i) {
+    if (auto kv = IniKeyValue(lines_[i])) out.push_back({section, first, kv->first, IniValue(kv->second), i + 1});
+  });
+  return out;
+}
+
+std::vector<IniFile::Stray> IniFile::StrayLines() const {
+  std::vector<Stray> out;
+  ForEachSectionLine(lines_, [&](const std::string& section, bool first, std::size_t i) {
+    const std::string text = Trim(lines_[i]);
+    if (text.empty() || IsComment(text) || IniKeyValue(text)) return;
+    out.push_back({section, first, text, i + 1});
+  });
   return out;
 }
 

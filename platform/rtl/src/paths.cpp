@@ -243,9 +243,35 @@ std::vector<std::string> ListFiles(const std::string& folder, std::string_view m
 
 std::string CanonicalPath(const std::string& path) {
   std::error_code ec;
-  fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
-  if (ec) p = fs::absolute(path).lexically_normal();
-  return ExcludeTrailingSeparator(p.string());
+  fs::path p = fs::absolute(path, ec);
+  // Links are followed as far as they exist; a link that dangles names where
+  // its target will be once made, so it is followed to that path too (a
+  // chain of them included, as the system would on creating it).
+  constexpr int kMaxLinks = 40;
+  for (int hops = 0;; ++hops) {
+    fs::path canonical = fs::weakly_canonical(p, ec);
+    if (ec) return ExcludeTrailingSeparator(fs::absolute(path).lexically_normal().string());
+    if (hops == kMaxLinks) return ExcludeTrailingSeparator(canonical.string());
+    // The first part that does not exist: is it a dangling link?
+    fs::path prefix;
+    fs::path rest;
+    bool link = false;
+    for (auto part = canonical.begin(); part != canonical.end(); ++part) {
+      if (link) {
+        rest /= *part;
+        continue;
+      }
+      prefix /= *part;
+      if (fs::exists(prefix, ec)) continue;
+      link = fs::is_symlink(fs::symlink_status(prefix, ec));
+      if (!link) break;
+    }
+    if (!link) return ExcludeTrailingSeparator(canonical.string());
+    const fs::path target = fs::read_symlink(prefix, ec);
+    if (ec) return ExcludeTrailingSeparator(canonical.string());
+    p = target.is_absolute() ? target : prefix.parent_path() / target;
+    if (!rest.empty()) p /= rest;
+  }
 }
 
 bool SamePath(const std::string& a, const std::string& b) {

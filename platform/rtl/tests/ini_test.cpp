@@ -28,6 +28,24 @@ TEST(Ini, ReadsIgnoringCaseAndTrimsValues) {
   EXPECT_EQ(ini.Sections(), (std::vector<std::string>{"Main", "Debug"}));
 }
 
+// What a read passes over: lines of a section that are no key. Comments,
+// blank lines and text before the first section are not among them.
+TEST(Ini, StrayLinesAreTheLinesOfASectionThatAreNoKey) {
+  auto ini = IniFile::FromText("loose text before any section\r\n" + std::string(kFixture) +
+                               "=no key\r\n[main]\r\n  Source_Path_002 src2\r\n");
+  const auto stray = ini.StrayLines();
+  ASSERT_EQ(stray.size(), 3u);
+  EXPECT_EQ(stray[0].text, "foreign line without equals");
+  EXPECT_EQ(stray[0].section, "Main");
+  EXPECT_EQ(stray[0].line, 6u);
+  EXPECT_TRUE(stray[0].firstSection);
+  EXPECT_EQ(stray[1].text, "=no key");
+  EXPECT_EQ(stray[1].section, "Debug");
+  EXPECT_EQ(stray[2].text, "Source_Path_002 src2");
+  EXPECT_FALSE(stray[2].firstSection);
+  EXPECT_EQ(stray[2].line, 12u);
+}
+
 TEST(Ini, WritesKeepEveryOtherLine) {
   struct Case {
     const char* name;

@@ -79,6 +79,22 @@ TEST(Paths, CanonicalComparison) {
   EXPECT_FALSE(SamePath(dir / "src", dir / "dst"));
 }
 
+// A link to a folder not made yet names that folder: both compare equal, a
+// chain of such links and a relative target included.
+TEST(Paths, CanonicalPathFollowsALinkThatDangles) {
+  TempDir dir;
+  std::filesystem::create_symlink(dir / "newd", dir / "lnk");
+  std::filesystem::create_symlink("lnk", dir / "chain");
+  std::filesystem::create_symlink("later/deeper", dir / "rel");
+  std::filesystem::create_symlink(dir / "loop", dir / "loop");
+  EXPECT_EQ(CanonicalPath(dir / "lnk"), dir / "newd");
+  EXPECT_EQ(CanonicalPath(dir / "chain/"), dir / "newd");
+  EXPECT_EQ(CanonicalPath(dir / "chain/sub/x"), dir / "newd/sub/x");
+  EXPECT_EQ(CanonicalPath(dir / "rel"), dir / "later/deeper");
+  EXPECT_TRUE(SamePath(dir / "lnk", dir / "newd/"));
+  EXPECT_FALSE(CanonicalPath(dir / "loop").empty());  // a loop ends
+}
+
 TEST(Paths, CopyOverwritesMakesWritableAndNeverCopiesOntoItself) {
   TempDir dir;
   WriteFile(dir / "a.pas", "new");

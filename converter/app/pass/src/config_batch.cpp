@@ -135,6 +135,11 @@ bool KnownKey(std::string_view section, const std::string& key) {
   return false;
 }
 
+std::string StrayNote(const rtl::IniFile::Stray& stray) {
+  return "line " + std::to_string(stray.line) + " of [" + stray.section + "] (" + stray.text +
+         ") is no key (no \"=\"): it is ignored";
+}
+
 // Sections and keys that no part of the batch reads: most likely misspelt,
 // so the option the user meant keeps its state. A key given again, or a
 // section given again, is read only where it first stands: each later one
@@ -143,6 +148,9 @@ std::vector<std::string> UnknownNames(const rtl::IniFile& ini) {
   std::vector<std::string> unknown;
   for (const std::string& section : ini.Sections())
     if (!KnownSection(section)) unknown.push_back("unknown section [" + section + "] is ignored");
+  for (const rtl::IniFile::Stray& stray : ini.StrayLines())
+    if (KnownSection(stray.section) && !rtl::EqualsIgnoreCase(stray.section, "Vexa_Path"))
+      unknown.push_back(StrayNote(stray));
   std::map<std::string, const rtl::IniFile::Entry*> first;  // "SECTION]KEY", upper-cased
   for (const rtl::IniFile::Entry& e : ini.Entries()) {
     if (!KnownSection(e.section)) continue;
@@ -208,23 +216,60 @@ std::vector<std::string> KeysPastTheLast(const rtl::IniFile& ini) {
   return past;
 }
 
-std::vector<BatchPair> CompletePairs(const rtl::IniFile& ini) {
-  // The keys of the section read once: a batch may name 999 pairs.
-  std::map<std::string, std::string> paths;  // upper-cased key, its first value
-  for (const rtl::IniFile::Entry& e : ini.Entries())
-    if (e.firstSection && rtl::EqualsIgnoreCase(e.section, "Vexa_Path"))
-      paths.try_emplace(rtl::UpperAscii(e.key), e.value);
-  auto path = [&paths](const std::string& key) {
-    const auto it = paths.find(key);
-    return it == paths.end() ? std::string() : it->second;
-  };
+// The pairs of "Vexa_Path", and what of the section no pair takes: a pair
+// with one folder, or an empty one, and a line that is no key. Each is named
+// with its line, as the project it stands for is not converted.
+struct PathSection {
   std::vector<BatchPair> pairs;
+  std::vector<std::string> passedOver;
+};
+
+std::string HalfPair(const rtl::IniFile::Entry* source, const rtl::IniFile::Entry* destination,
+                     const std::string& number) {
+  // The key that names a folder, else the one that stands.
+  auto named = [](const rtl::IniFile::Entry* e) { return e && !e->value.empty(); };
+  const rtl::IniFile::Entry* given = named(source)        ? source
+                                     : named(destination) ? destination
+                                     : source             ? source
+                                                          : destination;
+  const rtl::IniFile::Entry* other = given == source ? destination : source;
+  const std::string otherName = (given == source ? "Destination_Path_" : "Source_Path_") + number;
+  auto line = [](const rtl::IniFile::Entry* e) { return std::to_string(e->line); };
+  std::string text = "pair " + number + " is not converted: ";
+  if (named(given))
+    return text + given->key + " on line " + line(given) + " (" + given->value + ") has " +
+           (other ? "an empty " + other->key + " (line " + line(other) + ")" : "no " + otherName);
+  if (source && destination)
+    return text + source->key + " (line " + line(source) + ") and " + destination->key + " (line " +
+           line(destination) + ") are empty";
+  return text + given->key + " on line " + line(given) + " is empty and has no " + otherName;
+}
+
+PathSection ReadPathSection(const rtl::IniFile& ini) {
+  // The keys of the section read once: a batch may name 999 pairs.
+  std::map<std::string, const rtl::IniFile::Entry*> keys;  // upper-cased key, where it first stands
+  const std::vector<rtl::IniFile::Entry> entries = ini.Entries();
+  for (const rtl::IniFile::Entry& e : entries)
+    if (e.firstSection && rtl::EqualsIgnoreCase(e.section, "Vexa_Path")) keys.try_emplace(rtl::UpperAscii(e.key), &e);
+  auto find = [&keys](const std::string& key) -> const rtl::IniFile::Entry* {
+    const auto it = keys.find(key);
+    return it == keys.end() ? nullptr : it->second;
+  };
+  PathSection section;
   for (int i = 1; i <= 999; ++i) {
     const std::string number = engine::Pad_Left(std::to_string(i), 3, '0');
-    BatchPair pair{i, path("SOURCE_PATH_" + number), path("DESTINATION_PATH_" + number)};
-    if (!pair.source.empty() && !pair.destination.empty()) pairs.push_back(std::move(pair));
+    const rtl::IniFile::Entry* source = find("SOURCE_PATH_" + number);
+    const rtl::IniFile::Entry* destination = find("DESTINATION_PATH_" + number);
+    if (!source && !destination) continue;
+    if (source && destination && !source->value.empty() && !destination->value.empty())
+      section.pairs.push_back({i, source->value, destination->value});
+    else
+      section.passedOver.push_back(HalfPair(source, destination, number));
   }
-  return pairs;
+  for (const rtl::IniFile::Stray& stray : ini.StrayLines())
+    if (stray.firstSection && rtl::EqualsIgnoreCase(stray.section, "Vexa_Path"))
+      section.passedOver.push_back(StrayNote(stray));
+  return section;
 }
 
 // What refuses the whole batch, before anything is set or written.
@@ -305,7 +350,8 @@ void Run_ConfigBatch(TfrmVexaMain& window) {
   std::string problem;
   const rtl::IniFile ini = rtl::IniFile::FromText(LoadBatch(*path, problem));
   if (!problem.empty()) fail(problem);
-  const std::vector<BatchPair> pairs = CompletePairs(ini);
+  const PathSection paths = ReadPathSection(ini);
+  const std::vector<BatchPair>& pairs = paths.pairs;
   if (const auto refusals = Refusals(ini, pairs); !refusals.empty()) return Refuse(window, about, refusals);
 
   // What is ignored or taken for another value: on the error stream now and
@@ -317,6 +363,9 @@ void Run_ConfigBatch(TfrmVexaMain& window) {
     std::cerr << "Vexa: " << rtl::PrintableText(about + text) << std::endl;
     window.passNotes.push_back("[Warning] " + about + text);
   }
+  // A project the file lists that is not converted: in every log now, in a
+  // box when the batch ends.
+  for (const std::string& text : paths.passedOver) window.passNotes.push_back("[Warning] " + about + text);
   rtl::ScopeExit forgetNotes([&window] { window.passNotes.clear(); });
 
   c.SetCaption("lblTwitterTitle", "");
@@ -341,6 +390,8 @@ void Run_ConfigBatch(TfrmVexaMain& window) {
     fail("no [Vexa_Path] section");
   else if (pairs.empty())
     fail("no pair of Source_Path_nnn and Destination_Path_nnn (001 to 999) with both folders");
+  if (!paths.passedOver.empty())
+    messages.Show(about + rtl::Join(paths.passedOver, "\n"), "Warning", ui::MessageIcon::Warning);
   if (const auto past = KeysPastTheLast(ini); !past.empty())
     messages.Show(about + "pairs past 999 are ignored (" + rtl::Join(past, ", ") + ")", "Warning",
                   ui::MessageIcon::Warning);

@@ -350,17 +350,42 @@ class FolderPass {
   // opened: the destination holds one file of a name, the one this pass
   // wrote. A file of an earlier conversion under another spelling of it
   // ("TWO.PAS" beside the converted "TWO.pas") would stand in its place.
+  // Only a file that stands at the end of the pass replaces one: a folder
+  // this pass made, or a file it wrote and then took back (the form of a
+  // data module), leaves an earlier file of that name where it is.
   void RemoveOtherSpellings() {
+    std::map<std::string, std::string> standing;  // upper-cased path, the file this pass leaves there
+    for (const std::string& path : written_)
+      if (IsRegularFile(path)) standing.emplace(rtl::UpperAscii(path), path);
+    // The log is saved last, under this spelling.
+    const std::string logFile = D_ + "VEXA_log.txt";
+    standing.emplace(rtl::UpperAscii(logFile), logFile);
     for (const auto& [upper, path] : before_) {
-      if (!writtenIgnoringCase_.count(upper) || written_.count(path)) continue;
+      const auto replaced = standing.find(upper);
+      if (replaced == standing.end()) {
+        if (writtenIgnoringCase_.count(upper) && !written_.count(path) && PathTaken(path)) KeptExisting(path);
+        continue;
+      }
+      if (replaced->second == path) continue;
       std::error_code ec;
       const auto status = fs::symlink_status(path, ec);
-      if (!fs::is_regular_file(status) && !fs::is_symlink(status)) continue;
+      if (!fs::is_regular_file(status) && !fs::is_symlink(status)) {
+        KeptExisting(path);
+        continue;
+      }
       if (fs::remove(path, ec))
         log_.Log_Line("remove earlier file : " + path + " (this conversion wrote the file under another spelling)");
       else if (ec)
         log_.Log_Line("[Error] cannot remove earlier file : " + path + " (" + ec.message() + ")");
     }
+  }
+
+  // A file the destination held before the pass, which it leaves as it is.
+  void KeptExisting(const std::string& path) {
+    const std::string kind = EntryKind(path);
+    log_.Log_Line("keep existing " + kind + " : " + path +
+                  (kind == "link" ? " (not followed, not overwritten)"
+                                  : " (not overwritten; it may be from an earlier conversion)"));
   }
 
   bool OtherFiles() {
@@ -388,10 +413,7 @@ class FolderPass {
       if (writtenIgnoringCase_.count(upper)) {
         // Written or converted by an earlier phase.
       } else if (earlier != before_.end() && PathTaken(earlier->second)) {
-        const std::string kind = EntryKind(earlier->second);
-        log_.Log_Line("keep existing " + kind + " : " + earlier->second +
-                      (kind == "link" ? " (not followed, not overwritten)"
-                                      : " (not overwritten; it may be from an earlier conversion)"));
+        KeptExisting(earlier->second);
       } else if (!PathTaken(target)) {
         // Only plain files travel: a link could carry a file from outside
         // the project into the output, and reading a pipe would hang.

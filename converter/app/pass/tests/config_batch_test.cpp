@@ -107,6 +107,7 @@ TEST_F(ConfigBatchTest, ABatchThatConvertsNothingSaysWhy) {
     const char* name;
     std::function<std::string()> make;  // the batch path
     std::string cause;
+    std::string warning = {};  // a second box: what of the pairs is not converted
   };
   const std::string pair = "[Vexa_Path]\r\nSource_Path_001=/p/one\r\nDestination_Path_001=/q/one\r\n";
   // clang-format off
@@ -121,7 +122,8 @@ TEST_F(ConfigBatchTest, ABatchThatConvertsNothingSaysWhy) {
       {"a pipe", [&] { ::mkfifo((dir / "pipe.ini").c_str(), 0600); return dir / "pipe.ini"; }, "it is not a file"},
       {"no path section", [&] { return Batch("[Vexa_Setting]\r\nVCL_To_FMX=TRUE\r\n"); }, "no [Vexa_Path] section"},
       {"no complete pair", [&] { return Batch("[Vexa_Path]\r\nSource_Path_001=/p/one\r\nSource_Path_1=/p/x\r\n"); },
-       "no pair of Source_Path_nnn and Destination_Path_nnn (001 to 999) with both folders"},
+       "no pair of Source_Path_nnn and Destination_Path_nnn (001 to 999) with both folders",
+       "pair 001 is not converted: Source_Path_001 on line 2 (/p/one) has no Destination_Path_001"},
   };
   // clang-format on
   for (const Row& r : rows) {
@@ -132,8 +134,11 @@ TEST_F(ConfigBatchTest, ABatchThatConvertsNothingSaysWhy) {
     win.w->hooks.convertProject = [&] { ++presses; };
     Run_ConfigBatch(*win.w);
     EXPECT_EQ(presses, 0);
-    ASSERT_EQ(win.Texts(), std::vector<std::string>{"Batch file " + path + " : " + r.cause});
+    std::vector<std::string> texts{"Batch file " + path + " : " + r.cause};
+    if (!r.warning.empty()) texts.push_back("Batch file " + path + " : " + r.warning);
+    ASSERT_EQ(win.Texts(), texts);
     EXPECT_EQ(win.messages.shown[0].icon, ui::MessageIcon::Error);
+    if (!r.warning.empty()) EXPECT_EQ(win.messages.shown[1].icon, ui::MessageIcon::Warning);
   }
 
   // Old Mac line ends and a UTF-8 byte-order mark read like any batch file;

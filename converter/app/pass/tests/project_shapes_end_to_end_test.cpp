@@ -27,8 +27,10 @@ struct Outcome {
 };
 
 // Converts the pairs (source, destination; relative to `dir`) as one batch.
-Outcome ConvertPairs(const TempDir& dir, const std::vector<std::pair<std::string, std::string>>& pairs) {
-  std::string batch = "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\n[Vexa_Path]\r\n";
+// `settings` adds keys to [Vexa_Setting].
+Outcome ConvertPairs(const TempDir& dir, const std::vector<std::pair<std::string, std::string>>& pairs,
+                     const std::string& settings = {}) {
+  std::string batch = "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\n" + settings + "[Vexa_Path]\r\n";
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     const std::string n = "00" + std::to_string(i + 1);
     batch += "Source_Path_" + n + "=" + pairs[i].first + "\r\nDestination_Path_" + n + "=" + pairs[i].second + "\r\n";
@@ -136,6 +138,46 @@ TEST(ProjectShapes, UpperCaseNamesLeaveOneFileOfEachName) {
       std::string::npos)
       << log;
   EXPECT_EQ(log.find("copy extra file : dst/TWO.PAS"), std::string::npos) << log;
+}
+
+// Only a file this pass leaves in the destination replaces an earlier file
+// under another spelling of its name, the log among them: a folder the pass
+// made, or the form a data module keeps as ".dfm", leaves the user's file.
+TEST(ProjectShapes, OnlyAFileThePassLeavesReplacesAnotherSpelling) {
+  struct Case {
+    const char* name;
+    const char* settings;
+    const char* kept;  // a file of the user's that nothing replaces
+  };
+  const Case cases[] = {{"report folder", "Report_QR_to_FR=TRUE\r\n", "vexa_report_qr_to_fr"},
+                        {"data module", "", "dm.FMX"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    for (const char* name : {"MainForm.dfm", "MainForm.pas"}) WriteFile(dir / "src/" + name, ReadFile(kExamples + name));
+    WriteFile(dir / "src/DM.dfm", "object DataModule1: TDataModule1\r\n  Height = 150\r\n  Width = 215\r\nend\r\n");
+    WriteFile(dir / "src/DM.pas",
+              "unit DM;\r\n\r\ninterface\r\n\r\nuses\r\n  SysUtils, Classes;\r\n\r\ntype\r\n"
+              "  TDataModule1 = class(TDataModule)\r\n  end;\r\n\r\nvar\r\n  DataModule1: TDataModule1;\r\n\r\n"
+              "implementation\r\n\r\n{$R *.dfm}\r\n\r\nend.\r\n");
+    WriteFile(dir / "dst/" + c.kept, "the user's\r\n");
+    WriteFile(dir / "dst/vexa_log.txt", "an earlier log\r\n");
+
+    const Outcome run = ConvertPairs(dir, {{"src", "dst"}}, c.settings);
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(ReadFile(dir / "dst/" + c.kept), "the user's\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "dst/vexa_log.txt"));
+    const std::string log = ReadFile(dir / "dst/VEXA_log.txt");
+    EXPECT_NE(log.find("\r\nkeep existing file : dst/" + std::string(c.kept) +
+                       " (not overwritten; it may be from an earlier conversion)\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("\r\nremove earlier file : dst/vexa_log.txt (this conversion wrote the file under another "
+                       "spelling)\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(Count(log, "remove earlier file"), 1u) << log;
+  }
 }
 
 // A destination that is a file stops its pair at the first error: one

@@ -408,6 +408,42 @@ TEST(VexaBatchEndToEnd, PairsThatWouldOverwriteASourceAreRefusedBeforeAnyRuns) {
   EXPECT_EQ(Snapshot(dir / "B"), b);
 }
 
+// A link to a folder that no pair has made yet names that folder: a pair
+// writing through it, or reading from it, meets the pair that makes it, and
+// the batch is refused whole.
+TEST(VexaBatchEndToEnd, ALinkThatDanglesIsTheFolderItNames) {
+  struct Case {
+    const char* name;
+    const char* pair2;
+    const char* refusal;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"destination", "Source_Path_002=B\r\nDestination_Path_002=lnk\r\n",
+       " : pair 001 and pair 002 share the destination newd: a pass would overwrite"},
+      {"source", "Source_Path_002=lnk2\r\nDestination_Path_002=out2\r\n",
+       " : the destination of pair 001 (newd) is the source of pair 002: a pass would overwrite"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteSmallProject(dir / "A");
+    WriteSmallProject(dir / "B");
+    std::filesystem::create_directory_symlink("newd", dir / "lnk");
+    std::filesystem::create_directory_symlink("lnk", dir / "lnk2");  // a chain
+    WriteFile(dir / "batch.ini", "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\n[Vexa_Path]\r\n"
+                                 "Source_Path_001=A\r\nDestination_Path_001=newd\r\n" + std::string(c.pair2));
+    const int code = RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {"/CONFIG:" + (dir / "batch.ini")}, dir.path(),
+                                 dir.path(), dir / "output.txt");
+    const std::string output = ReadFile(dir / "output.txt");
+    EXPECT_EQ(code, 1) << output;
+    EXPECT_NE(output.find("[Error] Batch file " + dir / "batch.ini" + c.refusal), std::string::npos) << output;
+    EXPECT_FALSE(std::filesystem::exists(dir / "newd"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "out2"));
+  }
+}
+
 // A program folder of the test's own: the built program with its rule data
 // and library texts, beside a stand-in FM module (a shell script).
 std::string ProgramFolderWithModule(const TempDir& dir, const std::string& module) {
@@ -604,6 +640,22 @@ TEST(VexaBatchEndToEnd, BadBatchValuesAreNamed) {
        {"[Warning] Batch file {batch} : key Destination_Path_001 is given again in [Vexa_Path] on line 8 (src): the "
         "first value is taken (dst, line 7)"},
        "Destination_Path_001=src\r\n[Vexa_Path]\r\nDestination_Path_001=elsewhere\r\nSource_Path_002=src\r\n"},
+      // A project listed without its other folder is not converted: a box
+      // says so, once the pairs that are whole have run.
+      {"half pairs", "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\n", 1,
+       {"[Warning] Batch file {batch} : pair 002 is not converted: Source_Path_002 on line 7 (src2) has no "
+        "Destination_Path_002\n"
+        "pair 003 is not converted: Source_Path_003 on line 8 (src3) has an empty Destination_Path_003 (line 9)\n"
+        "pair 004 is not converted: Source_Path_004 (line 11) and Destination_Path_004 (line 12) are empty\n"
+        "pair 005 is not converted: Destination_Path_005 on line 10 (dst5) has no Source_Path_005\n"
+        "pair 006 is not converted: Source_Path_006 on line 13 is empty and has no Destination_Path_006\n"
+        "line 14 of [Vexa_Path] (Source_Path_007 src7) is no key (no \"=\"): it is ignored"},
+       {"[Warning] Batch file {batch} : pair 002 is not converted: Source_Path_002 on line 7 (src2) has no "
+        "Destination_Path_002",
+        "[Warning] Batch file {batch} : line 14 of [Vexa_Path] (Source_Path_007 src7) is no key (no \"=\"): it is "
+        "ignored"},
+       "Source_Path_002=src2\r\nSource_Path_003=src3\r\nDestination_Path_003=\r\nDestination_Path_005=dst5\r\n"
+       "Source_Path_004=\r\nDestination_Path_004=\r\nSource_Path_006=\r\nSource_Path_007 src7\r\n"},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -617,7 +669,8 @@ TEST(VexaBatchEndToEnd, BadBatchValuesAreNamed) {
         RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {argument}, dir.path(), dir.path(), dir / "output.txt");
     const std::string output = ReadFile(dir / "output.txt");
     EXPECT_EQ(code, c.code) << output;
-    for (const std::string& line : c.output) EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
+    for (const std::string& line : c.output)
+      EXPECT_NE(output.find(engine::StrTran(line, "{batch}", batch)), std::string::npos) << line << "\n" << output;
     if (c.log.empty()) {
       EXPECT_FALSE(std::filesystem::exists(dir / "dst")) << "nothing converted";
       continue;

@@ -52,6 +52,16 @@ class IniFile {
   };
   std::vector<Entry> Entries() const;
 
+  // Lines inside a section that are neither a key, a comment (";") nor
+  // blank: no "=", or nothing before it. Every read passes over them.
+  struct Stray {
+    std::string section;  // as written
+    bool firstSection;
+    std::string text;   // the line, trimmed
+    std::size_t line;   // 1-based
+  };
+  std::vector<Stray> StrayLines() const;
+
   const StringList& lines() const { return lines_; }
   std::string ToText() const { return JoinLines(lines_); }
   // Writes the lines over the path given at construction. Throws FileError.

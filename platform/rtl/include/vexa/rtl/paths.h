@@ -91,7 +91,9 @@ struct ListOptions {
 std::vector<std::string> ListFiles(const std::string& folder, std::string_view mask, ListOptions options = {});
 
 // The canonical form of a path (absolute, "." and ".." resolved, links
-// followed as far as they exist, no trailing separator).
+// followed, no trailing separator). A link whose target does not exist yet
+// is followed to the path it names, so that a folder still to be made and a
+// link to it compare equal.
 std::string CanonicalPath(const std::string& path);
 // True when both paths name the same place once made canonical.
 bool SamePath(const std::string& a, const std::string& b);
