@@ -180,6 +180,39 @@ TEST(ProjectShapes, OnlyAFileThePassLeavesReplacesAnotherSpelling) {
   }
 }
 
+// A project file saved as UTF-16, with a byte-order mark or without, is
+// named with the cause as a unit is, and copied as it stands: its edits work
+// on 8-bit text and would leave a VCL project that looks converted.
+TEST(ProjectShapes, ProjectFilesInUtf16AreNamedAndCopiedAsTheyStand) {
+  auto utf16 = [](const std::string& text, bool mark) {
+    std::string out = mark ? "\xFF\xFE" : "";
+    for (char c : text) out += std::string{c, '\0'};
+    return out;
+  };
+  TempDir dir;
+  for (const char* name : {"MainForm.dfm", "MainForm.pas", "CppForm.dfm", "CppForm.h", "CppForm.cpp", "CppDemo.cpp"})
+    WriteFile(dir / "src/" + name, ReadFile(kExamples + name));
+  const std::string dpr = utf16(ReadFile(kExamples + "VexaDemo.dpr"), true);
+  const std::string cbproj = utf16(ReadFile(kExamples + "CppDemo.cbproj"), false);
+  WriteFile(dir / "src/VexaDemo.dpr", dpr);
+  WriteFile(dir / "src/CppDemo.cbproj", cbproj);
+
+  const Outcome run = ConvertPairs(dir, {{"src", "dst"}});
+  EXPECT_EQ(run.code, 1) << run.output;
+  const std::string log = ReadFile(dir / "dst/VEXA_log.txt");
+  for (const char* name : {"VexaDemo.dpr", "CppDemo.cbproj"}) {
+    const std::string message =
+        "Project file cannot be converted : src/" + std::string(name) + " (UTF-16 text, which is left as it is)";
+    EXPECT_NE(run.output.find("[Error] " + message + "\n"), std::string::npos) << run.output;
+    EXPECT_NE(log.find(message), std::string::npos) << log;
+  }
+  EXPECT_EQ(ReadFile(dir / "dst/VexaDemo.dpr"), dpr);
+  EXPECT_EQ(ReadFile(dir / "dst/CppDemo.cbproj"), cbproj);
+  // The rest of the project converts.
+  EXPECT_NE(ReadFile(dir / "dst/CppDemo.cpp").find("#include <fmx.h>"), std::string::npos);
+  EXPECT_NE(log.find("Operation Complete"), std::string::npos);
+}
+
 // A destination that is a file stops its pair at the first error: one
 // message, nothing else tried for it; the batch goes on with the next pair.
 TEST(ProjectShapes, ADestinationThatIsAFileStopsItsPairAtOnce) {

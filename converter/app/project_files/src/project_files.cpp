@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "vexa/engine/text_utils.h"
+#include "vexa/engine/utf16_text.h"
 #include "vexa/rtl/documents.h"
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/text.h"
@@ -46,6 +47,18 @@ bool CopyOrReport(EngineServices& s, rtl::StepSession& documents, const std::str
   if (documents.Session().OpenCopy(destPath, sourcePath, &why)) return true;
   s.messages.Show("Copy error " + sourcePath + " to " + destPath + " (" + why + ")", "Error", ui::MessageIcon::Error);
   return false;
+}
+
+// A project file saved as UTF-16 stays as it is: the edits read 8-bit text
+// and would find none of their lines, and the copy would pass for a
+// converted project. The user is told, as for a unit.
+bool ReportedUnreadable(EngineServices& s, const std::string& sourcePath, const std::string& destPath) {
+  const std::optional<std::string> problem = engine::TextFileProblem(destPath);
+  if (!problem) return false;
+  const std::string message = "Project file cannot be converted : " + sourcePath + " (" + *problem + ")";
+  s.log.Log_LineIndented(message);
+  s.messages.Show(message, "Error", ui::MessageIcon::Error);
+  return true;
 }
 
 template <std::size_t N>
@@ -181,13 +194,14 @@ void DprEdits(EngineServices& s, const std::string& destPath) {
 bool Dpr_CopyAndEdit(EngineServices& s, const std::string& sourcePath, const std::string& destPath) {
   rtl::StepSession documents;
   if (!CopyOrReport(s, documents, sourcePath, destPath)) return false;
-  DprEdits(s, destPath);
+  if (!ReportedUnreadable(s, sourcePath, destPath)) DprEdits(s, destPath);
   documents.Save();
   return true;
 }
 
 void Cpp_EditForFmx(EngineServices& s, const std::string& destPath) {
-  if (!FmxEditsApply(s, false)) return;
+  // A UTF-16 unit was reported by its conversion and stays as it is.
+  if (!FmxEditsApply(s, false) || engine::TextFileProblem(destPath)) return;
   rtl::StepSession documents;
   documents.Session().Open(destPath);
   ReplaceAll(destPath, kCppEntryPairs);
@@ -199,7 +213,7 @@ void Cpp_EditForFmx(EngineServices& s, const std::string& destPath) {
 bool Cbproj_CopyAndEdit(EngineServices& s, const std::string& sourcePath, const std::string& destPath) {
   rtl::StepSession documents;
   if (!CopyOrReport(s, documents, sourcePath, destPath)) return false;
-  if (FmxEditsApply(s, true)) {
+  if (!ReportedUnreadable(s, sourcePath, destPath) && FmxEditsApply(s, true)) {
     ReplaceAll(destPath, kCbprojPairs);
     if (!engine::File_Contains(destPath, kPlatformOSX32Any))
       File_ReplaceText(destPath, kPlatformWin32, std::string(kPlatformOSX32) + "\r\n" + std::string(kPlatformWin32));
@@ -211,11 +225,12 @@ bool Cbproj_CopyAndEdit(EngineServices& s, const std::string& sourcePath, const 
 
 void Dproj_AddCustomItems(EngineServices& s, const std::string& dprojPath) {
   if (!s.context.K_VEXA_IDE_OUTPUT_ONLY_CUSTOM_CONVERSION) return;
+  const std::string item = OptionText(s.options, "ediDPR_DProjOptionItem");
+  const std::string groupItem = OptionText(s.options, "ediDPR_DProjOptionItemGroup");
+  if ((item.empty() && groupItem.empty()) || ReportedUnreadable(s, dprojPath, dprojPath)) return;
   rtl::StepSession documents;
-  if (std::string item = OptionText(s.options, "ediDPR_DProjOptionItem"); !item.empty())
-    Dproj_InsertPropertyGroupItem(s, dprojPath, item);
-  if (std::string item = OptionText(s.options, "ediDPR_DProjOptionItemGroup"); !item.empty())
-    Dproj_InsertItemGroupItem(s, dprojPath, item);
+  if (!item.empty()) Dproj_InsertPropertyGroupItem(s, dprojPath, item);
+  if (!groupItem.empty()) Dproj_InsertItemGroupItem(s, dprojPath, groupItem);
   documents.Save();
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "vexa/engine/services.h"
+#include "vexa/engine/utf16_text.h"
 
 namespace vexa::engine {
 
@@ -25,13 +26,5 @@ StreamedForm Convert_BinaryDfm(EngineServices& services, const std::string& form
 // Why the form text does not read as object text ("line 12: ..."); nullopt
 // when it does. A missing file is no problem here: the copy reports that.
 std::optional<std::string> FormTextProblem(const std::string& form);
-
-// Text is 8-bit: a file in UTF-16 (a byte-order mark FF FE or FE FF, or
-// without a mark a NUL byte in every other position) would be cut at every
-// line-feed byte. Such a form or unit is left whole.
-inline constexpr std::string_view kUtf16Problem = "UTF-16 text, which is left as it is";
-bool IsUtf16Text(std::string_view bytes);
-// Why a unit cannot be edited as text; nullopt when it can.
-std::optional<std::string> TextFileProblem(const std::string& file);
 
 }  // namespace vexa::engine
