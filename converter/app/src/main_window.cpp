@@ -12,6 +12,7 @@
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/scope_exit.h"
 #include "vexa/rtl/text.h"
+#include "vexa/rtl/utf8.h"
 
 namespace vexa::app {
 
@@ -238,7 +239,8 @@ void TfrmVexaMain::Label26Click() { OpenWebPage(links.questionsPage); }
 void TfrmVexaMain::AdvGlowButton2Click() {
   const std::string log = engine::Add_Backslash(controls_.Text("ediDestDir")) + "VEXA_log.txt";
   if (auto why = desktop_.OpenDocument(log))
-    messages_.Show("Cannot open " + log + ": " + *why, "Warning", ui::MessageIcon::Warning);
+    messages_.Show("Cannot open " + rtl::PrintableName(log) + ": " + rtl::PrintableName(*why), "Warning",
+                   ui::MessageIcon::Warning);
 }
 
 void TfrmVexaMain::AdvPolyPagerChange() {

@@ -39,7 +39,7 @@ int RunProgram(const std::vector<std::string>& arguments, WindowHost& host) {
       window.FormCreate();
     } catch (const std::exception& e) {
       // A failure start-up does not handle itself ends it like a fatal stop.
-      host.Messages().Show(e.what(), "Error", ui::MessageIcon::Error);
+      host.Messages().Show(rtl::PrintableName(e.what()), "Error", ui::MessageIcon::Error);
       window.Stop_Program();
     }
     code = host.Run(window);

@@ -3,6 +3,7 @@
 
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/textfile.h"
+#include "vexa/rtl/utf8.h"
 #include "vexa/streaming/object_text.h"
 #include "vexa/streaming/streamed_form.h"
 
@@ -16,7 +17,8 @@ StreamedForm Convert_BinaryDfm(EngineServices& services, const std::string& form
     rtl::WriteLines(form, rtl::SplitLines(text.text));
     return StreamedForm::Converted;
   }
-  const std::string message = "Error converting Binary DFM file : " + source + " (" + text.error->ToString() + ")";
+  const std::string message =
+      "Error converting Binary DFM file : " + rtl::PrintableName(source) + " (" + text.error->ToString() + ")";
   services.log.Log_LineIndented(message);
   services.messages.Show(message, "Error", ui::MessageIcon::Error);
   return StreamedForm::Failed;

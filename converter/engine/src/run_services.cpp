@@ -23,11 +23,25 @@ void ConversionLog::Logga(std::string_view, std::string_view, std::string_view s
   Log_LineIndented(sOperazione);
 }
 
-// Lines are kept as UTF-8 text: raw bytes a line quotes from a file are
-// escaped, so the saved log stays text.
-void ConversionLog::Log_LineIndented(std::string_view text) { lines_.push_back("     " + rtl::PrintableText(text)); }
+namespace {
 
-void ConversionLog::Log_Line(std::string_view text) { lines_.push_back(rtl::PrintableText(text)); }
+// Lines are kept as UTF-8 text: raw bytes a line quotes from a file are
+// escaped, so the saved log stays text. A line holds no line break: one it
+// quotes (from a name) is escaped too, so that it cannot start a line of its
+// own; a tab of quoted code stays.
+std::string LogText(std::string_view text) {
+  std::string line = rtl::PrintableText(text);
+  if (line.find_first_of("\r\n") == std::string::npos) return line;
+  std::string out;
+  for (const char c : line) out += c == '\r' ? "\\x0D" : c == '\n' ? "\\x0A" : std::string(1, c);
+  return out;
+}
+
+}  // namespace
+
+void ConversionLog::Log_LineIndented(std::string_view text) { lines_.push_back("     " + LogText(text)); }
+
+void ConversionLog::Log_Line(std::string_view text) { lines_.push_back(LogText(text)); }
 
 void ConversionLog::SaveToFile(const std::string& path) const { rtl::WriteLines(path, lines_); }
 

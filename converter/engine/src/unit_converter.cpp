@@ -11,8 +11,16 @@
 #include "vexa/rtl/documents.h"
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/text.h"
+#include "vexa/rtl/utf8.h"
 
 namespace vexa::engine {
+
+namespace {
+
+// A path or name as messages and the log quote it.
+std::string Shown(const std::string& path) { return rtl::PrintableName(path); }
+
+}  // namespace
 
 using rtl::ChangeFileExt;
 using rtl::ExtractFileExt;
@@ -52,7 +60,8 @@ bool IsDataModule(const std::string& sourceUnit, const std::string& extension) {
 }  // namespace
 
 void UnitConverter::Breadcrumb(const std::string& value) {
-  Ini_Write(s_.messages, s_.SettingsFile(), "Debug", "LastOperation", value);
+  // A settings value holds no line break: a name's is escaped.
+  Ini_Write(s_.messages, s_.SettingsFile(), "Debug", "LastOperation", rtl::PrintableName(value));
   if (s_.onBreadcrumb) s_.onBreadcrumb(value);
 }
 
@@ -81,8 +90,8 @@ void UnitConverter::ConvertUnit(const std::string& input, bool sourceOnly, rtl::
   const std::string& language = lang.language;
   if (language.empty()) {
     // The form is there: the missing file is its unit.
-    std::string text = "ERROR FILE SOURCE NOT FOUND : " + ChangeFileExt(input, ".pas") + " (nor " +
-                       ExtractFileName(ChangeFileExt(input, ".h")) + ") for the form " + input;
+    std::string text = "ERROR FILE SOURCE NOT FOUND : " + Shown(ChangeFileExt(input, ".pas")) + " (nor " +
+                       Shown(ExtractFileName(ChangeFileExt(input, ".h"))) + ") for the form " + Shown(input);
     s_.log.Log_LineIndented(text);
     s_.messages.Show(text, "Error", ui::MessageIcon::Error);
   }
@@ -106,8 +115,8 @@ void UnitConverter::ConvertUnit(const std::string& input, bool sourceOnly, rtl::
   const std::string name = ExtractFileName(display);
 
   if (std::string why; !rtl::ForceDirectories(ExtractFilePath(form), &why)) {
-    s_.messages.Show("Cannot create the destination folder " + ExtractFilePath(form) + " (" + why + ")", "error",
-                     ui::MessageIcon::Error);
+    s_.messages.Show("Cannot create the destination folder " + Shown(ExtractFilePath(form)) + " (" + Shown(why) + ")",
+                     "error", ui::MessageIcon::Error);
     return;
   }
   s_.Status("Creating : " + name);
@@ -122,7 +131,7 @@ void UnitConverter::ConvertUnit(const std::string& input, bool sourceOnly, rtl::
   for (const auto& [radio, cls] : grids)
     if (opt.Checked(radio)) gridClass = cls;
 
-  s_.log.Log_Line("Converting : " + input);
+  s_.log.Log_Line("Converting : " + Shown(input));
   opt.SetCaption("lblFile", input);
 
   // A form or unit that is a link out of the project would carry a file from
@@ -130,9 +139,9 @@ void UnitConverter::ConvertUnit(const std::string& input, bool sourceOnly, rtl::
   // user must know as much as a missing unit.
   for (const std::string& file : {input, sourceUnit}) {
     if (!file.empty() && rtl::LinksOutside(file, ExtractFilePath(input))) {
-      const std::string text = "skip link leaving the source folder : " + file + " (" +
+      const std::string text = "skip link leaving the source folder : " + Shown(file) + " (" +
                                (file == input ? std::string("neither converted nor copied")
-                                              : "the unit of " + input + ": neither converted nor copied") +
+                                              : "the unit of " + Shown(input) + ": neither converted nor copied") +
                                ")";
       s_.log.Log_LineIndented(text);
       s_.messages.Show(text, "Error", ui::MessageIcon::Error);
@@ -146,12 +155,13 @@ void UnitConverter::ConvertUnit(const std::string& input, bool sourceOnly, rtl::
   if (sourceOnly) {
     // Copied into the document: the copy is written once, at the end.
     if (std::string why; !documents.OpenCopy(unit, sourceUnit, &why)) {
-      s_.messages.Show("[Source only] Copy error file " + sourceUnit + " in " + unit + " (" + why + ")", "error",
-                       ui::MessageIcon::Error);
+      s_.messages.Show(
+          "[Source only] Copy error file " + Shown(sourceUnit) + " in " + Shown(unit) + " (" + Shown(why) + ")",
+          "error", ui::MessageIcon::Error);
       return;
     }
     if (auto problem = TextFileProblem(unit)) {
-      ReportUnreadable("Unit file cannot be converted : " + sourceUnit, *problem);
+      ReportUnreadable("Unit file cannot be converted : " + Shown(sourceUnit), *problem);
       return;
     }
     documents.Open(unit);
@@ -159,11 +169,12 @@ void UnitConverter::ConvertUnit(const std::string& input, bool sourceOnly, rtl::
     dataModule = IsDataModule(sourceUnit, lang.extension);
     std::string why;
     if (!documents.OpenCopy(form, input, &why)) {
-      s_.messages.Show("Copy error file " + input + " in " + form + " (" + why + ")", "error", ui::MessageIcon::Error);
+      s_.messages.Show("Copy error file " + Shown(input) + " in " + Shown(form) + " (" + Shown(why) + ")", "error",
+                       ui::MessageIcon::Error);
       return;
     }
     if (rtl::FileExists(sourceUnit) && !unit.empty() && !documents.OpenCopy(unit, sourceUnit, &why)) {
-      s_.messages.Show("Copy error file " + sourceUnit + " in " + unit + " (" + why + ")", "error",
+      s_.messages.Show("Copy error file " + Shown(sourceUnit) + " in " + Shown(unit) + " (" + Shown(why) + ")", "error",
                        ui::MessageIcon::Error);
       return;
     }
@@ -172,19 +183,19 @@ void UnitConverter::ConvertUnit(const std::string& input, bool sourceOnly, rtl::
     const StreamedForm streamed = steps_.Convert_BinaryDfm(form, input);
     if (streamed == StreamedForm::Converted) {
       s_.pump.ProcessEvents();
-      s_.log.Log_Line("Binary DFM found : " + form);
+      s_.log.Log_Line("Binary DFM found : " + Shown(form));
     }
     if (streamed == StreamedForm::Failed) {
       KeepUnconverted(input, form);
       return;
     }
     if (auto problem = FormTextProblem(form)) {
-      ReportUnreadable("Form file cannot be read : " + input, *problem);
+      ReportUnreadable("Form file cannot be read : " + Shown(input), *problem);
       KeepUnconverted(input, form);
       return;
     }
     if (auto problem = unit.empty() ? std::nullopt : TextFileProblem(unit)) {
-      ReportUnreadable("Unit file cannot be converted : " + sourceUnit, *problem);
+      ReportUnreadable("Unit file cannot be converted : " + Shown(sourceUnit), *problem);
       KeepUnconverted(input, form);
       return;
     }
@@ -360,9 +371,10 @@ void UnitConverter::KeepUnconverted(const std::string& input, const std::string&
   if (kept != form) {
     rtl::DeleteFileIfExists(form);
     if (std::string why; !rtl::CopyFileOverwrite(input, kept, &why))
-      s_.messages.Show("Copy error file " + input + " in " + kept + " (" + why + ")", "error", ui::MessageIcon::Error);
+      s_.messages.Show("Copy error file " + Shown(input) + " in " + Shown(kept) + " (" + Shown(why) + ")", "error",
+                       ui::MessageIcon::Error);
   }
-  s_.log.Log_LineIndented("Form left as it was : " + kept);
+  s_.log.Log_LineIndented("Form left as it was : " + Shown(kept));
   s_.log.Log_LineIndented("");
 }
 
@@ -370,7 +382,7 @@ void UnitConverter::CopyTemplateUnit(const std::string& form) {
   const std::string name = s_.options.Text("ediAddFiles_Unit");
   if (name.empty()) return;
   if (!IsPlainFileName(name)) {
-    s_.log.Log_LineIndented("Template unit file ignored (not a plain file name) : " + name);
+    s_.log.Log_LineIndented("Template unit file ignored (not a plain file name) : " + Shown(name));
     return;
   }
   if (auto file = Template_FindFile(s_, name)) {

@@ -12,9 +12,13 @@
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
+#include "vexa/rtl/utf8.h"
 
 namespace vexa::report {
 namespace {
+
+// A path or name as messages and the log quote it.
+std::string Shown(const std::string& text) { return rtl::PrintableName(text); }
 
 // The classes a report may hold, in the order they are registered.
 // clang-format off
@@ -98,13 +102,15 @@ void Report_QR_To_FR(engine::EngineServices& services, const std::string& form, 
   const bool made = rtl::ForceFoldersWithoutLinks(engine::Add_Backslash(reportFolder) + "_VEXA_QR2FR_Source/",
                                                   rtl::ExtractFilePath(form), &replaced, &why);
   for (const rtl::ReplacedLink& link : replaced)
-    services.log.Logga(
-        "", "", "Report - QR To FR - LINK REPLACED BY A FOLDER : " + link.path + " (it pointed at " + link.target + ")",
-        0);
+    services.log.Logga("", "",
+                       "Report - QR To FR - LINK REPLACED BY A FOLDER : " + Shown(link.path) + " (it pointed at " +
+                           Shown(link.target) + ")",
+                       0);
   if (!made) {
-    services.messages.Show("[QR_TO_FR] Report not converted\r\nFile : " + form + "\r\nDescription : " + why + "\r\n",
-                           "Vexa", ui::MessageIcon::Error, ui::MessageButtons::Ok);
-    services.log.Logga("", "", "Report - QR To FR - NOT CONVERTED : " + form + " : " + why, 0);
+    services.messages.Show(
+        "[QR_TO_FR] Report not converted\r\nFile : " + Shown(form) + "\r\nDescription : " + Shown(why) + "\r\n", "Vexa",
+        ui::MessageIcon::Error, ui::MessageButtons::Ok);
+    services.log.Logga("", "", "Report - QR To FR - NOT CONVERTED : " + Shown(form) + " : " + Shown(why), 0);
     return;
   }
   const std::optional<rtl::StringList> formLines = rtl::ReadLines(form);
@@ -122,10 +128,10 @@ void Report_QR_To_FR(engine::EngineServices& services, const std::string& form, 
     if (!ancestry.tree) {
       // Only a form with something of a report is worth a word.
       if (!HoldsQuickReportObjects(parsed.root)) return;
-      services.messages.Show(
-          "[QR_TO_FR] Report not converted\r\nFile : " + form + "\r\nDescription : " + ancestry.why + "\r\n", "Vexa",
-          ui::MessageIcon::Warning, ui::MessageButtons::Ok);
-      services.log.Logga("", "", "Report - QR To FR - NOT CONVERTED : " + form + " : " + ancestry.why, 0);
+      services.messages.Show("[QR_TO_FR] Report not converted\r\nFile : " + Shown(form) +
+                                 "\r\nDescription : " + Shown(ancestry.why) + "\r\n",
+                             "Vexa", ui::MessageIcon::Warning, ui::MessageButtons::Ok);
+      services.log.Logga("", "", "Report - QR To FR - NOT CONVERTED : " + Shown(form) + " : " + Shown(ancestry.why), 0);
       return;
     }
     merged = std::move(ancestry.tree);
@@ -149,23 +155,23 @@ void Report_QR_To_FR(engine::EngineServices& services, const std::string& form, 
       // A number the controls cannot compute with is named and left to its default.
       for (const ValueOutOfRange& v : RemoveValuesOutOfRange(parsed.root, registry))
         services.log.Logga("", "",
-                           "Report - QR To FR - VALUE OUT OF RANGE : " + form + " : " + v.object + " : " + v.property +
-                               " = " + v.value + " outside " + v.range + ", the default taken",
+                           "Report - QR To FR - VALUE OUT OF RANGE : " + Shown(form) + " : " + v.object + " : " +
+                               v.property + " = " + v.value + " outside " + v.range + ", the default taken",
                            0);
       std::unique_ptr<streaming::Component> root = streaming::ReadComponent(parsed.root, registry);
       const auto* report = dynamic_cast<const reports::TQuickRep*>(root.get());
       if (!report)
         throw std::runtime_error("the report object is a " + std::string(root->ClassName()) + ", not a TQuickRep");
       const std::string output = folder + ReportFileName(rtl::ExtractFileName(qrPath), *formName);
-      services.log.Logga("", "", "Report - QR To FR : " + output, 0);
+      services.log.Logga("", "", "Report - QR To FR : " + Shown(output), 0);
       ConvertQuickRepToFastReport(services, qrPath, *report, output, clock);
     } catch (const std::exception& e) {
       // One report that cannot be read, converted or saved leaves the others
       // and the pass going.
-      services.messages.Show("[QR_TO_FR] Report conversion error\r\nFile : " + *formName +
-                                 "\r\nDescription : " + rtl::ExtractFileName(qrPath) + ", " + e.what() + "\r\n",
+      services.messages.Show("[QR_TO_FR] Report conversion error\r\nFile : " + Shown(*formName) + "\r\nDescription : " +
+                                 Shown(rtl::ExtractFileName(qrPath)) + ", " + Shown(e.what()) + "\r\n",
                              "Vexa", ui::MessageIcon::Error, ui::MessageButtons::Ok);
-      services.log.Logga("", "", "Report - QR To FR - ERROR CLASSING : " + qrPath, 0);
+      services.log.Logga("", "", "Report - QR To FR - ERROR CLASSING : " + Shown(qrPath), 0);
     }
   }
 }

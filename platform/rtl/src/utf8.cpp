@@ -47,7 +47,9 @@ bool IsValidUtf8(std::string_view text) {
   return true;
 }
 
-std::string PrintableText(std::string_view text) {
+namespace {
+
+std::string Printable(std::string_view text, bool keepLineBreaks) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   auto escape = [](std::string& out, unsigned char byte) {
     out += "\\x";
@@ -59,7 +61,8 @@ std::string PrintableText(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte < 0x80) {
-      const bool control = (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7F;
+      const bool kept = keepLineBreaks && (byte == '\t' || byte == '\n' || byte == '\r');
+      const bool control = (byte < 0x20 && !kept) || byte == 0x7F;
       if (control)
         escape(out, byte);
       else
@@ -79,6 +82,12 @@ std::string PrintableText(std::string_view text) {
   }
   return out;
 }
+
+}  // namespace
+
+std::string PrintableText(std::string_view text) { return Printable(text, true); }
+
+std::string PrintableName(std::string_view name) { return Printable(name, false); }
 
 void AppendUtf8(std::string& out, std::uint32_t cp) {
   if (cp < 0x80) {

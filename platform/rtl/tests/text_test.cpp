@@ -139,5 +139,13 @@ TEST(Utf8, PrintableTextEscapesWhatIsNoText) {
   }
 }
 
+// A name quoted in a message keeps no line break or tab of its own: the
+// message around it stays one line, and a name cannot pass for a message.
+TEST(Utf8, PrintableNameEscapesTabsAndLineBreaksToo) {
+  EXPECT_EQ(PrintableName("src/Bad\nName.dfm"), "src/Bad\\x0AName.dfm");
+  EXPECT_EQ(PrintableName("a\r\n[Error] b\tc"), "a\\x0D\\x0A[Error] b\\x09c");
+  EXPECT_EQ(PrintableName("caf\xC3\xA9 \xE9\x01"), "caf\xC3\xA9 \\xE9\\x01");
+}
+
 }  // namespace
 }  // namespace vexa::rtl

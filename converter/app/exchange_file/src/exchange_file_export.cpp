@@ -8,6 +8,7 @@
 #include "vexa/app/exchange_text.h"
 #include "vexa/app/window_controls.h"
 #include "vexa/rtl/scope_exit.h"
+#include "vexa/rtl/utf8.h"
 
 namespace vexa::app {
 
@@ -179,7 +180,7 @@ std::string ExportSummary(const std::vector<int>& counts, const std::string& pat
   const char* const what[] = {" classes, ", " properties, ", " obsolete units, ", " user source lines"};
   std::string text = "Exported: ";
   for (std::size_t i = 0; i < counts.size() && i < std::size(what); ++i) text += std::to_string(counts[i]) + what[i];
-  return text + "\n\nFile : " + path;
+  return text + "\n\nFile : " + rtl::PrintableName(path);
 }
 
 }  // namespace
@@ -195,7 +196,8 @@ bool Vexa_ExportFile(ExchangeFileHost& host, const std::string& path) {
   } catch (const rtl::FileError& e) {
     host.messages.Show(e.what(), "Error", ui::MessageIcon::Error);
   } catch (const db::DbError& e) {
-    host.messages.Show("Cannot export " + path + ": " + e.what(), "Error", ui::MessageIcon::Error);
+    host.messages.Show("Cannot export " + rtl::PrintableName(path) + ": " + rtl::PrintableName(e.what()), "Error",
+                       ui::MessageIcon::Error);
   }
   return false;
 }

@@ -11,6 +11,7 @@
 #include "vexa/engine/form_files.h"
 #include "vexa/engine/templates.h"
 #include "vexa/rtl/text.h"
+#include "vexa/rtl/utf8.h"
 
 namespace vexa::app {
 
@@ -219,10 +220,11 @@ bool TakeOptions(ExchangeFileHost& host, const std::string& path,
     changes += "\n" + std::string(option->key) + ":\n    now: " + now + "\n    file: " + value;
   }
   if (!replacesText) return true;
-  return host.messages.Show(
-             "The file " + path + " changes project options that go into the converted project files:\n" + changes +
-                 "\n\nTake the project options of the file?",
-             "Attention", ui::MessageIcon::Question, ui::MessageButtons::YesNo) == ui::MessageResult::Yes;
+  return host.messages.Show("The file " + rtl::PrintableName(path) +
+                                " changes project options that go into the converted project files:\n" + changes +
+                                "\n\nTake the project options of the file?",
+                            "Attention", ui::MessageIcon::Question,
+                            ui::MessageButtons::YesNo) == ui::MessageResult::Yes;
 }
 
 // Why a file is not imported at all.
@@ -272,7 +274,7 @@ std::string ImportSummary(const ImportResult& r, const std::string& path) {
     for (std::size_t i = 0; i < r.notImported.size() && i < kNamed; ++i) text += "\n  " + r.notImported[i];
     if (r.notImported.size() > kNamed) text += "\n  ... and " + std::to_string(r.notImported.size() - kNamed) + " more";
   }
-  return text + "\n\nFile : " + path;
+  return text + "\n\nFile : " + rtl::PrintableName(path);
 }
 
 }  // namespace
@@ -286,7 +288,8 @@ ImportResult Vexa_ImportFile(ExchangeFileHost& host, const std::string& path) {
     host.messages.Show(e.what(), "Error", ui::MessageIcon::Error);
     return result;
   } catch (const NotAnExchangeFile& e) {
-    host.messages.Show("Cannot import " + path + ": " + e.what(), "Error", ui::MessageIcon::Error);
+    host.messages.Show("Cannot import " + rtl::PrintableName(path) + ": " + rtl::PrintableName(e.what()), "Error",
+                       ui::MessageIcon::Error);
     return result;
   }
   const ExchangeIni& ini = *read;
@@ -315,7 +318,8 @@ ImportResult Vexa_ImportFile(ExchangeFileHost& host, const std::string& path) {
     for (const NewRecord& record : records) importer.Append(record);
     transaction.Commit();
   } catch (const db::DbError& e) {
-    host.messages.Show("Cannot import " + path + ": " + e.what(), "Error", ui::MessageIcon::Error);
+    host.messages.Show("Cannot import " + rtl::PrintableName(path) + ": " + rtl::PrintableName(e.what()), "Error",
+                       ui::MessageIcon::Error);
     return ImportResult{};
   }
   if (result.optionsTaken)

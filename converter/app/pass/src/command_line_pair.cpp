@@ -3,6 +3,7 @@
 #include "vexa/app/convert_command.h"
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/text.h"
+#include "vexa/rtl/utf8.h"
 
 namespace vexa::app {
 
@@ -12,8 +13,8 @@ void Run_CommandLinePair(TfrmVexaMain& window) {
   ui::OptionControls& c = window.Controls();
   const std::string source = rtl::Trim(c.Text("ediDir_Partenza"));
   if (!rtl::DirectoryExists(source)) {
-    window.Messages().Show("The source folder " + source + " does not exist; nothing was converted", "Error",
-                           ui::MessageIcon::Error);
+    window.Messages().Show("The source folder " + rtl::PrintableName(source) + " does not exist; nothing was converted",
+                           "Error", ui::MessageIcon::Error);
     return;
   }
   if (c.Enabled("btnConvertFM")) window.btnConvertFMClick();

@@ -283,6 +283,13 @@ std::vector<std::string> Refusals(const rtl::IniFile& ini, const std::vector<Bat
   return refusals;
 }
 
+// Texts that quote the file's values and paths, each kept to one line: a
+// tab or a line break in them is the value's, not the message's.
+std::vector<std::string> OneLineEach(std::vector<std::string> texts) {
+  for (std::string& text : texts) text = rtl::PrintableName(text);
+  return texts;
+}
+
 void Refuse(TfrmVexaMain& window, const std::string& about, const std::vector<std::string>& refusals) {
   engine::ConversionLog& log = window.Log();
   log.Clear();
@@ -343,29 +350,31 @@ void Run_ConfigBatch(TfrmVexaMain& window) {
     return;
   }
   ui::OptionControls& c = window.Controls();
-  const std::string about = "Batch file " + *path + " : ";
+  const std::string about = "Batch file " + rtl::PrintableName(*path) + " : ";
   auto fail = [&](const std::string& cause) { messages.Show(about + cause, "Error", ui::MessageIcon::Error); };
   // Read once. A file that cannot serve reads as empty, as a missing one
   // always did, and says why.
   std::string problem;
   const rtl::IniFile ini = rtl::IniFile::FromText(LoadBatch(*path, problem));
-  if (!problem.empty()) fail(problem);
+  if (!problem.empty()) fail(rtl::PrintableName(problem));
   const PathSection paths = ReadPathSection(ini);
   const std::vector<BatchPair>& pairs = paths.pairs;
-  if (const auto refusals = Refusals(ini, pairs); !refusals.empty()) return Refuse(window, about, refusals);
+  if (const auto refusals = OneLineEach(Refusals(ini, pairs)); !refusals.empty())
+    return Refuse(window, about, refusals);
 
   // What is ignored or taken for another value: on the error stream now and
   // in the log of every pass of the batch.
   std::vector<std::string> notes = UnknownNames(ini);
   for (std::string& note : ApplySettings(c, ini)) notes.push_back(std::move(note));
   window.passNotes.clear();
-  for (const std::string& text : notes) {
-    std::cerr << "Vexa: " << rtl::PrintableText(about + text) << std::endl;
+  for (const std::string& text : OneLineEach(notes)) {
+    std::cerr << "Vexa: " << about << text << std::endl;
     window.passNotes.push_back("[Warning] " + about + text);
   }
   // A project the file lists that is not converted: in every log now, in a
   // box when the batch ends.
-  for (const std::string& text : paths.passedOver) window.passNotes.push_back("[Warning] " + about + text);
+  const std::vector<std::string> passedOver = OneLineEach(paths.passedOver);
+  for (const std::string& text : passedOver) window.passNotes.push_back("[Warning] " + about + text);
   rtl::ScopeExit forgetNotes([&window] { window.passNotes.clear(); });
 
   c.SetCaption("lblTwitterTitle", "");
@@ -390,10 +399,9 @@ void Run_ConfigBatch(TfrmVexaMain& window) {
     fail("no [Vexa_Path] section");
   else if (pairs.empty())
     fail("no pair of Source_Path_nnn and Destination_Path_nnn (001 to 999) with both folders");
-  if (!paths.passedOver.empty())
-    messages.Show(about + rtl::Join(paths.passedOver, "\n"), "Warning", ui::MessageIcon::Warning);
+  if (!passedOver.empty()) messages.Show(about + rtl::Join(passedOver, "\n"), "Warning", ui::MessageIcon::Warning);
   if (const auto past = KeysPastTheLast(ini); !past.empty())
-    messages.Show(about + "pairs past 999 are ignored (" + rtl::Join(past, ", ") + ")", "Warning",
+    messages.Show(about + "pairs past 999 are ignored (" + rtl::Join(OneLineEach(past), ", ") + ")", "Warning",
                   ui::MessageIcon::Warning);
 }
 

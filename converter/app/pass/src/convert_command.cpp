@@ -8,6 +8,7 @@
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/scope_exit.h"
 #include "vexa/rtl/text.h"
+#include "vexa/rtl/utf8.h"
 
 namespace vexa::app {
 
@@ -158,9 +159,9 @@ void btnConvertFMClick(TfrmVexaMain& window, const ConvertFileFn& convertFile) {
   } catch (const std::exception& e) {
     // The pass reports its own failures; this is what fails around it (a
     // rule edit that cannot be posted, the settings file).
-    window.Log().Log_Line("[Error] " + std::string(e.what()));
+    window.Log().Log_Line("[Error] " + rtl::PrintableName(e.what()));
     ShowFailed(window, PassOutcome::Failed);
-    window.Messages().Show(e.what(), "Error", ui::MessageIcon::Error);
+    window.Messages().Show(rtl::PrintableName(e.what()), "Error", ui::MessageIcon::Error);
   }
 }
 

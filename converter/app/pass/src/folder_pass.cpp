@@ -24,6 +24,7 @@
 #include "vexa/rtl/scope_exit.h"
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
+#include "vexa/rtl/utf8.h"
 
 namespace vexa::app {
 
@@ -40,6 +41,9 @@ ConvertFileFn EngineConvertFile(engine::EngineServices& services) {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A path as messages and the log quote it.
+std::string Shown(const std::string& path) { return rtl::PrintableName(path); }
 
 constexpr std::string_view kLogTitle =
     "Vexa - Convert VCL Application To FireMonkey ( and others... ) for Delphi Embarcadero from XE8 to Rio and "
@@ -94,16 +98,16 @@ class FolderPass {
       std::error_code ec;
       std::filesystem::directory_iterator probe(S_, ec);
       if (!std::filesystem::exists(S_))
-        text += " (the folder " + S_ + " does not exist)";
+        text += " (the folder " + Shown(S_) + " does not exist)";
       else if (ec)
-        text += " (the folder " + S_ + " cannot be read: " + ec.message() + ")";
+        text += " (the folder " + Shown(S_) + " cannot be read: " + ec.message() + ")";
       w_.Messages().Show(text, "Error", ui::MessageIcon::Error);
       return PassOutcome::NoFormFile;
     }
     // A destination that cannot be made (a file in its place) ends the pass
     // at once: every unit would fail on it again.
     if (std::string why; !rtl::ForceDirectories(D_, &why)) {
-      w_.Messages().Show("Cannot create the destination folder " + D_ + " (" + why + ")", "Error",
+      w_.Messages().Show("Cannot create the destination folder " + Shown(D_) + " (" + Shown(why) + ")", "Error",
                          ui::MessageIcon::Error);
       return PassOutcome::NoDestination;
     }
@@ -112,7 +116,7 @@ class FolderPass {
     // files with these.
     const rtl::FolderLock lock(D_);
     if (lock.state() == rtl::FolderLock::State::HeldElsewhere) {
-      const std::string text = "The destination folder " + D_ +
+      const std::string text = "The destination folder " + Shown(D_) +
                                " is in use by another conversion (another copy of Vexa); nothing was "
                                "converted into it";
       log_.Log_Line("[Error] " + text);
@@ -151,7 +155,7 @@ class FolderPass {
         try {
           SaveLog();
         } catch (const std::exception& e) {
-          w_.Messages().Show(e.what(), "Error", ui::MessageIcon::Error);
+          w_.Messages().Show(Shown(e.what()), "Error", ui::MessageIcon::Error);
         }
         return PassOutcome::CopyFailed;
       }
@@ -216,7 +220,7 @@ class FolderPass {
   // user needs the log up to the failure.
   void Failed(const std::string& what) {
     log_.Log_Line("");
-    log_.Log_Line("[Error] Conversion stopped : " + what);
+    log_.Log_Line("[Error] Conversion stopped : " + Shown(what));
     c_.SetVisible("ProgressBar1", false);
     try {
       // The failing unit may have come before anything made the folder.
@@ -225,7 +229,7 @@ class FolderPass {
     } catch (const std::exception&) {
       // The destination itself may be the trouble; the box below says so.
     }
-    w_.Messages().Show(what, "Error", ui::MessageIcon::Error);
+    w_.Messages().Show(Shown(what), "Error", ui::MessageIcon::Error);
   }
 
   void Step() { c_.SetPosition("ProgressBar1", c_.State("ProgressBar1").position + 1); }
@@ -374,16 +378,17 @@ class FolderPass {
         continue;
       }
       if (fs::remove(path, ec))
-        log_.Log_Line("remove earlier file : " + path + " (this conversion wrote the file under another spelling)");
+        log_.Log_Line("remove earlier file : " + Shown(path) +
+                      " (this conversion wrote the file under another spelling)");
       else if (ec)
-        log_.Log_Line("[Error] cannot remove earlier file : " + path + " (" + ec.message() + ")");
+        log_.Log_Line("[Error] cannot remove earlier file : " + Shown(path) + " (" + ec.message() + ")");
     }
   }
 
   // A file the destination held before the pass, which it leaves as it is.
   void KeptExisting(const std::string& path) {
     const std::string kind = EntryKind(path);
-    log_.Log_Line("keep existing " + kind + " : " + path +
+    log_.Log_Line("keep existing " + kind + " : " + Shown(path) +
                   (kind == "link" ? " (not followed, not overwritten)"
                                   : " (not overwritten; it may be from an earlier conversion)"));
   }
@@ -418,15 +423,16 @@ class FolderPass {
         // Only plain files travel: a link could carry a file from outside
         // the project into the output, and reading a pipe would hang.
         if (!IsRegularFile(source)) {
-          log_.Log_Line("skip not a regular file : " + source);
+          log_.Log_Line("skip not a regular file : " + Shown(source));
           w_.Pump().ProcessEvents();
           continue;
         }
-        log_.Log_Line("copy extra file : " + target);
+        log_.Log_Line("copy extra file : " + Shown(target));
         std::string why;
         if (documents ? !documents->OpenCopy(target, source, &why) : !rtl::CopyFileOverwrite(source, target, &why)) {
-          w_.Messages().Show("[Other file] Copy error " + source + " to " + target + " (" + why + ")", "Error",
-                             ui::MessageIcon::Error);
+          w_.Messages().Show(
+              "[Other file] Copy error " + Shown(source) + " to " + Shown(target) + " (" + Shown(why) + ")", "Error",
+              ui::MessageIcon::Error);
           return false;
         }
       }

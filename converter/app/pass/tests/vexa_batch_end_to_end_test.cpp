@@ -574,6 +574,11 @@ TEST(VexaBatchEndToEnd, FormsThatCannotBeReadAreReportedAndKeptWhole) {
       // Raw bytes are quoted escaped: the error stream and the log stay text.
       {"Raw", "\xD2S\x01\x02object Form1: TForm1\r\nend\r\n", unit,
        "Form file cannot be read : src/Raw.dfm (line 1: expected object, inherited or inline, found '\\xD2S')"},
+      // Control characters of a name are escaped: the message stays one
+      // line, and a name cannot pass for a message of its own.
+      {"Bad\nName", "\xD2S", unit, "Form file cannot be read : src/Bad\\x0AName.dfm (line 1: "},
+      {"Tab\tName\r\n[Error] forged", "\xD2S", unit,
+       "Form file cannot be read : src/Tab\\x09Name\\x0D\\x0A[Error] forged.dfm (line 1: "},
   };
   // clang-format on
   for (const Kept& k : kept) {
@@ -597,6 +602,11 @@ TEST(VexaBatchEndToEnd, FormsThatCannotBeReadAreReportedAndKeptWhole) {
     EXPECT_FALSE(std::filesystem::exists(dir / ("dst/" + std::string(k.name) + ".fmx")));
   }
   EXPECT_EQ(output.find(".fmx"), std::string::npos) << "no message names a form that was never written";
+  EXPECT_EQ(output.find("\nName.dfm"), std::string::npos) << output;
+  EXPECT_EQ(output.find("\n[Error] forged"), std::string::npos) << output;
+  for (std::size_t at = log.find('\n'); at != std::string::npos; at = log.find('\n', at + 1))
+    ASSERT_TRUE(at > 0 && log[at - 1] == '\r') << "a line feed inside a log line at " << at;
+  EXPECT_EQ(log.find('\t'), std::string::npos);
   EXPECT_TRUE(rtl::IsValidUtf8(output)) << output;
   EXPECT_TRUE(rtl::IsValidUtf8(log)) << log;
   EXPECT_TRUE(streaming::IsWellFormedObjectText(ReadFile(dir / "dst/MainForm.fmx")));

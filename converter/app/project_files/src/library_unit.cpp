@@ -6,6 +6,7 @@
 #include "vexa/engine/uses_rebuild.h"
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/textfile.h"
+#include "vexa/rtl/utf8.h"
 
 namespace vexa::app {
 
@@ -18,7 +19,7 @@ bool WriteText(engine::EngineServices& s, std::string_view textName, const std::
   auto lines = rtl::ReadLines(source);
   if (!lines) {
     // Only a broken installation gets here; the pass goes on without it.
-    const std::string text = "Library unit text not found : " + source;
+    const std::string text = "Library unit text not found : " + rtl::PrintableName(source);
     s.log.Log_LineIndented(text);
     s.messages.Show(text, "Error", ui::MessageIcon::Error);
     return false;

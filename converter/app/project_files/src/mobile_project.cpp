@@ -17,6 +17,7 @@
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
+#include "vexa/rtl/utf8.h"
 
 namespace vexa::app {
 
@@ -80,7 +81,10 @@ std::size_t LineOf(std::string_view bytes, std::ptrdiff_t offset) {
   return 1 + static_cast<std::size_t>(std::count(bytes.begin(), bytes.begin() + end, '\n'));
 }
 
-void ReportError(EngineServices& s, const std::string& text) { s.messages.Show(text, "Error", ui::MessageIcon::Error); }
+// One line naming a template and the cause: a line break in it is a name's.
+void ReportError(EngineServices& s, const std::string& text) {
+  s.messages.Show(rtl::PrintableName(text), "Error", ui::MessageIcon::Error);
+}
 
 // The template of that name, or the path the message names when it is missing.
 struct TemplateFile {

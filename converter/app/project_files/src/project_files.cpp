@@ -10,6 +10,7 @@
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
+#include "vexa/rtl/utf8.h"
 
 namespace vexa::app {
 
@@ -45,7 +46,9 @@ bool CopyOrReport(EngineServices& s, rtl::StepSession& documents, const std::str
                   const std::string& destPath) {
   std::string why;
   if (documents.Session().OpenCopy(destPath, sourcePath, &why)) return true;
-  s.messages.Show("Copy error " + sourcePath + " to " + destPath + " (" + why + ")", "Error", ui::MessageIcon::Error);
+  s.messages.Show("Copy error " + rtl::PrintableName(sourcePath) + " to " + rtl::PrintableName(destPath) + " (" +
+                      rtl::PrintableName(why) + ")",
+                  "Error", ui::MessageIcon::Error);
   return false;
 }
 
@@ -55,7 +58,8 @@ bool CopyOrReport(EngineServices& s, rtl::StepSession& documents, const std::str
 bool ReportedUnreadable(EngineServices& s, const std::string& sourcePath, const std::string& destPath) {
   const std::optional<std::string> problem = engine::TextFileProblem(destPath);
   if (!problem) return false;
-  const std::string message = "Project file cannot be converted : " + sourcePath + " (" + *problem + ")";
+  const std::string message =
+      "Project file cannot be converted : " + rtl::PrintableName(sourcePath) + " (" + *problem + ")";
   s.log.Log_LineIndented(message);
   s.messages.Show(message, "Error", ui::MessageIcon::Error);
   return true;
@@ -239,7 +243,7 @@ void Project_AddTemplateFile(EngineServices& s, const std::string& dprPath) {
   const std::string name = OptionText(s.options, "ediAddFiles_Project");
   if (name.empty()) return;
   if (!IsPlainFileName(name)) {
-    s.log.Log_LineIndented("Template project file ignored (not a plain file name) : " + name);
+    s.log.Log_LineIndented("Template project file ignored (not a plain file name) : " + rtl::PrintableName(name));
     return;
   }
   auto file = Template_FindFile(s, name);
@@ -257,7 +261,7 @@ void Dproj_InsertPropertyGroupItem(EngineServices& s, const std::string& path, s
   documents.Save();
   s.log.Logga("", edit.path,
               found ? "File Project updated Text: " + edit.item
-                    : "ERROR UPDATE .DPROJ FILE: " + edit.path + " - Text: " + edit.item,
+                    : "ERROR UPDATE .DPROJ FILE: " + rtl::PrintableName(edit.path) + " - Text: " + edit.item,
               0);
 }
 
@@ -270,7 +274,7 @@ void Dproj_InsertItemGroupItem(EngineServices& s, const std::string& path, std::
   documents.Save();
   s.log.Logga("", edit.path,
               found ? "File Project updated text itemgroup: " + edit.item
-                    : "ERROR UPDATE .DPROJ FILE GROUP: " + edit.path + " - Text: " + edit.item,
+                    : "ERROR UPDATE .DPROJ FILE GROUP: " + rtl::PrintableName(edit.path) + " - Text: " + edit.item,
               0);
 }
 

@@ -7,6 +7,7 @@
 #include "vexa/engine/form_text.h"
 #include "vexa/engine/text_utils.h"
 #include "vexa/rtl/text.h"
+#include "vexa/rtl/utf8.h"
 
 namespace vexa::engine {
 
@@ -43,9 +44,9 @@ void ConvertTo(EngineServices& services, const std::string& path, std::string_vi
             e.Emit("ImageList = frmMain.ilBitmap_Toolbar24");
           } else if (PropertyNameEndsWith(line, "Glyph.Data") && rtl::StartsWith(PropertyValueOf(line), "{")) {
             // Dropped with its data lines, never in silence.
-            services.log.Log_LineIndented("Picture dropped : " + path + " : " + rtl::Trim(e.lines[i]) + " (its " +
-                                          PropertyNameOf(line) + ": a " + std::string(newClass) +
-                                          " holds no picture)");
+            services.log.Log_LineIndented("Picture dropped : " + rtl::PrintableName(path) + " : " +
+                                          rtl::Trim(e.lines[i]) + " (its " + PropertyNameOf(line) + ": a " +
+                                          std::string(newClass) + " holds no picture)");
           } else {
             e.Copy(first, last);
           }

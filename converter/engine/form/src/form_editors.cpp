@@ -9,6 +9,7 @@
 #include "vexa/engine/new_object_names.h"
 #include "vexa/engine/text_utils.h"
 #include "vexa/rtl/text.h"
+#include "vexa/rtl/utf8.h"
 
 namespace vexa::engine {
 
@@ -162,7 +163,7 @@ void FM_RemoveObjectsOfClass(EngineServices& services, const std::string& sNomef
     e.Save();
   } catch (const rtl::FileError& error) {
     services.messages.Beep();
-    services.log.Log_LineIndented(error.what());
+    services.log.Log_LineIndented(rtl::PrintableName(error.what()));
   }
 }
 

@@ -5,6 +5,7 @@
 #include "vexa/engine/run_services.h"
 #include "vexa/engine/text_utils.h"
 #include "vexa/rtl/paths.h"
+#include "vexa/rtl/utf8.h"
 
 namespace vexa::engine {
 
@@ -97,7 +98,7 @@ void NotSupportedScan(EngineServices& services, const std::string& form, const s
       services.log.Log_LineIndented(p.log);
   }
   // Every object is named with its form: each one is to be redone by hand.
-  const std::string formName = rtl::ExtractFileName(form);
+  const std::string formName = rtl::PrintableName(rtl::ExtractFileName(form));
   for (const UnsupportedClass& c : kClasses) {
     if (!Holds(services, c.when)) continue;
     for (const std::string& objectLine : FM_FindClassObjects(form, c.cls))

@@ -12,6 +12,7 @@
 #include "vexa/engine/form_value_editors.h"
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
+#include "vexa/rtl/utf8.h"
 
 namespace vexa::engine {
 
@@ -409,7 +410,7 @@ std::optional<int> RemoveInOneWalk(EngineServices& services, const std::string& 
   } catch (const rtl::FileError& error) {
     // Nothing was removed: the count must not say otherwise.
     services.messages.Beep();
-    services.log.Log_LineIndented(error.what());
+    services.log.Log_LineIndented(rtl::PrintableName(error.what()));
     return 0;
   }
   return count;

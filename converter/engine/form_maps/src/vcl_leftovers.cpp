@@ -8,6 +8,7 @@
 #include "vexa/engine/form_text.h"
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/text.h"
+#include "vexa/rtl/utf8.h"
 
 namespace vexa::engine {
 
@@ -90,7 +91,7 @@ int FM_RemoveVclLeftovers(EngineServices& services, const std::string& sNomefile
   if (!mayHave) return 0;
 
   FormEdit e(sNomefile, form);
-  const std::string formName = rtl::ExtractFileName(sNomefile);
+  const std::string formName = rtl::PrintableName(rtl::ExtractFileName(sNomefile));
   int removed = 0;
   detail::WalkObjects(
       e, [&](const std::string& line) { return !LeftoverClassOf(line).empty(); },

@@ -14,6 +14,7 @@
 #include "vexa/engine/unit_classes.h"
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
+#include "vexa/rtl/utf8.h"
 
 namespace vexa::engine {
 
@@ -162,8 +163,10 @@ LabelNames FM_ConvertLabeledEdit(EngineServices& services, const std::string& sN
       const std::string where = label.badLine < n
                                     ? " line " + std::to_string(label.badLine + 1) + ": " + Trim(lines[label.badLine])
                                     : ": no position";
-      services.log.Logga("", sNomefile,
-                         "Error converting position for : " + name + " : TLabeledEdit (" + sNomefile + where + ")", 0);
+      services.log.Logga(
+          "", sNomefile,
+          "Error converting position for : " + name + " : TLabeledEdit (" + rtl::PrintableName(sNomefile) + where + ")",
+          0);
     }
     const std::string labelName = names.Take(name + "_LBL");
     labels.Add(name, labelName);

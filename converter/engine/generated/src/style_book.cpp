@@ -14,6 +14,7 @@
 #include "vexa/engine/vcl_colors.h"
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
+#include "vexa/rtl/utf8.h"
 
 namespace vexa::engine {
 
@@ -203,8 +204,8 @@ void StyleBookRun::Property(StyledObject& o, std::size_t j, ConversionLog& log) 
     if (auto size = detail::ParseInteger(StrTran(value, "-", "")))
       Emit("Font.Size = " + std::to_string(*size));
     else
-      log.Log_LineIndented("Error converting Font.Height for : " + o.name + " (" + form_ + " line " +
-                           std::to_string(j + 1) + ": " + Trim(line) + ")");
+      log.Log_LineIndented("Error converting Font.Height for : " + o.name + " (" + rtl::PrintableName(form_) +
+                           " line " + std::to_string(j + 1) + ": " + Trim(line) + ")");
   } else if (o.kind != Styled::Panel && name == "Font.Name") {
     const std::size_t at = line.find("Font.Name");
     Emit(line.substr(0, at) + "Font.Family" + line.substr(at + 9));
@@ -265,8 +266,8 @@ std::optional<StyleBookMade> StyleBookRun::AddStyleBook(ConversionLog& log) {
   const std::size_t rootEnd = detail::RootEndIndex(out_, outScan);
   if (const auto inherited = InheritedStyleBookOf(form_)) {
     if (!inherited->styles) {
-      log.Log_LineIndented("Styles not added : the StyleBook " + inherited->name + " of an ancestor of " + form_ +
-                           " holds a list this step does not extend");
+      log.Log_LineIndented("Styles not added : the StyleBook " + inherited->name + " of an ancestor of " +
+                           rtl::PrintableName(form_) + " holds a list this step does not extend");
       return std::nullopt;
     }
     StringList block = {"  inherited " + inherited->name + ": TStyleBook", "    Resource.Strings = ("};

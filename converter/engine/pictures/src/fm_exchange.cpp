@@ -12,6 +12,7 @@
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
+#include "vexa/rtl/utf8.h"
 
 namespace vexa::engine {
 
@@ -51,7 +52,7 @@ std::string Convert_Image_With_Addon(EngineServices& s, const std::string& objec
   // The box names the cause (the time-out box keeps its own short text); the
   // log line also names the form and the object.
   auto failed = [&](const std::string& title, const std::string& cause, bool causeInBox) {
-    s.log.Log_LineIndented(title + " : " + form + " : " + objectLine + " (" + cause + ")");
+    s.log.Log_LineIndented(title + " : " + rtl::PrintableName(form) + " : " + objectLine + " (" + cause + ")");
     s.messages.Show(causeInBox ? title + " : " + cause : title, "Error", ui::MessageIcon::Error);
     return std::string();
   };

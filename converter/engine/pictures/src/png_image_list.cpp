@@ -12,6 +12,7 @@
 #include "vexa/graphics/picture_codec.h"
 #include "vexa/graphics/picture_data.h"
 #include "vexa/rtl/text.h"
+#include "vexa/rtl/utf8.h"
 
 namespace vexa::engine {
 
@@ -134,11 +135,13 @@ bool ConvertList(EngineServices& s, FormEdit& e, std::string_view className, Ran
   for (const ListItem& item : list.items) {
     const std::string where = rtl::Trim(e.lines[line]) + " item " + std::to_string(item.index);
     if (item.dataFirst == 0) {
-      s.log.Log_LineIndented("Image list item without picture data left out : " + e.path + " : " + where);
+      s.log.Log_LineIndented("Image list item without picture data left out : " + rtl::PrintableName(e.path) + " : " +
+                             where);
     } else if (const std::string why = UnreadablePicture(e, item); !why.empty()) {
       // FireMonkey would refuse the form for it: it goes, named like any
       // picture that cannot be read.
-      s.log.Log_LineIndented("Error Importing Image : " + e.path + " : " + where + " (" + why + ")");
+      s.log.Log_LineIndented("Error Importing Image : " + rtl::PrintableName(e.path) + " : " + where + " (" + why +
+                             ")");
     } else {
       items.push_back(&item);
     }

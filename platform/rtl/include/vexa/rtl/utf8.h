@@ -27,6 +27,11 @@ bool IsValidUtf8(std::string_view text);
 // is always valid UTF-8; text that already is, without control characters,
 // comes back unchanged.
 std::string PrintableText(std::string_view text);
+// A path or a name as a message or a log line quotes it: as PrintableText,
+// and its tabs and line breaks escaped as well. A line break in a file name
+// would split the message around it (or make a line that passes for
+// another message); the message's own line breaks are not the name's.
+std::string PrintableName(std::string_view name);
 
 // Appends the UTF-8 form of a code point; a lone surrogate is encoded like
 // any other code, so that it survives a round trip.
