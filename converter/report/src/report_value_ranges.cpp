@@ -1,4 +1,5 @@
-// The range of each number a report's objects compute with, and its check on a report's object tree.
+// The range of each number a report's objects compute with or carry into the FastReport file, and its check on a
+// report's object tree.
 #include "vexa/report/report_value_ranges.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "vexa/report/codebarre.h"
 #include "vexa/report/qrcb.h"
 #include "vexa/reports/qr_printer.h"
+#include "vexa/reports/quickreport.h"
 #include "vexa/streaming/property_binding.h"
 
 namespace vexa::report {
@@ -18,34 +20,71 @@ namespace {
 // product of bounds, margins and printer resolutions stays inside int.
 constexpr double kPixels = 65535;
 constexpr double kInches = kPixels / reports::kScreenPixelsPerInch;
+// The same bound in the tenths of a millimetre that pages and sizes are kept in.
+constexpr double kTenthsOfMm = kInches * 254;
 
 // The controls that draw themselves from their bounds.
 constexpr const streaming::ClassInfo* kDrawingControls[] = {&kBarCodClass, &kQRBarCodClass, &kQRBarcodeClass,
                                                             &kQRCustomCheckBoxClass};
 
+// The objects a row is for, among those whose class has the property.
+enum class Holder { Any, DrawingControls, Controls, Bands };
+
+constexpr int kNumber = -1;  // the row is for the property's number, not for an element of its list
+
+using Page = reports::TQRPage;
+
 struct Range {
-  bool drawingOnly;  // only the controls that draw themselves; else every class that has the property
+  Holder holder;
   std::string_view property;
+  int element;            // kNumber, or the index of the element in the property's list of numbers
+  std::string_view what;  // the element's meaning, named in the log
   double min, max;
+  // kNumber, or the element of the same list that is the maximum once it is
+  // in its own range (that element's row comes first).
+  int maxElement = kNumber;
 };
 // clang-format off
 constexpr Range kRanges[] = {
     // A percentage every bound is divided by; no designer shows a report at ten times its size.
-    {false, "Zoom",           1,         1000},
+    {Holder::Any,             "Zoom",           kNumber, {}, 1,         1000},
     // Points, scaled by the zoom into a font height.
-    {false, "FontSize",       0,         kPixels},
+    {Holder::Any,             "FontSize",       kNumber, {}, 0,         kPixels},
+    // Pixels: the character's height when negative, the cell's when positive.
+    {Holder::Any,             "Font.Height",    kNumber, {}, -kPixels,  kPixels},
     // EAN/UPC: twice the margin goes into the auto-sized width.
-    {false, "Margins",        0,         kPixels},
+    {Holder::Any,             "Margins",        kNumber, {}, 0,         kPixels},
     // TQRBarcode's bounds in inches, made pixels.
-    {false, "LeftInInches",   -kInches,  kInches},
-    {false, "TopInInches",    -kInches,  kInches},
-    {false, "WidthInInches",  0,         kInches},
-    {false, "HeightInInches", 0,         kInches},
-    {true,  "Left",           -kPixels,  kPixels},
-    {true,  "Top",            -kPixels,  kPixels},
-    {true,  "Width",          0,         kPixels},
-    {true,  "Height",         0,         kPixels},
-    {true,  "Frame.Width",    0,         kPixels},
+    {Holder::Any,             "LeftInInches",   kNumber, {}, -kInches,  kInches},
+    {Holder::Any,             "TopInInches",    kNumber, {}, -kInches,  kInches},
+    {Holder::Any,             "WidthInInches",  kNumber, {}, 0,         kInches},
+    {Holder::Any,             "HeightInInches", kNumber, {}, 0,         kInches},
+    // Pixels, of reports, bands and controls alike: a position lies either
+    // side of its parent's origin, a size is never negative.
+    {Holder::Any,             "Left",           kNumber, {}, -kPixels,  kPixels},
+    {Holder::Any,             "Top",            kNumber, {}, -kPixels,  kPixels},
+    {Holder::Any,             "Width",          kNumber, {}, 0,         kPixels},
+    {Holder::Any,             "Height",         kNumber, {}, 0,         kPixels},
+    {Holder::DrawingControls, "Frame.Width",    kNumber, {}, 0,         kPixels},
+    // A shape's pen, the width of the line a line shape becomes.
+    {Holder::Any,             "Pen.Width",      kNumber, {}, 0,         kPixels},
+    // The bounds again in tenths of a millimetre, taken for them at a zoom:
+    // a control's height, left, top and width, a band's height and width.
+    {Holder::Controls,        "Size.Values",    0, "height",   0,            kTenthsOfMm},
+    {Holder::Controls,        "Size.Values",    1, "left",     -kTenthsOfMm, kTenthsOfMm},
+    {Holder::Controls,        "Size.Values",    2, "top",      -kTenthsOfMm, kTenthsOfMm},
+    {Holder::Controls,        "Size.Values",    3, "width",    0,            kTenthsOfMm},
+    {Holder::Bands,           "Size.Values",    0, "height",   0,            kTenthsOfMm},
+    {Holder::Bands,           "Size.Values",    1, "width",    0,            kTenthsOfMm},
+    // The page in tenths of a millimetre: no page has a negative size, none
+    // is larger than the pixel bound, and a margin lies within the page's
+    // size along it.
+    {Holder::Any,             "Page.Values",    Page::Length,       "length",        0, kTenthsOfMm},
+    {Holder::Any,             "Page.Values",    Page::Width,        "width",         0, kTenthsOfMm},
+    {Holder::Any,             "Page.Values",    Page::TopMargin,    "top margin",    0, kTenthsOfMm, Page::Length},
+    {Holder::Any,             "Page.Values",    Page::BottomMargin, "bottom margin", 0, kTenthsOfMm, Page::Length},
+    {Holder::Any,             "Page.Values",    Page::LeftMargin,   "left margin",   0, kTenthsOfMm, Page::Width},
+    {Holder::Any,             "Page.Values",    Page::RightMargin,  "right margin",  0, kTenthsOfMm, Page::Width},
 };
 // clang-format on
 
@@ -62,12 +101,18 @@ bool IsDrawingControl(const streaming::ClassInfo& cls) {
   return std::ranges::any_of(kDrawingControls, [&](const streaming::ClassInfo* c) { return cls.InheritsFrom(*c); });
 }
 
-const Range* RangeOf(const streaming::ClassInfo& cls, std::string_view property) {
-  for (const Range& r : kRanges)
-    if (streaming::EqualsNoCase(r.property, property) && (!r.drawingOnly || IsDrawingControl(cls)) &&
-        HasProperty(cls, property))
-      return &r;
-  return nullptr;
+bool Holds(Holder holder, const streaming::ClassInfo& cls) {
+  switch (holder) {
+    case Holder::Any:
+      return true;
+    case Holder::DrawingControls:
+      return IsDrawingControl(cls);
+    case Holder::Controls:
+      return cls.InheritsFrom(reports::kPrintableClass);
+    case Holder::Bands:
+      return reports::IsQuickReportBandClass(cls.name);
+  }
+  return false;
 }
 
 std::optional<double> NumberOf(const streaming::Value& value) {
@@ -82,16 +127,51 @@ std::string NumberText(double n) {
   return buffer;
 }
 
+// The numbers of one property outside their ranges: its number, or the
+// elements of its list. Values that are not numbers are left to the reader.
+void CheckProperty(const streaming::ClassInfo& cls, const std::string& object, const streaming::Property& p,
+                   std::vector<ValueOutOfRange>& out) {
+  std::vector<std::optional<double>> inRange;  // the list's elements found in their ranges
+  for (const Range& r : kRanges) {
+    if (!streaming::EqualsNoCase(r.property, p.name) || !Holds(r.holder, cls) || !HasProperty(cls, p.name)) continue;
+    const streaming::Value* value = &p.value;
+    double max = r.max;
+    if (r.element != kNumber) {
+      const std::vector<streaming::Value>& items = p.value.items;
+      if (p.value.kind != streaming::ValueKind::List || static_cast<std::size_t>(r.element) >= items.size()) continue;
+      value = &items[static_cast<std::size_t>(r.element)];
+      if (r.maxElement != kNumber) {
+        const auto at = static_cast<std::size_t>(r.maxElement);
+        // A missing size reads as 0; one out of its own range goes with the
+        // list anyway, and the bound alone holds the margin.
+        if (at >= items.size())
+          max = 0;
+        else if (at < inRange.size() && inRange[at])
+          max = *inRange[at];
+      }
+    }
+    const std::optional<double> n = NumberOf(*value);
+    if (!n) continue;
+    if (*n >= r.min && *n <= max) {
+      if (r.element != kNumber) {
+        inRange.resize(std::max(inRange.size(), static_cast<std::size_t>(r.element) + 1));
+        inRange[static_cast<std::size_t>(r.element)] = n;
+      }
+      continue;
+    }
+    out.push_back({object, r.element == kNumber ? p.name : p.name + " (" + std::string(r.what) + ")",
+                   value->text.empty() ? NumberText(*n) : value->text, NumberText(r.min) + " to " + NumberText(max)});
+  }
+}
+
 void Check(streaming::ObjectNode& node, const streaming::ClassRegistry& registry, std::vector<ValueOutOfRange>& out) {
   if (const streaming::ClassInfo* cls = registry.Find(node.className)) {
+    const std::string object = node.name.empty() ? node.className : node.name;
+    // A list goes whole: the object keeps the list it is made with.
     std::erase_if(node.properties, [&](const streaming::Property& p) {
-      const Range* range = RangeOf(*cls, p.name);
-      const std::optional<double> n = range ? NumberOf(p.value) : std::nullopt;
-      if (!n || (*n >= range->min && *n <= range->max)) return false;
-      out.push_back({node.name.empty() ? node.className : node.name, p.name,
-                     p.value.text.empty() ? NumberText(*n) : p.value.text,
-                     NumberText(range->min) + " to " + NumberText(range->max)});
-      return true;
+      const std::size_t before = out.size();
+      CheckProperty(*cls, object, p, out);
+      return out.size() != before;
     });
   }
   for (streaming::ObjectNode& child : node.children) Check(child, registry, out);

@@ -169,12 +169,14 @@ TEST(ReportDriver, OneFailingReportLeavesTheOthersGoing) {
 
 // A number at the edges of its range is read as it is; one past an edge is
 // named with the form, the object and the literal as written, and left out,
-// and the report is written all the same.
+// and the report is written all the same. An element of a list is named with
+// its meaning; a page's margin lies within the page's size along it.
 TEST(ReportDriver, NumbersAtTheEdgesOfTheirRanges) {
   struct Case {
-    const char* cls;  // TQuickRep: the line is the report's; else a control's in a band
+    const char* cls;  // TQuickRep: the line is the report's; TQRBand: a band's; else a control's in a band
     const char* line;
-    const char* range;  // as the log gives it; empty: in range
+    const char* range;            // as the log gives it; empty: in range
+    const char* named = nullptr;  // what the log names when not the line itself
   };
   // clang-format off
   const Case cases[] = {
@@ -193,22 +195,65 @@ TEST(ReportDriver, NumbersAtTheEdgesOfTheirRanges) {
       {"TQRBarcode",    "WidthInInches = 682.66",    "0 to 682.65625"},
       {"TQRDBCheckBox", "Frame.Width = 65536",       "0 to 65535"},
       {"TQRLabel",      "FontSize = 65536",          "0 to 65535"},
-      // A label's bounds are only ever scaled as floating point.
-      {"TQRLabel",      "Width = 2147483647",        ""},
+      // The bounds of every control, band and report.
+      {"TQRLabel",      "Left = 65535",              ""},
+      {"TQRLabel",      "Left = 65536",              "-65535 to 65535"},
+      {"TQRLabel",      "Top = -65535",              ""},
+      {"TQRLabel",      "Top = -2147483647",         "-65535 to 65535"},
+      {"TQRLabel",      "Width = 65535",             ""},
+      {"TQRLabel",      "Width = 2147483647",        "0 to 65535"},
+      {"TQRShape",      "Height = 0",                ""},
+      {"TQRShape",      "Height = -1",               "0 to 65535"},
+      {"TQRBand",       "Height = 65535",            ""},
+      {"TQRBand",       "Height = -2147483648",      "0 to 65535"},
+      {"TQRBand",       "Top = -65536",              "-65535 to 65535"},
+      {"TQuickRep",     "Width = 65536",             "0 to 65535"},
+      {"TQRShape",      "Pen.Width = 65535",         ""},
+      {"TQRShape",      "Pen.Width = -1",            "0 to 65535"},
+      // Font heights, negative (the character's) and positive (the cell's).
+      {"TQRLabel",      "Font.Height = -65535",      ""},
+      {"TQRLabel",      "Font.Height = 65535",       ""},
+      {"TQRLabel",      "Font.Height = -65536",      "-65535 to 65535"},
+      {"TQRBand",       "Font.Height = 65536",       "-65535 to 65535"},
+      {"TQuickRep",     "Font.Height = -2147483648", "-65535 to 65535"},
+      // Sizes in tenths of a millimetre: a control's height, left, top,
+      // width; a band's height and width.
+      {"TQRLabel",      "Size.Values = (0 -173394.6875 -173394.6875 173394.6875)", ""},
+      {"TQRLabel",      "Size.Values = (-0.1 0 0 0)",     "0 to 173394.6875", "Size.Values (height) = -0.1"},
+      {"TQRLabel",      "Size.Values = (0 -173394.7 0 0)", "-173394.6875 to 173394.6875", "Size.Values (left) = -173394.7"},
+      {"TQRImage",      "Size.Values = (0 0 1E300 0)",    "-173394.6875 to 173394.6875", "Size.Values (top) = 1E300"},
+      {"TQRLabel",      "Size.Values = (0 0 0 173394.7)", "0 to 173394.6875", "Size.Values (width) = 173394.7"},
+      {"TQRBand",       "Size.Values = (173394.6875 0)",  ""},
+      {"TQRBand",       "Size.Values = (0 -1)",           "0 to 173394.6875", "Size.Values (width) = -1"},
+      // The page in tenths of a millimetre: top margin, length, bottom
+      // margin, width, left margin, right margin, column space.
+      {"TQuickRep",     "Page.Values = (0 0 0 0 0 0 -5)", ""},
+      {"TQuickRep",     "Page.Values = (100 173394.6875 100 173394.6875 100 100 0)", ""},
+      {"TQuickRep",     "Page.Values = (100 173394.7 100 2100 100 100 0)", "0 to 173394.6875", "Page.Values (length) = 173394.7"},
+      {"TQuickRep",     "Page.Values = (100 2970 100 -1 100 100 0)",       "0 to 173394.6875", "Page.Values (width) = -1"},
+      {"TQuickRep",     "Page.Values = (2970 2970 2970 2100 2100 2100 0)", ""},
+      {"TQuickRep",     "Page.Values = (2970.5 2970 100 2100 100 100 0)",  "0 to 2970", "Page.Values (top margin) = 2970.5"},
+      {"TQuickRep",     "Page.Values = (100 2970 -1 2100 100 100 0)",      "0 to 2970", "Page.Values (bottom margin) = -1"},
+      {"TQuickRep",     "Page.Values = (100 2970 100 2100 -0.5 100 0)",    "0 to 2100", "Page.Values (left margin) = -0.5"},
+      {"TQuickRep",     "Page.Values = (100 2970 100 2100 100 2101 0)",    "0 to 2100", "Page.Values (right margin) = 2101"},
+      // A page without its length has none.
+      {"TQuickRep",     "Page.Values = (100)",                             "0 to 0", "Page.Values (top margin) = 100"},
       // A property the class does not have is kept as read, whatever its value.
       {"TQRLabel",      "Margins = 2147483647",      ""},
+      {"TQRLabel",      "Page.Values = (-1 -1 -1 -1)", ""},
   };
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.cls) + " " + c.line);
     TempDir dir;
-    const bool onReport = std::string_view(c.cls) == "TQuickRep";
-    const std::string object = onReport ? "Rep" : "C";
-    WriteFile(dir / "Unit1.dfm", Form("    object Rep: TQuickRep\n" +
-                                      (onReport ? "      " + std::string(c.line) + "\n"
-                                                : "      object B: TQRBand\n        object C: " + std::string(c.cls) +
-                                                      "\n          " + c.line + "\n        end\n      end\n") +
-                                      "    end\n"));
+    const std::string_view cls = c.cls;
+    const std::string object = cls == "TQuickRep" ? "Rep" : cls == "TQRBand" ? "B" : "C";
+    const std::string line = c.line;
+    const std::string lines = cls == "TQuickRep" ? "      " + line + "\n"
+                              : cls == "TQRBand" ? "      object B: TQRBand\n        " + line + "\n      end\n"
+                                                 : "      object B: TQRBand\n        object C: " + std::string(cls) +
+                                                       "\n          " + line + "\n        end\n      end\n";
+    WriteFile(dir / "Unit1.dfm", Form("    object Rep: TQuickRep\n" + lines + "    end\n"));
     ReportServices services;
     const std::string out = dir / "Vexa_Report_QR_To_FR/";
     Report_QR_To_FR(services.services, dir / "Unit1.dfm", out, SteppingClock());
@@ -216,15 +261,15 @@ TEST(ReportDriver, NumbersAtTheEdgesOfTheirRanges) {
     EXPECT_TRUE(Exists(out + "Unit1_dfm_form1_QR.fr3"));
     EXPECT_TRUE(services.messages.shown.empty());
     std::vector<std::string> named;
-    for (const std::string& line : services.log.lines())
-      if (line.find("VALUE OUT OF RANGE") != std::string::npos) named.push_back(line);
+    for (const std::string& logged : services.log.lines())
+      if (logged.find("VALUE OUT OF RANGE") != std::string::npos) named.push_back(logged);
     if (*c.range == '\0') {
       EXPECT_TRUE(named.empty()) << named.front();
       continue;
     }
-    EXPECT_EQ(named,
-              std::vector<std::string>{"     Report - QR To FR - VALUE OUT OF RANGE : " + (dir / "Unit1.dfm") + " : " +
-                                       object + " : " + c.line + " outside " + c.range + ", the default taken"});
+    EXPECT_EQ(named, std::vector<std::string>{"     Report - QR To FR - VALUE OUT OF RANGE : " + (dir / "Unit1.dfm") +
+                                              " : " + object + " : " + (c.named ? c.named : line) + " outside " +
+                                              c.range + ", the default taken"});
   }
 }
 

@@ -4,7 +4,8 @@
 // that is a report, zoomed; an inherited report and its ancestor; one whose
 // ancestor is missing; barcodes) has a .fr3 for every report, with its
 // bands, expressions, system data, lines and text; numbers out of their
-// controls' ranges are named in the log and the controls take the defaults.
+// controls' ranges (a page's, a band's, a control's) are named in the log
+// and the objects take the defaults.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -235,6 +236,98 @@ TEST(ReportEndToEnd, NumbersOutOfRangeAreNamedAndConvertedWithTheDefault) {
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_buffer(fr3.data(), fr3.size())) << output;
     const pugi::xml_node view = doc.select_node(("//*[@Name='" + std::string(a.view) + "']").c_str()).node();
+    EXPECT_STREQ(view.attribute(a.name).value(), a.value);
+  }
+}
+
+// The report of a filed issue, and one at a zoom: a page of negative sizes
+// and a letter page with a margin past it, a band of negative height, a label far out and
+// of huge width, sizes in tenths of a millimetre and a font height out of
+// range. Each is named; the .fr3 holds an A4 page and the bounds, sizes and
+// font of the controls without those numbers.
+TEST(ReportEndToEnd, PageBandAndControlGeometryOutOfRangeIsNamedAndDefaulted) {
+  TempDir dir;
+  const std::string out = dir / "out/";
+  const int code = RunReportBatch(dir, FixturePath("qr_geometry"), out);
+  const std::string output = ReadFile(dir / "output.txt");
+  EXPECT_EQ(code, 0) << output;
+
+  const std::string log = ReadFile(out + "VEXA_log.txt");
+  const char* const named[] = {
+      "qrIssue : Page.Values (length) = -2970.000000000000000000 outside 0 to 173394.6875",
+      "qrIssue : Page.Values (width) = -2100.000000000000000000 outside 0 to 173394.6875",
+      "qrIssue : Page.Values (top margin) = -2147483648.000000000000000000 outside 0 to 173394.6875",
+      "bndDetail : Height = -2147483648 outside 0 to 65535",
+      "lblFar : Left = 65536 outside -65535 to 65535",
+      "lblFar : Top = -2147483647 outside -65535 to 65535",
+      "lblFar : Width = 2147483647 outside 0 to 65535",
+      "qrZoomed : Page.Values (left margin) = 2500.000000000000000000 outside 0 to 2159",
+      "bndTitle : Size.Values (height) = -2147483648.000000000000000000 outside 0 to 173394.6875",
+      "lblDeep : Size.Values (height) = -812851200000.000000000000000000 outside 0 to 173394.6875",
+      "lblDeep : Font.Height = -2147483648 outside -65535 to 65535",
+  };
+  for (const char* n : named) {
+    const std::string line =
+        "     Report - QR To FR - VALUE OUT OF RANGE : " + out + "Geometry.dfm : " + n + ", the default taken\r\n";
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  }
+  EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+
+  // No number of either file is past the range its control can have.
+  const auto number = [](pugi::xml_node node, const char* name) { return node.attribute(name).as_double(); };
+  const char* const files[] = {"Geometry_dfm_frmgeometry_QR.fr3", "Geometry_dfm_2_frmgeometry_QR.fr3"};
+  pugi::xml_document docs[std::size(files)];
+  for (std::size_t i = 0; i < std::size(files); ++i) {
+    SCOPED_TRACE(files[i]);
+    const std::string fr3 = ReadFile(out + "Vexa_Report_QR_To_FR/" + files[i]);
+    ExpectWellFormedFr3(fr3, files[i]);
+    ASSERT_TRUE(docs[i].load_buffer(fr3.data(), fr3.size())) << output;
+    const pugi::xml_node page = docs[i].child("TfrxReport").child("TfrxReportPage");
+    // A4, as the page is made: the values of a page go together, so a letter
+    // page whose margin is past it becomes A4 as well.
+    EXPECT_STREQ(page.attribute("PaperWidth").value(), "210");
+    EXPECT_STREQ(page.attribute("PaperHeight").value(), "297");
+    for (const char* margin : {"LeftMargin", "RightMargin", "TopMargin", "BottomMargin"})
+      EXPECT_STREQ(page.attribute(margin).value(), "10") << margin;
+    for (pugi::xpath_node found : docs[i].select_nodes("//*")) {
+      const pugi::xml_node node = found.node();
+      SCOPED_TRACE(std::string(node.name()) + " " + node.attribute("Name").value());
+      for (const char* size : {"Width", "Height"}) {
+        if (!node.attribute(size)) continue;
+        EXPECT_GE(number(node, size), 0) << size;
+        EXPECT_LE(number(node, size), 65535) << size;
+      }
+      for (const char* position : {"Left", "Top", "Font.Height"}) {
+        if (!node.attribute(position)) continue;
+        EXPECT_GE(number(node, position), -65535) << position;
+        EXPECT_LE(number(node, position), 65535) << position;
+      }
+    }
+  }
+
+  struct Attribute {
+    std::size_t file;
+    const char* view;
+    const char* name;
+    const char* value;
+  };
+  // The band and label of the issue without their numbers; the zoomed band
+  // and label sized by their pixel bounds (48 and 24 at 120 percent), the
+  // label's font of the default height.
+  const Attribute attributes[] = {
+      {0, "bndDetail", "Height", "0"},
+      {0, "lblFar", "Left", "0"},
+      {0, "lblFar", "Top", "0"},
+      {0, "lblFar", "Width", "0"},
+      {0, "lblFar", "Height", "17"},
+      {1, "bndTitle", "Height", "40"},
+      {1, "lblDeep", "Height", "20"},
+      {1, "lblDeep", "Width", "166.666666666667"},
+      {1, "lblDeep", "Font.Height", "-11"},
+  };
+  for (const Attribute& a : attributes) {
+    SCOPED_TRACE(std::string(files[a.file]) + " " + a.view + "." + a.name);
+    const pugi::xml_node view = docs[a.file].select_node(("//*[@Name='" + std::string(a.view) + "']").c_str()).node();
     EXPECT_STREQ(view.attribute(a.name).value(), a.value);
   }
 }

@@ -1,8 +1,12 @@
 // The numbers of a report's objects against the range each can have: the
-// zoom, font sizes, barcode margins, and the bounds of the controls that
-// draw themselves. A value outside its range would overflow the controls'
-// integer arithmetic; it is taken out of the object tree before the tree is
-// read, so the object keeps the property's default.
+// zoom, font sizes and heights, barcode margins, the bounds and sizes of the
+// report, its bands and controls, the frames of the controls that draw
+// themselves, shapes' pens, and the page's size and margins. A value outside
+// its range would overflow the controls' integer arithmetic or give
+// FastReport a page or view no report can have; it is taken out of the
+// object tree before the tree is read, so the object keeps the property's
+// default (for an element of a list, the list's: a page of A4, a control
+// sized by its bounds).
 #pragma once
 
 #include <string>
@@ -15,7 +19,7 @@ namespace vexa::report {
 
 struct ValueOutOfRange {
   std::string object;    // the object's name (its class when it has none)
-  std::string property;  // as written: "Margins", "Frame.Width"
+  std::string property;  // as written: "Margins", "Frame.Width"; "Page.Values (width)" for an element
   std::string value;     // the literal as written
   std::string range;     // "0 to 65535"
 };
