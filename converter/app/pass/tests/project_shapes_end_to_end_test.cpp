@@ -1,14 +1,17 @@
 // The built program, headless, on folders shaped as real projects and real
-// destinations come: a uses keyword followed by a blank or a tab, names in
-// upper case, a destination that is a file, forms and units that are links
-// out of the project.
+// destinations come: a uses keyword followed by a blank or a tab, uses
+// clauses with comments and code around them, names in upper case, a
+// destination that is a file, forms and units that are links out of the
+// project.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <set>
 
 #include "pass_test_support.h"
+#include "vexa/engine/pascal_text.h"
 #include "vexa/rtl/text.h"
 #include "vexa/streaming/object_text.h"
 #include "vexa/testing/headless_run.h"
@@ -61,7 +64,7 @@ TEST(ProjectShapes, UsesFollowedByABlankOrATabIsTheUsesLine) {
   // clang-format off
   const Case cases[] = {
       {"Blank", "uses ", "//**   Windows, SysUtils, Classes, Forms, StdCtrls;"},
-      {"Tabbed", "uses\tWindows, SysUtils,", "//** WINDOWS, SYSUTILS,"},
+      {"Tabbed", "uses\tWindows, SysUtils,", "//** Windows, SysUtils,"},
       {"Indented", "  USES\t", "//**   Windows, SysUtils, Classes, Forms, StdCtrls;"},
   };
   // clang-format on
@@ -96,6 +99,110 @@ TEST(ProjectShapes, UsesFollowedByABlankOrATabIsTheUsesLine) {
     EXPECT_EQ(Count(unit, "System.SysUtils"), 1u) << unit;
     EXPECT_NE(unit.find("\r\nimplementation\r\n\r\nuses SysUtils, Helper;\r\n"), std::string::npos) << unit;
   }
+}
+
+// The code of a unit: every run of blanks and comments one blank.
+std::string CodeOf(std::string_view unit) {
+  std::string code;
+  auto blank = [&] {
+    if (!code.empty() && code.back() != ' ') code += ' ';
+  };
+  engine::pascal::Scanner scanner(unit);
+  engine::pascal::Span span;
+  while (scanner.Next(span)) {
+    if (span.region == engine::pascal::Region::Comment) {
+      blank();
+      continue;
+    }
+    for (std::size_t k = span.begin; k < span.end; ++k) {
+      if (static_cast<unsigned char>(unit[k]) <= 32)
+        blank();
+      else
+        code += unit[k];
+    }
+  }
+  return code;
+}
+
+// A unit name, with its file when it names one ("X in 'Sub\\X.pas'").
+bool IsUnitItem(std::string_view item) {
+  const std::size_t in = item.find(" in '");
+  if (in != std::string_view::npos) {
+    const std::string_view file = item.substr(in + 5);
+    if (file.empty() || file.find('\'') != file.size() - 1) return false;
+  }
+  const std::string_view name = item.substr(0, in);
+  if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'; });
+}
+
+// Valid units whose uses clause has a comment right after the keyword, a ";"
+// inside a comment, code after its ";", a commented-out clause above it and a
+// unit named with its file. Read as code, the rebuilt interface clause is a
+// list of FMX and project units followed by the unit's own code; the
+// implementation's clause stays as it was.
+TEST(ProjectShapes, UsesClausesAreReadAsPascal) {
+  TempDir dir;
+  const std::string form =
+      "object FormMain: TFormMain\r\n  Caption = 'x'\r\n  object Button1: TButton\r\n    Left = 8\r\n"
+      "    Top = 8\r\n    Width = 75\r\n    Height = 25\r\n  end\r\nend\r\n";
+  const std::string body =
+      "\r\ntype\r\n  TFormMain = class(TForm)\r\n    Button1: TButton;\r\n  end;\r\n\r\n"
+      "implementation\r\n\r\nuses SysUtils, StrUtils;\r\n\r\n{$R *.dfm}\r\n\r\nend.\r\n";
+  struct Case {
+    const char* name;
+    std::string clause;  // the unit's lines from "interface" to the empty line before "type"
+    std::string code;    // the code that must follow the rebuilt clause's ";"
+    std::string line;    // a line the converted unit must hold
+  };
+  const Case cases[] = {
+      {"Main",
+       "uses{x} Windows, Forms, { a;\r\n  b } StdCtrls, My.Unit2 in 'Sub\\My.Unit2.pas'; const K = 1;\r\n",
+       "const K = 1; type", "const K = 1;"},
+      {"Second",
+       "uses\r\n  Windows, // first; second\r\n  Forms, StdCtrls; {$R-} var G: Integer;\r\n",
+       "var G: Integer; type", "{$R-} var G: Integer;"},
+      {"Third", "uses(*c*)\r\n  Windows, { a; b }\r\n  Forms, StdCtrls;\r\n", "type", "//**   Forms, StdCtrls;"},
+  };
+  for (const Case& c : cases) {
+    const std::string name = c.name;
+    WriteFile(dir / ("src/" + name + ".dfm"), form);
+    WriteFile(dir / ("src/" + name + ".pas"), "unit " + name + ";\r\n\r\n{\r\nuses\r\n  NotThis;\r\n}\r\n\r\n"
+                                               "interface\r\n\r\n" + c.clause + body);
+  }
+  WriteFile(dir / "src/Sub/My.Unit2.pas", "unit My.Unit2;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\nend.\r\n");
+
+  const Outcome run = ConvertPairs(dir, {{"src", "dst"}});
+  EXPECT_EQ(run.code, 0) << run.output;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string converted = ReadFile(dir / ("dst/" + std::string(c.name) + ".pas"));
+    const std::string code = CodeOf(converted);
+    // The commented-out clause stays a comment, untouched.
+    EXPECT_NE(converted.find("\r\n{\r\nuses\r\n  NotThis;\r\n}\r\n"), std::string::npos) << converted;
+    EXPECT_NE(converted.find("\r\n" + c.line + "\r\n"), std::string::npos) << converted;
+    // Read as code, the interface opens with a list of units and its ";".
+    const std::string_view opening = " INTERFACE USES ";
+    const std::size_t interface = rtl::FindUpper(code, opening);
+    ASSERT_NE(interface, std::string::npos) << code;
+    const std::size_t listStart = interface + opening.size();
+    const std::size_t listEnd = engine::pascal::FindCodeChar(code, ";", listStart);
+    ASSERT_NE(listEnd, std::string::npos) << code;
+    std::vector<std::string> items;
+    for (const std::string& item : rtl::Split(code.substr(listStart, listEnd - listStart), ','))
+      items.push_back(rtl::Trim(item));
+    for (const std::string& item : items) EXPECT_TRUE(IsUnitItem(item)) << item;
+    EXPECT_EQ(std::count(items.begin(), items.end(), "FMX.Forms"), 1) << code;
+    for (const char* vcl : {"Windows", "Forms", "StdCtrls", "NotThis"})
+      EXPECT_EQ(std::count(items.begin(), items.end(), vcl), 0) << vcl;
+    EXPECT_TRUE(code.substr(listEnd).starts_with("; " + c.code + " TFormMain = class(TForm)")) << code;
+    EXPECT_NE(code.find(" implementation uses SysUtils, StrUtils; "), std::string::npos) << code;
+    EXPECT_TRUE(streaming::IsWellFormedObjectText(ReadFile(dir / ("dst/" + std::string(c.name) + ".fmx"))));
+  }
+  const std::string main = ReadFile(dir / "dst/Main.pas");
+  EXPECT_NE(main.find("\r\n  My.Unit2 in 'Sub\\My.Unit2.pas';\r\n"), std::string::npos) << main;
+  EXPECT_NE(main.find("\r\n//** {x} Windows, Forms, { a;\r\n//**   b } StdCtrls,"), std::string::npos) << main;
 }
 
 // On Windows, where the project is opened, "TWO.PAS" and "TWO.pas" are one

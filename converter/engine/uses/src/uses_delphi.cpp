@@ -5,6 +5,7 @@
 // named once.
 #include <algorithm>
 
+#include "delphi_clause.h"
 #include "uses_machinery.h"
 #include "vexa/engine/text_utils.h"
 #include "vexa/engine/uses_rebuild.h"
@@ -14,11 +15,14 @@
 namespace vexa::engine {
 namespace {
 
+using uses::ClauseEnd;
+using uses::ClauseUnitNames;
 using uses::Gate;
 using uses::kCrLf;
 using uses::Probe;
 using uses::ProbeRow;
 using uses::ProbeVcl;
+using uses::ScanClause;
 using uses::Unique;
 using uses::UnitNameSet;
 
@@ -235,87 +239,6 @@ class DelphiClause final : public uses::EntrySink {
   UnitNameSet& named_;
 };
 
-// One comma-separated member of a written uses clause: its name (the first
-// code token) and the end of its last code token; comments and blanks lie
-// outside both.
-struct ClauseMember {
-  std::size_t nameStart = std::string::npos;
-  std::size_t nameEnd = 0;
-  std::size_t codeEnd = 0;
-  std::size_t sep = std::string::npos;  // its "," or ";"; npos at the end of the text
-};
-
-// The members of a clause text up to its ";", reading Pascal comments and
-// quoted strings, so that directives and comments are never taken for units.
-std::vector<ClauseMember> ScanClause(std::string_view text) {
-  std::vector<ClauseMember> members;
-  ClauseMember current;
-  const std::size_t n = text.size();
-  auto at = [&](std::size_t k) { return k < n ? text[k] : '\0'; };
-  std::size_t i = 0;
-  while (i < n) {
-    const char c = text[i];
-    if (c == '{') {
-      std::size_t close = text.find('}', i + 1);
-      i = close == std::string_view::npos ? n : close + 1;
-    } else if (c == '(' && at(i + 1) == '*') {
-      std::size_t close = text.find("*)", i + 2);
-      i = close == std::string_view::npos ? n : close + 2;
-    } else if (c == '/' && at(i + 1) == '/') {
-      while (i < n && text[i] != '\r' && text[i] != '\n') ++i;
-    } else if (static_cast<unsigned char>(c) <= 32) {
-      ++i;
-    } else if (c == ',' || c == ';') {
-      current.sep = i;
-      members.push_back(current);
-      current = ClauseMember();
-      ++i;
-      if (c == ';') return members;
-    } else {
-      const std::size_t start = i;
-      if (c == '\'') {
-        for (++i; i < n; ++i) {
-          if (text[i] != '\'') continue;
-          if (at(i + 1) == '\'') {
-            ++i;
-            continue;
-          }
-          ++i;
-          break;
-        }
-      } else {
-        while (i<n&& static_cast<unsigned char>(text[i])> 32 && text[i] != ',' && text[i] != ';' && text[i] != '{' &&
-               text[i] != '\'' && !(text[i] == '(' && at(i + 1) == '*') && !(text[i] == '/' && at(i + 1) == '/'))
-          ++i;
-        if (i == start) ++i;
-      }
-      if (current.nameStart == std::string::npos) {
-        current.nameStart = start;
-        current.nameEnd = i;
-      }
-      current.codeEnd = i;
-    }
-  }
-  if (current.nameStart != std::string::npos) members.push_back(current);
-  return members;
-}
-
-// Position of the ";" that ends the clause's list, outside comments; npos
-// when there is none.
-std::size_t ClauseEnd(std::string_view text) {
-  const auto members = ScanClause(text);
-  if (members.empty() || members.back().sep == std::string::npos || text[members.back().sep] != ';')
-    return std::string::npos;
-  return members.back().sep;
-}
-
-std::vector<std::string> ClauseUnitNames(std::string_view text) {
-  std::vector<std::string> names;
-  for (const auto& m : ScanClause(text))
-    if (m.nameStart != std::string::npos) names.emplace_back(text.substr(m.nameStart, m.nameEnd - m.nameStart));
-  return names;
-}
-
 // The old clause less its obsolete units, cut out where they stand with one
 // comma each, so that comments and directives of the clause stay intact. A
 // line left blank by a cut goes.
@@ -379,23 +302,42 @@ std::string CutObsoleteUnits(const std::string& text, const UnitNameSet& obsolet
   return out;
 }
 
-// The project's own units among the items of the old clause: those with a
-// ".pas", ".cpp" or ".h" file in the source folder, sorted.
-std::vector<std::string> ProjectUnits(EngineServices& services, const std::string& commentText) {
-  std::vector<std::string> units;
+// A project unit of the old clause: its name and the text that names it in
+// the new clause, with its "in 'file'" part when it has one.
+struct ProjectUnit {
+  std::string name;
+  std::string entry;
+  bool namesFile = false;
+};
+
+// The project's own units among the members of the old clause, sorted: those
+// with a ".pas", ".cpp" or ".h" file in the source folder, and those that name
+// their file.
+std::vector<ProjectUnit> ProjectUnits(EngineServices& services, const std::string& oldText) {
+  std::vector<ProjectUnit> members;
+  for (const auto& m : ScanClause(oldText)) {
+    if (m.nameStart == std::string::npos) continue;
+    ProjectUnit unit;
+    unit.name = unit.entry = oldText.substr(m.nameStart, m.nameEnd - m.nameStart);
+    unit.namesFile = m.inFileStart != std::string::npos;
+    if (unit.namesFile) unit.entry += " in " + oldText.substr(m.inFileStart, m.inFileEnd - m.inFileStart);
+    members.push_back(std::move(unit));
+  }
+  std::stable_sort(members.begin(), members.end(),
+                   [](const ProjectUnit& a, const ProjectUnit& b) { return uses::UnitNameLess(a.name, b.name); });
+
   const std::string folder = rtl::NormalizePath(rtl::Trim(services.options.Text("ediDir_Partenza")));
-  if (folder.empty()) return units;
-  const std::string base = Add_Backslash(folder);
-  auto items = uses::SplitItems(commentText);
-  std::stable_sort(items.begin(), items.end(), uses::UnitNameLess);
-  for (const auto& item : items) {
-    const std::string name = StrTran(StrTran(item, ",", ""), ";", "");
+  const std::string base = folder.empty() ? std::string() : Add_Backslash(folder);
+  std::vector<ProjectUnit> units;
+  for (auto& unit : members) {
+    bool own = unit.namesFile;
     // A unit name never holds a separator; nothing outside the folder is probed.
-    if (name.empty() || name.find_first_of("/\\") != std::string::npos) continue;
-    const std::string path = base + name;
-    if (rtl::FindFileIgnoreCase(path + ".pas") || rtl::FindFileIgnoreCase(path + ".cpp") ||
-        rtl::FindFileIgnoreCase(path + ".h"))
-      units.push_back(StrTran(item, ";", ""));
+    if (!own && !base.empty() && unit.name.find_first_of("/\\") == std::string::npos) {
+      const std::string path = base + unit.name;
+      own = rtl::FindFileIgnoreCase(path + ".pas") || rtl::FindFileIgnoreCase(path + ".cpp") ||
+            rtl::FindFileIgnoreCase(path + ".h");
+    }
+    if (own) units.push_back(std::move(unit));
   }
   return units;
 }
@@ -409,34 +351,13 @@ void UpdateUses_Delphi(EngineServices& services, const std::string& unitPath, bo
   const bool fmx = ctx.K_VEXA_IDE_OUTPUT_FMX;
   const bool vcl = ctx.K_VEXA_IDE_OUTPUT_VCL;
 
-  // The uses line: "uses" alone with blanks or tabs around it or none, kept
-  // as written, or a trimmed line that begins with "uses" and a blank or a
-  // tab (whose rest then stands on a line of its own). The clause ends at the
-  // first line holding ";".
-  constexpr std::size_t kNone = std::string::npos;
-  rtl::StringList lines;
-  std::size_t u = kNone, e = kNone;
-  for (const auto& line : *read) {
-    if (u == kNone) {
-      const std::string trimmedUp = rtl::UpperAscii(rtl::Trim(line));
-      if (trimmedUp == "USES") {
-        lines.push_back(line);
-        u = lines.size() - 1;
-      } else if (rtl::StartsWith(trimmedUp, "USES ") || rtl::StartsWith(trimmedUp, "USES\t")) {
-        lines.emplace_back("Uses");
-        u = lines.size() - 1;
-        lines.push_back(trimmedUp.substr(5));
-        if (lines.back().find(';') != std::string::npos) e = lines.size() - 1;
-      } else {
-        lines.push_back(line);
-      }
-      continue;
-    }
-    lines.push_back(line);
-    if (e == kNone && line.find(';') != std::string::npos) e = lines.size() - 1;
-  }
-  if (u == kNone) return;
-  if (e == kNone) {
+  // The clause runs from the first uses keyword of the unit's code to the
+  // first ";" of code after it.
+  auto layout = uses::LocateUsesClause(*read);
+  if (!layout) return;
+  rtl::StringList& lines = layout->lines;
+  const std::size_t u = layout->keyword, e = layout->end;
+  if (e == std::string::npos) {
     rtl::WriteLines(unitPath, lines);
     return;
   }
@@ -502,8 +423,8 @@ void UpdateUses_Delphi(EngineServices& services, const std::string& unitPath, bo
   // The project's units close the clause after an empty line.
   std::string projectText;
   if (fmx) {
-    for (const auto& unit : ProjectUnits(services, old.comment))
-      if (named.Add(unit)) projectText += "  " + unit + ",\r\n";
+    for (const auto& unit : ProjectUnits(services, old.text))
+      if (named.Add(unit.name)) projectText += "  " + unit.entry + ",\r\n";
   }
   if (!projectText.empty()) {
     projectText = std::string(kCrLf) + projectText;

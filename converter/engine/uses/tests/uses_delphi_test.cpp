@@ -49,12 +49,12 @@ TEST(UsesDelphi, RebuildsTheClauseBelowTheBannerAndKeepsTheOldOneAsComments) {
   EXPECT_EQ(out, expected);
 }
 
-TEST(UsesDelphi, AClauseBegunOnTheUsesLineStandsOnItsOwnLineUpperCased) {
+TEST(UsesDelphi, AClauseBegunOnTheUsesLineStandsOnItsOwnLineAsWritten) {
   Setting s;
   const auto out = Rebuild(s, "interface\nuses Windows, Messages;\ntype\n");
   EXPECT_EQ(out[5], "Uses");
   EXPECT_EQ(out[6], "  System.SysUtils,");
-  EXPECT_TRUE(Has(out, "//** WINDOWS, MESSAGES;"));
+  EXPECT_TRUE(Has(out, "//** Windows, Messages;"));
   EXPECT_EQ(out.back(), "type");
 }
 
@@ -65,12 +65,13 @@ TEST(UsesDelphi, AOneLineClauseIsTakenWhole) {
   for (int i = 0; i < 150; ++i) clause += "Unit" + std::to_string(i) + ", ";
   clause += "LastUnit;";
   const auto out = Rebuild(s, "uses " + clause + "\n");
-  EXPECT_TRUE(Has(out, "//** " + rtl::UpperAscii(clause)));
+  EXPECT_TRUE(Has(out, "//** " + clause));
 }
 
-// The uses line is the first whose trimmed text is the keyword, in any case,
-// or begins with it and a blank or a tab; a later clause stays as it is.
-TEST(UsesDelphi, TakesTheFirstLineThatIsTheKeywordOrBeginsWithItAndABlank) {
+// The uses line is that of the first uses keyword, in any case; the keyword
+// alone with blanks or tabs around it keeps its line as written. A later
+// clause stays as it is.
+TEST(UsesDelphi, TakesTheLineOfTheFirstUsesKeyword) {
   struct Case {
     const char* name;
     std::string text;
@@ -81,7 +82,7 @@ TEST(UsesDelphi, TakesTheFirstLineThatIsTheKeywordOrBeginsWithItAndABlank) {
        "//**   Windows;"},
       {"trailing blank", "interface\nuses \n  Windows;\nimplementation\nuses Unit3;\n", "uses ", "//**   Windows;"},
       {"trailing tab", "interface\nUSES\t\n  Windows;\nimplementation\nuses Unit3;\n", "USES\t", "//**   Windows;"},
-      {"uses and a tab", "interface\nuses\tWindows;\nimplementation\nuses Unit3;\n", "Uses", "//** WINDOWS;"},
+      {"uses and a tab", "interface\nuses\tWindows;\nimplementation\nuses Unit3;\n", "Uses", "//** Windows;"},
       {"no uses at all", "unit A;\nend.", "", ""},
       {"a word that begins with uses", "interface\nusesCount := 1;\n", "", ""},
   };
@@ -108,16 +109,7 @@ TEST(UsesDelphi, AClauseWithoutSemicolonIsOnlySplit) {
   Setting s;
   const auto path = s.Unit("Unit1.pas", "uses Windows,\n  Messages\nend\n");
   UpdateUses_Delphi(s.services, path, false, false);
-  EXPECT_EQ(ReadFile(path), CrLf({"Uses", "WINDOWS,", "  Messages", "end"}));
-}
-
-TEST(UsesDelphi, ASemicolonInACommentEndsTheOldClause) {
-  Setting s;
-  const auto out = Rebuild(s, "uses\n  Windows, { old; } Messages,\n  SysUtils;\ntype\n");
-  EXPECT_TRUE(Has(out, "//**   Windows, { old; } Messages,"));
-  const auto sys = IndexOf(out, "  SysUtils;");
-  ASSERT_LT(sys, out.size());
-  EXPECT_GT(sys, IndexOf(out, "//**   Windows, { old; } Messages,"));
+  EXPECT_EQ(ReadFile(path), CrLf({"Uses", "Windows,", "  Messages", "end"}));
 }
 
 TEST(UsesDelphi, ProjectUnitsCloseTheClauseSortedAfterAnEmptyLine) {
@@ -136,11 +128,11 @@ TEST(UsesDelphi, ProjectUnitsCloseTheClauseSortedAfterAnEmptyLine) {
   EXPECT_FALSE(Has(ClauseUnits(out), "LibOnly"));
 }
 
-TEST(UsesDelphi, ProjectUnitsOfAOneLineClauseComeUpperCased) {
+TEST(UsesDelphi, ProjectUnitsOfAOneLineClauseKeepTheirCase) {
   Setting s;
   s.SourceFile("Unit2.pas");
   const auto out = Rebuild(s, "uses Windows, Unit2;\n");
-  EXPECT_TRUE(Has(out, "  UNIT2;"));
+  EXPECT_TRUE(Has(out, "  Unit2;"));
 }
 
 TEST(UsesDelphi, ActiveObsoleteUnitsLeaveTheBaseListIgnoringCase) {
