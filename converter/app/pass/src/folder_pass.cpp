@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 
+#include "vexa/app/dpr_units.h"
 #include "vexa/app/folder_size.h"
 #include "vexa/app/library_unit.h"
 #include "vexa/app/mobile_project.h"
@@ -297,6 +298,7 @@ class FolderPass {
         // once and written once.
         rtl::DocumentSession documents;
         if (!Dpr_CopyAndEdit(s_, S_ + name, D_ + name)) return false;
+        Dpr_ReportUnitsNotConverted(s_, S_ + name, D_ + name);
         const std::string& target = ctx_.K_VEXA_IDE_OUTPUT;
         if (ctx_.K_VEXA_IDE_OUTPUT_IOS_IPAD && (target == "XE4" || target == "XE5" || engine::Ide_IsXE6OrLater(target)))
           Create_MobileProject(s_, "D", D_ + name);

@@ -320,6 +320,46 @@ TEST(ProjectShapes, ProjectFilesInUtf16AreNamedAndCopiedAsTheyStand) {
   EXPECT_NE(log.find("Operation Complete"), std::string::npos);
 }
 
+// A program that names units outside the top level of its folder (a base
+// form two folders up, a unit in a sub-folder) converts, but those units are
+// neither converted nor copied: each is named in the log with its path as
+// written and as resolved, and one warning lists them, so the run does not
+// end as a success. A unit named only in a comment is no unit.
+TEST(ProjectShapes, UnitsTheProgramNamesOutsideItsFolderAreNamed) {
+  TempDir dir;
+  for (const char* name : {"MainForm.dfm", "MainForm.pas"}) WriteFile(dir / "app/src/" + name, ReadFile(kExamples + name));
+  WriteFile(dir / "common/fMainBase.pas", "unit fMainBase;\r\ninterface\r\nimplementation\r\nend.\r\n");
+  WriteFile(dir / "app/src/sub/Other.pas", "unit Other;\r\ninterface\r\nimplementation\r\nend.\r\n");
+  WriteFile(dir / "app/src/Demo.dpr",
+            "program Demo;\r\n\r\n{ uses Old in '..\\old\\Old.pas'; }\r\nuses\r\n  Vcl.Forms,\r\n"
+            "  fMainBase in '..\\..\\common\\fMainBase.pas' {FormBase},\r\n"
+            "  MainForm in 'MainForm.pas' {frmMain}, { Gone in 'gone.pas', }\r\n"
+            "  Other in 'sub\\Other.pas' {FOther};\r\n\r\n{$R *.res}\r\n\r\nbegin\r\n"
+            "  Application.Initialize;\r\n  Application.Run;\r\nend.\r\n");
+
+  const Outcome run = ConvertPairs(dir, {{"app/src", "out"}});
+  EXPECT_EQ(run.code, 1) << run.output;
+  EXPECT_EQ(Count(run.output, "[Warning] "), 1u) << run.output;
+  const std::string base = "fMainBase in '..\\..\\common\\fMainBase.pas' (" + dir / "common/fMainBase.pas" + ")";
+  const std::string other = "Other in 'sub\\Other.pas' (" + dir / "app/src/sub/Other.pas" + ")";
+  EXPECT_NE(run.output.find("[Warning] The project app/src/Demo.dpr names units outside the top level of its folder"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("\n  " + base + "\n  " + other + "\n"), std::string::npos) << run.output;
+  const std::string log = ReadFile(dir / "out/VEXA_log.txt");
+  for (const std::string& unit : {base, other})
+    EXPECT_NE(log.find("unit of the project neither converted nor copied : app/src/Demo.dpr : " + unit + "\r\n"),
+              std::string::npos)
+        << log;
+  EXPECT_EQ(log.find("Old in"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Gone in"), std::string::npos) << log;
+  // The project itself converts, and nothing outside its folder is touched.
+  EXPECT_NE(ReadFile(dir / "out/Demo.dpr").find("FMX.Forms,"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(dir / "out/MainForm.fmx"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "out/fMainBase.pas"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "out/sub"));
+}
+
 // A destination that is a file stops its pair at the first error: one
 // message, nothing else tried for it; the batch goes on with the next pair.
 TEST(ProjectShapes, ADestinationThatIsAFileStopsItsPairAtOnce) {
