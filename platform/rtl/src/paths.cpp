@@ -251,7 +251,7 @@ std::string CanonicalPath(const std::string& path) {
   for (int hops = 0;; ++hops) {
     fs::path canonical = fs::weakly_canonical(p, ec);
     if (ec) return ExcludeTrailingSeparator(fs::absolute(path).lexically_normal().string());
-    if (hops == kMaxLinks) return ExcludeTrailingSeparator(canonical.string());
+    if (hops == kMaxLinks || fs::exists(canonical, ec)) return ExcludeTrailingSeparator(canonical.string());
     // The first part that does not exist: is it a dangling link?
     fs::path prefix;
     fs::path rest;
