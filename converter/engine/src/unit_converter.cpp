@@ -8,9 +8,11 @@
 #include "vexa/engine/form_files.h"
 #include "vexa/engine/templates.h"
 #include "vexa/engine/text_utils.h"
+#include "vexa/engine/unit_code.h"
 #include "vexa/rtl/documents.h"
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/text.h"
+#include "vexa/rtl/textfile.h"
 #include "vexa/rtl/utf8.h"
 
 namespace vexa::engine {
@@ -49,12 +51,21 @@ UnitLanguage DecideLanguage(const std::string& input, bool sourceOnly) {
   return r;
 }
 
+// The unit's code declares a data module's class; the same text in a
+// comment or a string does not make one.
 bool IsDataModule(const std::string& sourceUnit, const std::string& extension) {
-  if (File_Contains(sourceUnit, "= class(TDataModule)") || File_Contains(sourceUnit, "= class(TDSServerModule)"))
-    return true;
+  const auto lines = rtl::ReadLines(sourceUnit);
+  if (!lines) return false;
   // C++ declares the class in its header.
-  return extension == ".h" &&
-         (File_Contains(sourceUnit, " : public TDataModule") || File_Contains(sourceUnit, " : public TDSServerModule"));
+  const bool header = extension == ".h";
+  UnitCodeLines code(extension == ".pas");
+  for (const std::string& unitLine : *lines) {
+    const std::string line = code.Next(unitLine);
+    if (rtl::Contains(line, "= class(TDataModule)") || rtl::Contains(line, "= class(TDSServerModule)")) return true;
+    if (header && (rtl::Contains(line, " : public TDataModule") || rtl::Contains(line, " : public TDSServerModule")))
+      return true;
+  }
+  return false;
 }
 
 }  // namespace

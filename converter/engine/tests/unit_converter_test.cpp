@@ -917,6 +917,55 @@ TEST(UnitConverterFiles, DataModuleKeepsItsFormFile) {
   EXPECT_NE(ReadFile(h.dir / "dst/Data.pas").find("{$R *.DFM}"), std::string::npos);
 }
 
+// A unit is a data module's when its code declares the class so: the same
+// text in a comment or a string makes no data module of a form.
+TEST(UnitConverterFiles, ADataModuleIsToldByTheDeclarationInCode) {
+  struct Case {
+    const char* name;
+    const char* unitFile;
+    const char* unit;
+    bool dataModule;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"data module", "Data.pas", kDataPas, true},
+      {"C++ data module", "Data.h", kDataH, true},
+      {"form", "Data.pas", kPas, false},
+      {"a form after a line comment", "Data.pas",
+       "unit Data;\ninterface\ntype\n  // TDM = class(TDataModule)\n  TForm1 = class(TForm)\n  end;\n"
+       "implementation\nend.\n", false},
+      {"a form after an old declaration in a comment", "Data.pas",
+       "unit Data;\ninterface\ntype\n  { TForm1 = class(TDataModule)\n  end; }\n  TForm1 = class(TForm)\n  end;\n"
+       "implementation\nend.\n", false},
+      {"a form that writes a data module's unit", "Data.pas",
+       "unit Data;\ninterface\ntype\n  TForm1 = class(TForm)\n    procedure Make(L: TStrings);\n  end;\n"
+       "implementation\nprocedure TForm1.Make(L: TStrings);\nbegin\n"
+       "  L.Add('  TDM = class(TDataModule)');\nend;\nend.\n", false},
+      {"a data module after a form in a comment", "Data.pas",
+       "unit Data;\ninterface\ntype\n  (* TDM = class(TForm) *)\n  TDM = class(TDataModule)\n  end;\n"
+       "implementation\nend.\n", true},
+      {"a C++ form after a line comment", "Data.h",
+       "// class TDM : public TDataModule\nclass TForm1 : public TForm\n{\n};\n", false},
+      {"a C++ form after a block comment", "Data.h",
+       "/*\nclass TForm1 : public TDataModule\n{\n};\n*/\nclass TForm1 : public TForm\n{\n};\n", false},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    WriteFile(h.dir / "src/Data.dfm", "object DM: TDM\nend\n");
+    WriteFile(h.dir / "src/" + std::string(c.unitFile), c.unit);
+    h.Convert("src/Data.dfm", false);
+    const bool cpp = std::string(c.unitFile).ends_with(".h");
+    const std::string flag =
+        std::string(cpp ? "UpdateIncludes_Cpp(~/dst/Data.h, " : "UpdateUses_Delphi(~/dst/Data.pas, ") +
+        (c.dataModule ? "true" : "false") + ", false)";
+    const auto trace = h.Trace();
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), flag), 1) << flag << "\n" << h.Print();
+    EXPECT_EQ(Exists(h.dir / "dst/Data.fmx"), !c.dataModule);
+  }
+}
+
 TEST(UnitConverterFiles, BinaryFormIsLogged) {
   Harness h(/*binaryForm=*/true);
   WriteFile(h.dir / "src/Main.dfm", kDfm);

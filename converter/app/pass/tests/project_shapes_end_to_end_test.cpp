@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
+#include <regex>
 #include <set>
 
 #include "pass_test_support.h"
@@ -203,6 +205,76 @@ TEST(ProjectShapes, UsesClausesAreReadAsPascal) {
   const std::string main = ReadFile(dir / "dst/Main.pas");
   EXPECT_NE(main.find("\r\n  My.Unit2 in 'Sub\\My.Unit2.pas';\r\n"), std::string::npos) << main;
   EXPECT_NE(main.find("\r\n//** {x} Windows, Forms, { a;\r\n//**   b } StdCtrls,"), std::string::npos) << main;
+}
+
+// The fields a unit's code declares, counted: "Name: TClass;" in a Delphi
+// unit, "TClass *Name;" in a C++ header. What a comment holds is no code.
+std::map<std::string, int> FieldsInCode(const std::string& unit, bool delphi) {
+  const std::string code =
+      delphi ? CodeOf(unit) : std::regex_replace(unit, std::regex(R"(/\*[\s\S]*?\*/|//[^\r\n]*)"), " ");
+  const std::regex field(delphi ? R"(([A-Za-z_]\w*)\s*:\s*T\w*\s*;)" : R"(T\w*\s*\*\s*([A-Za-z_]\w*)\s*;)");
+  std::map<std::string, int> fields;
+  for (auto it = std::sregex_iterator(code.begin(), code.end(), field); it != std::sregex_iterator(); ++it)
+    ++fields[(*it)[1].str()];
+  return fields;
+}
+
+// Valid units that keep an old declaration of their class in a comment, a
+// comment inside the class whose lines start with "private" and "end", an
+// old base class in a comment, and a data module's declaration in a comment
+// and in strings. Every object of each converted form, those the conversion
+// adds included, is declared once in the code of its class (an inherited
+// object in its ancestor's), the inherited form builds on its real ancestor,
+// and only the data module keeps its form file.
+TEST(ProjectShapes, ClassDeclarationsAreReadAsCode) {
+  TempDir dir;
+  std::filesystem::copy(std::string(VEXA_SOURCE_DIR) + "/converter/app/pass/tests/fixtures/commented", dir / "src");
+  const Outcome run = ConvertPairs(dir, {{"src", "dst"}});
+  EXPECT_EQ(run.code, 0) << run.output;
+  EXPECT_TRUE(std::filesystem::exists(dir / "dst/Reports.dfm"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "dst/Reports.fmx"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "dst/Generator.fmx"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "dst/Generator.dfm"));
+
+  struct Case {
+    const char* form;
+    const char* unit;
+    const char* ancestorUnit;        // nullptr: no ancestor
+    std::vector<std::string> added;  // objects the conversion adds
+  };
+  const Case cases[] = {
+      {"Orders.fmx", "Orders.pas", nullptr, {"BindingsList1", "ledStreet_LBL", "ledCity_LBL"}},
+      {"Customers.fmx", "Customers.pas", "Orders.pas", {"ledZip_LBL"}},
+      {"Generator.fmx", "Generator.pas", nullptr, {}},
+      {"Reports.dfm", "Reports.pas", nullptr, {"BindingsList1", "BindSourceDB_dsReports"}},
+      {"CppOrders.fmx", "CppOrders.h", nullptr, {"BindingsList1", "ledStreet_LBL"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    const std::string form = ReadFile(dir / "dst/" + c.form);
+    const streaming::ParseResult parsed = streaming::ParseObjectText(form);
+    ASSERT_TRUE(parsed.ok()) << parsed.error->line << ": " << parsed.error->message << "\n" << form;
+    const std::string unit = ReadFile(dir / "dst/" + c.unit);
+    const auto fields = FieldsInCode(unit, std::string_view(c.unit).ends_with(".pas"));
+    const auto ancestorFields =
+        c.ancestorUnit ? FieldsInCode(ReadFile(dir / "dst/" + c.ancestorUnit), true) : std::map<std::string, int>{};
+    std::set<std::string> names;
+    auto check = [&](auto& self, const streaming::ObjectNode& node) -> void {
+      for (const streaming::ObjectNode& child : node.children) {
+        names.insert(child.name);
+        const bool inherited = child.keyword == streaming::ObjectKeyword::Inherited;
+        const auto& declaring = inherited ? ancestorFields : fields;
+        const auto& other = inherited ? fields : ancestorFields;
+        EXPECT_EQ(declaring.count(child.name) ? declaring.at(child.name) : 0, 1)
+            << child.name << (inherited ? " in the ancestor's unit" : " in its unit") << "\n"
+            << unit;
+        EXPECT_FALSE(other.count(child.name)) << child.name << " declared again";
+        self(self, child);
+      }
+    };
+    check(check, parsed.root);
+    for (const std::string& added : c.added) EXPECT_TRUE(names.count(added)) << added << "\n" << form;
+  }
 }
 
 // On Windows, where the project is opened, "TWO.PAS" and "TWO.pas" are one

@@ -8,6 +8,7 @@
 
 #include "vexa/engine/form_text.h"
 #include "vexa/engine/unit_classes.h"
+#include "vexa/engine/unit_code.h"
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/text.h"
 #include "vexa/streaming/streamed_form.h"
@@ -126,11 +127,13 @@ std::optional<StringList> FormLinesOf(const std::string& path) {
   return rtl::SplitLines(text.text);
 }
 
-// The parent of `className` as its declaration in the unit names it:
+// The parent of `className` as its declaration in the unit's code names it:
 // "TForm2 = class(TForm1)" in a Delphi unit, "class TForm2 : public TForm1"
-// in a C++ header.
+// in a C++ header. An old declaration kept in a comment is none.
 std::string ParentClassOf(const StringList& lines, bool delphi, std::string_view className) {
-  for (const std::string& line : lines) {
+  UnitCodeLines code(delphi);
+  for (const std::string& unitLine : lines) {
+    const std::string line = code.Next(unitLine);
     if (delphi && IsDelphiClassHeader(line, className)) {
       const std::size_t open = line.find('(');
       if (open == std::string::npos) return {};

@@ -117,9 +117,11 @@ std::string RootClassOf(const std::string& form) {
 }
 
 FormClassWalk::FormClassWalk(bool delphi, std::string_view className)
-    : delphi_(delphi), classUpper_(UpperAscii(className)) {}
+    : delphi_(delphi), classUpper_(UpperAscii(className)), code_(delphi) {}
 
-FormClassWalk::Place FormClassWalk::Next(std::string_view line) {
+FormClassWalk::Place FormClassWalk::Next(std::string_view unitLine) {
+  // A declaration, a section keyword or a field in a comment or a string is none.
+  const std::string line = code_.Next(unitLine);
   switch (state_) {
     case State::Outside:
       if (delphi_ ? IsDelphiClassHeader(line, classUpper_) : IsCppClassHeader(line, classUpper_)) {
@@ -139,7 +141,7 @@ FormClassWalk::Place FormClassWalk::Next(std::string_view line) {
         state_ = classUpper_.empty() ? State::Outside : State::Done;
         return Place::Outside;
       }
-      return Place::Component;
+      return rtl::TrimView(line).empty() ? Place::Outside : Place::Component;
     case State::Done:
       break;
   }

@@ -61,6 +61,45 @@ TEST(FormFamily, TheParentsFormIsFoundInTheFolder) {
                                       p.src + "Pong.dfm", p.src + "Ping.dfm"}));
 }
 
+// The parent is the one the declaration in code names: an old declaration
+// kept in a comment or a string, or a name in a comment, is none.
+TEST(FormFamily, TheParentIsReadFromTheDeclarationInCode) {
+  struct Case {
+    const char* name;
+    const char* unitFile;
+    const char* unit;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"ordinary", "Child.pas",
+       "type\n  TfrmChild = class(TfrmBase) // was class(TfrmOld)\n  end;\n"},
+      {"an old declaration in a brace comment", "Child.pas",
+       "type\n  {\n  TfrmChild = class(TfrmOld)\n  end;\n  }\n  TfrmChild = class(TfrmBase)\n  end;\n"},
+      {"an old declaration in a paren-star comment", "Child.pas",
+       "type\n(* Before the redesign:\n  TfrmChild = class(TfrmOld)\n*)\n  TfrmChild = class(TfrmBase)\n  end;\n"},
+      {"a comment in the parentheses", "Child.pas",
+       "type\n  TfrmChild = class(TfrmBase { was TfrmOld })\n  end;\n"},
+      {"a string over lines", "Child.pas",
+       "const\n  Sample = '''\n    TfrmChild = class(TfrmOld)\n    ''';\n"
+       "type\n  TfrmChild = class(TfrmBase)\n  end;\n"},
+      {"C++ ordinary", "Child.h",
+       "// class TfrmChild : public TfrmOld\nclass TfrmChild : public TfrmBase\n{\n};\n"},
+      {"C++ an old declaration in a block comment", "Child.h",
+       "/*\nclass TfrmChild : public TfrmOld\n{\n};\n*/\nclass TfrmChild : public TfrmBase\n{\n};\n"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFile(dir / "Child.dfm", "inherited frmChild: TfrmChild\nend\n");
+    WriteFile(dir / c.unitFile, c.unit);
+    WriteFile(dir / "Base.dfm", "object frmBase: TfrmBase\nend\n");
+    WriteFile(dir / "Old.dfm", "object frmOld: TfrmOld\nend\n");
+    EXPECT_EQ(DeclaredParentClass(dir / "Child.dfm", "TfrmChild"), "TfrmBase");
+    EXPECT_EQ(ParentFormFile(dir / "Child.dfm"), dir / "Base.dfm");
+  }
+}
+
 // The converted copy of an ancestor counts when the pass has written it (what
 // its conversion added is inherited too); a copy of another class does not,
 // and a streamed ancestor is read as the text it stands for. A cycle ends.

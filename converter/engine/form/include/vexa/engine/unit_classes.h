@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "vexa/engine/unit_code.h"
+
 namespace vexa::engine {
 
 // `word` (upper-cased) starts `upper` and is not followed by an identifier
@@ -35,12 +37,14 @@ std::string RootClassOf(const std::string& form);
 // components stand in the section the IDE manages, after the class line of a
 // Delphi unit up to the first visibility keyword or the class's end, after
 // "__published:" in a C++ header up to the next section or the class's end.
+// The unit is read as code: what its comments and strings hold counts for
+// nothing.
 class FormClassWalk {
  public:
   enum class Place {
     Outside,    // any other line
     Anchor,     // the line after which components are declared: the class line (Delphi), "__published:" (C++)
-    Component,  // a line of the component section
+    Component,  // a line of the component section that holds code
   };
 
   // `className` empty: every class of the unit; otherwise only the first
@@ -53,6 +57,7 @@ class FormClassWalk {
   enum class State { Outside, ClassHead, Components, Done };
   bool delphi_;
   std::string classUpper_;
+  UnitCodeLines code_;
   State state_ = State::Outside;
 };
 
