@@ -9,7 +9,6 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 
 #include "pass_test_support.h"
@@ -207,15 +206,53 @@ TEST(ProjectShapes, UsesClausesAreReadAsPascal) {
   EXPECT_NE(main.find("\r\n//** {x} Windows, Forms, { a;\r\n//**   b } StdCtrls,"), std::string::npos) << main;
 }
 
+// A C++ header without its comments.
+std::string CppCodeOf(std::string_view header) {
+  std::string code;
+  for (std::size_t k = 0; k < header.size();) {
+    if (header.substr(k, 2) == "//") {
+      k = std::min(header.find('\n', k), header.size());
+    } else if (header.substr(k, 2) == "/*") {
+      const std::size_t close = header.find("*/", k + 2);
+      k = close == std::string_view::npos ? header.size() : close + 2;
+      code += ' ';
+    } else {
+      code += header[k++];
+    }
+  }
+  return code;
+}
+
+// The words and the other bytes of code, blanks left out.
+std::vector<std::string> TokensOf(std::string_view code) {
+  auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  std::vector<std::string> tokens;
+  for (std::size_t k = 0; k < code.size();) {
+    if (std::isspace(static_cast<unsigned char>(code[k]))) {
+      ++k;
+      continue;
+    }
+    std::size_t end = k + 1;
+    if (word(code[k]))
+      while (end < code.size() && word(code[end])) ++end;
+    tokens.emplace_back(code.substr(k, end - k));
+    k = end;
+  }
+  return tokens;
+}
+
 // The fields a unit's code declares, counted: "Name: TClass;" in a Delphi
 // unit, "TClass *Name;" in a C++ header. What a comment holds is no code.
 std::map<std::string, int> FieldsInCode(const std::string& unit, bool delphi) {
-  const std::string code =
-      delphi ? CodeOf(unit) : std::regex_replace(unit, std::regex(R"(/\*[\s\S]*?\*/|//[^\r\n]*)"), " ");
-  const std::regex field(delphi ? R"(([A-Za-z_]\w*)\s*:\s*T\w*\s*;)" : R"(T\w*\s*\*\s*([A-Za-z_]\w*)\s*;)");
+  const std::vector<std::string> t = TokensOf(delphi ? CodeOf(unit) : CppCodeOf(unit));
+  auto name = [](const std::string& s) { return std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_'; };
+  auto type = [&](const std::string& s) { return s[0] == 'T' && name(s); };
   std::map<std::string, int> fields;
-  for (auto it = std::sregex_iterator(code.begin(), code.end(), field); it != std::sregex_iterator(); ++it)
-    ++fields[(*it)[1].str()];
+  for (std::size_t i = 0; i + 3 < t.size(); ++i) {
+    if (t[i + 3] != ";") continue;
+    if (delphi && name(t[i]) && t[i + 1] == ":" && type(t[i + 2])) ++fields[t[i]];
+    if (!delphi && type(t[i]) && t[i + 1] == "*" && name(t[i + 2])) ++fields[t[i + 2]];
+  }
   return fields;
 }
 
@@ -251,6 +288,10 @@ TEST(ProjectShapes, ClassDeclarationsAreReadAsCode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.form);
+    if (!std::filesystem::exists(dir / "dst/" + c.form)) {
+      ADD_FAILURE() << c.form << " is missing";
+      continue;
+    }
     const std::string form = ReadFile(dir / "dst/" + c.form);
     const streaming::ParseResult parsed = streaming::ParseObjectText(form);
     ASSERT_TRUE(parsed.ok()) << parsed.error->line << ": " << parsed.error->message << "\n" << form;
