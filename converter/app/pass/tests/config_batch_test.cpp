@@ -138,7 +138,9 @@ TEST_F(ConfigBatchTest, ABatchThatConvertsNothingSaysWhy) {
     if (!r.warning.empty()) texts.push_back("Batch file " + path + " : " + r.warning);
     ASSERT_EQ(win.Texts(), texts);
     EXPECT_EQ(win.messages.shown[0].icon, ui::MessageIcon::Error);
-    if (!r.warning.empty()) EXPECT_EQ(win.messages.shown[1].icon, ui::MessageIcon::Warning);
+    if (!r.warning.empty()) {
+      EXPECT_EQ(win.messages.shown[1].icon, ui::MessageIcon::Warning);
+    }
   }
 
   // Old Mac line ends and a UTF-8 byte-order mark read like any batch file;
