@@ -473,6 +473,32 @@ TEST(ProjectShapes, UnitsTheProgramNamesOutsideItsFolderAreNamed) {
   EXPECT_FALSE(std::filesystem::exists(dir / "out/sub"));
 }
 
+// In custom-only mode the program gets the project options of the settings
+// file: a unit line after its uses keyword and the class text in its form
+// comments. Its uses clause is read as Pascal: the clause commented out above
+// it stays as it was, and a comment that holds a ";" and a "," neither ends
+// the clause nor splits a unit.
+TEST(ProjectShapes, ProjectOptionsEditTheProgramsUsesClauseOfTheCode) {
+  TempDir dir;
+  for (const char* name : {"MainForm.dfm", "MainForm.pas"}) WriteFile(dir / "src/" + name, ReadFile(kExamples + name));
+  const std::string oldClause =
+      "{ Before the split:\r\nuses\r\n  Forms,\r\n  OldMain in 'OldMain.pas' {OldForm};\r\n}\r\n";
+  WriteFile(dir / "src/Demo.dpr",
+            "program Demo;\r\n\r\n" + oldClause +
+                "\r\nuses\r\n  Forms, // forms; dialogs, later\r\n  MainForm in 'MainForm.pas' {frmMain};\r\n\r\n"
+                "{$R *.res}\r\n\r\nbegin\r\n  Application.Initialize;\r\n  Application.Run;\r\nend.\r\n");
+  WriteFile(dir / "cfg/VexaConverter/Vexa.Ini",
+            "[Custom_Conversion_DPR]\r\nFirstUnits=Extras,\r\nClass_TForm_Text=: TBaseForm\r\n");
+
+  const Outcome run = ConvertPairs(dir, {{"src", "out"}}, "Only_Custom_Conversion=TRUE\r\n");
+  EXPECT_EQ(run.code, 0) << run.output;
+  EXPECT_EQ(ReadFile(dir / "out/Demo.dpr"),
+            "program Demo;\r\n\r\n" + oldClause +
+                "\r\nuses\r\n  Extras,\r\n  Forms,\r\n  // forms; dialogs, later\r\n"
+                "MainForm in 'MainForm.pas' {frmMain: TBaseForm};\r\n\r\n"
+                "{$R *.res}\r\n\r\nbegin\r\n  Application.Initialize;\r\n  Application.Run;\r\nend.\r\n");
+}
+
 // A destination that is a file stops its pair at the first error: one
 // message, nothing else tried for it; the batch goes on with the next pair.
 TEST(ProjectShapes, ADestinationThatIsAFileStopsItsPairAtOnce) {

@@ -1,6 +1,5 @@
-// The form comments of a .dpr uses clause: the form class text put into each, and the quoted-item split.
-#include <optional>
-
+// The form comments of a .dpr uses clause read as Pascal: the form class text put into each, and the quoted-item split.
+#include "dpr_uses_keyword.h"
 #include "vexa/app/project_files.h"
 #include "vexa/engine/text_utils.h"
 #include "vexa/rtl/text.h"
@@ -10,25 +9,59 @@ namespace vexa::app {
 
 namespace {
 
-// Inserts the class text into the first brace comment of a uses item. A
-// compiler directive ("{$IFDEF ...}") is code, not a form comment, so it is
-// passed over; a comment that already names its design class ("{dmData:
-// TDataModule}") would become "{dmData: TDataModule: TBaseForm}", which the
-// IDE cannot read, so it is left alone. False when nothing was inserted.
+namespace pascal = engine::pascal;
+
+// Inserts the class text into the form comment of a uses item: the first
+// brace comment after the unit's name (a remark on a line before the name is
+// no form comment). A compiler directive ("{$IFDEF ...}") is code, not a form
+// comment, so it is passed over; a comment that already names its design
+// class ("{dmData: TDataModule}") would become "{dmData: TDataModule:
+// TBaseForm}", which the IDE cannot read, so it is left alone. False when
+// nothing was inserted.
 bool InsertIntoFormComment(std::string& item, std::string_view classText) {
-  std::size_t open = item.find('{');
-  while (open != std::string::npos && item.compare(open, 2, "{$") == 0) {
-    std::size_t end = item.find('}', open);
-    if (end == std::string::npos) return false;
-    open = item.find('{', end);
+  bool named = false;
+  pascal::Scanner scanner(item);
+  pascal::Span span;
+  while (scanner.Next(span)) {
+    if (span.region != pascal::Region::Comment) {
+      named = named || !rtl::TrimView(std::string_view(item).substr(span.begin, span.end - span.begin)).empty();
+      continue;
+    }
+    if (!named || span.directive || item[span.begin] != '{') continue;
+    const std::size_t close = span.end - 1;
+    if (!span.closed || item.find(':', span.begin) < close) return false;
+    // A class text typed with its own closing brace gives one brace, not two.
+    std::string comment = item.substr(span.begin, close - span.begin) + std::string(classText) + "}";
+    item.replace(span.begin, close - span.begin + 1, engine::StrTran(comment, "}}", "}"));
+    return true;
   }
-  if (open == std::string::npos) return false;
-  std::size_t close = item.find('}', open);
-  if (close == std::string::npos || item.find(':', open) < close) return false;
-  // A class text typed with its own closing brace gives one brace, not two.
-  std::string comment = item.substr(open, close - open) + std::string(classText) + "}";
-  item.replace(open, close - open + 1, engine::StrTran(comment, "}}", "}"));
-  return true;
+  return false;
+}
+
+// The items of a clause text that starts in code: split at the commas of the
+// code before its ";", each trimmed; the last runs to the end of the text.
+std::vector<std::string> ClauseItems(const std::string& clause) {
+  std::vector<std::string> items;
+  const std::size_t end = pascal::FindCodeChar(clause, ";");
+  std::size_t from = 0;
+  for (std::size_t comma = pascal::FindCodeChar(clause, ","); comma < end;
+       comma = pascal::FindCodeChar(clause, ",", from)) {
+    items.push_back(rtl::Trim(std::string_view(clause).substr(from, comma - from)));
+    from = comma + 1;
+  }
+  items.push_back(rtl::Trim(std::string_view(clause).substr(from)));
+  return items;
+}
+
+// An item followed by its comma. An item that ends in a line comment (the
+// comma stood at the start of the next line) gets it before that comment,
+// where it is code.
+std::string WithComma(const std::string& item) {
+  pascal::Scanner scanner(item);
+  pascal::Span span, last;
+  while (scanner.Next(span)) last = span;
+  if (last.region != pascal::Region::Comment || item.compare(last.begin, 2, "//") != 0) return item + ",";
+  return rtl::TrimRight(std::string_view(item).substr(0, last.begin)) + ", " + item.substr(last.begin);
 }
 
 }  // namespace
@@ -64,43 +97,42 @@ void Dpr_UpdateFormComments(const std::string& path, std::string_view formClassT
   auto lines = rtl::ReadLines(path);
   if (!lines) return;
 
-  // The clause runs from the line after the last "uses" line met to the
-  // first line after it that holds a ";".
-  std::optional<std::size_t> first, last;
-  for (std::size_t i = 0; i < lines->size(); ++i) {
-    const std::string trimmed = rtl::Trim((*lines)[i]);
-    if (rtl::UpperAscii(trimmed) == "USES") {
-      first = i + 1;
-    } else if (first && trimmed.find(';') != std::string::npos) {
-      last = i;
-      break;
-    }
-  }
-  if (!first || !last) return;
+  // The clause runs from the line after the uses keyword to the line of the
+  // first ";" of the code after it; a later keyword line before that ";"
+  // starts it again.
+  const pascal::JoinedLines joined(*lines);
+  const std::vector<UsesKeyword> keywords = UsesKeywordLines(joined, *lines);
+  if (keywords.empty()) return;
+  const std::size_t semicolon = pascal::FindCodeChar(joined.text(), ";", keywords.front().pos);
+  if (semicolon == std::string::npos) return;
+  std::size_t keywordLine = keywords.front().line;
+  for (const UsesKeyword& k : keywords)
+    if (k.pos < semicolon) keywordLine = k.line;
+  const std::size_t first = keywordLine + 1;
+  const std::size_t last = joined.PlaceOf(semicolon).line;
 
-  std::string joined;
-  for (std::size_t i = *first; i <= *last; ++i) {
+  // The keyword stands alone on its line, so the clause text starts in code.
+  std::string joinedClause;
+  for (std::size_t i = first; i <= last; ++i) {
     std::string trimmed = rtl::Trim((*lines)[i]);
-    if (!trimmed.empty()) joined += trimmed + "\r\n";
+    if (!trimmed.empty()) joinedClause += trimmed + "\r\n";
   }
-  rtl::StringList items;
-  Split_Quoted(items, rtl::Trim(joined), ',');
+  std::vector<std::string> items = ClauseItems(rtl::Trim(joinedClause));
 
   bool changed = false;
-  for (std::string& item : items) {
-    item = rtl::Trim(item);
+  for (std::string& item : items)
     if (InsertIntoFormComment(item, formClassText)) changed = true;
-  }
   if (!changed) return;
 
   // One unit a line; the last keeps its own ";". An item that spanned lines
   // (a directive or a comment line before a unit) keeps its line breaks.
   std::string clause;
-  for (std::size_t k = 0; k < items.size(); ++k) clause += "  " + items[k] + (k + 1 < items.size() ? "," : "") + "\r\n";
+  for (std::size_t k = 0; k < items.size(); ++k)
+    clause += "  " + (k + 1 < items.size() ? WithComma(items[k]) : items[k]) + "\r\n";
   rtl::StringList clauseLines = rtl::SplitLines(clause);
-  lines->erase(lines->begin() + static_cast<std::ptrdiff_t>(*first),
-               lines->begin() + static_cast<std::ptrdiff_t>(*last + 1));
-  lines->insert(lines->begin() + static_cast<std::ptrdiff_t>(*first), clauseLines.begin(), clauseLines.end());
+  lines->erase(lines->begin() + static_cast<std::ptrdiff_t>(first),
+               lines->begin() + static_cast<std::ptrdiff_t>(last + 1));
+  lines->insert(lines->begin() + static_cast<std::ptrdiff_t>(first), clauseLines.begin(), clauseLines.end());
   rtl::WriteLines(path, *lines);
 }
 

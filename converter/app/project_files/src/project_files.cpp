@@ -185,7 +185,7 @@ void DprEdits(EngineServices& s, const std::string& destPath) {
   if (std::string found = OptionText(o, "ediDPR_USES_FOUND"); !found.empty())
     File_ReplaceText(destPath, found, OptionText(o, "ediDPR_USES_REPLACE"));
   if (std::string text = OptionText(o, "ediDPR_USES"); !text.empty())
-    engine::File_InsertAfterLine(destPath, "USES", "  " + text);
+    Dpr_InsertAfterUses(destPath, "  " + text);
   if (std::string text = OptionText(o, "ediDPR_AFTERINITIALIZE"); !text.empty())
     engine::File_InsertAfterLine(destPath, "Application.Initialize;", "  " + text);
   if (std::string text = OptionText(o, "ediDPR_AFTERRUN"); !text.empty())

@@ -111,6 +111,43 @@ TEST(DprStep, EachCustomItemAlone) {
   }
 }
 
+// The line of "New line on Uses section" goes after the uses keyword of the
+// program's code; a "uses" line of a clause commented out above it is
+// comment and gets nothing.
+TEST(DprStep, UsesLineGoesAfterTheKeywordInCode) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> input;
+    std::vector<std::string> expected;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"old clause in a brace comment",
+       {"program P;", "{", "uses", "  OldMain in 'OldMain.pas' {OldForm};", "}", "uses", "  Forms;", "begin", "end."},
+       {"program P;", "{", "uses", "  OldMain in 'OldMain.pas' {OldForm};", "}", "uses", "  Extra,", "  Forms;",
+        "begin", "end."}},
+      {"old clause in a paren-star comment",
+       {"program P;", "(*", "  USES", "    OldMain;", "*)", "  Uses", "  Forms;", "begin", "end."},
+       {"program P;", "(*", "  USES", "    OldMain;", "*)", "  Uses", "  Extra,", "  Forms;", "begin", "end."}},
+      // Each branch of a conditional clause is code.
+      {"a clause in each branch of a directive",
+       {"program P;", "{$IFDEF DEBUG}", "uses", "  FastMM4, Forms;", "{$ELSE}", "uses", "  Forms;", "{$ENDIF}",
+        "begin", "end."},
+       {"program P;", "{$IFDEF DEBUG}", "uses", "  Extra,", "  FastMM4, Forms;", "{$ELSE}", "uses", "  Extra,",
+        "  Forms;", "{$ENDIF}", "begin", "end."}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Setting s;
+    s.SetMode(Mode::CustomOnly);
+    s.options.SetText("ediDPR_USES", "Extra,");
+    const std::string source = s.SourceFile("P.dpr", CrLf(c.input));
+    ASSERT_TRUE(Dpr_CopyAndEdit(s.services, source, s.Dst("P.dpr")));
+    EXPECT_EQ(ReadFile(s.Dst("P.dpr")), CrLf(c.expected));
+  }
+}
+
 TEST(DprStep, CustomItemsOnlyInCustomOnlyMode) {
   Setting s;
   s.options.SetText("ediDPR_AFTERRUN", "Done;");
@@ -183,6 +220,51 @@ TEST(DprFormComments, Table) {
     WriteFile(path, original);
     Dpr_UpdateFormComments(path, c.classText);
     EXPECT_EQ(ReadFile(path), c.expected.empty() ? original : CrLf(c.expected));
+  }
+}
+
+// Valid programs whose uses clause holds comments and strings: the clause is
+// the one of the code, its items end at commas of the code, and each form
+// comment is the brace comment that follows its unit's name. The program
+// still compiles and only the form comments gain the class text.
+TEST(DprFormComments, ReadsTheClauseAsPascal) {
+  // clang-format off
+  const CommentCase cases[] = {
+      {"SemicolonInAComment",
+       {"uses", "  Forms,", "  { the main form; it opens first }", "  Main in 'Main.pas' {FormMain},",
+        "  Unit2 in 'Unit2.pas' {Form2};", "begin"}, ": TBaseForm",
+       {"uses", "  Forms,", "  { the main form; it opens first }", "Main in 'Main.pas' {FormMain: TBaseForm},",
+        "  Unit2 in 'Unit2.pas' {Form2: TBaseForm};", "begin"}},
+      {"SemicolonInAFileName",
+       {"uses", "  Main in 'Main;1.pas' {FormMain},", "  Unit2 in 'Unit2.pas' {Form2};", "begin"}, ": TBaseForm",
+       {"uses", "  Main in 'Main;1.pas' {FormMain: TBaseForm},", "  Unit2 in 'Unit2.pas' {Form2: TBaseForm};",
+        "begin"}},
+      {"CommaInALineComment",
+       {"uses", "  Forms, // forms, dialogs", "  Main in 'Main.pas' {FormMain};", "begin"}, ": TBaseForm",
+       {"uses", "  Forms,", "  // forms, dialogs", "Main in 'Main.pas' {FormMain: TBaseForm};", "begin"}},
+      {"CommaInAFileName",
+       {"uses", "  Forms,", "  Main in 'Main, v2.pas' {FormMain};", "begin"}, ": TBaseForm",
+       {"uses", "  Forms,", "  Main in 'Main, v2.pas' {FormMain: TBaseForm};", "begin"}},
+      {"ClauseCommentedOutAboveIt",
+       {"program P;", "{", "uses", "  OldMain in 'OldMain.pas' {OldForm};", "}", "uses", "  Forms,",
+        "  Main in 'Main.pas' {FormMain};", "begin"}, ": TBaseForm",
+       {"program P;", "{", "uses", "  OldMain in 'OldMain.pas' {OldForm};", "}", "uses", "  Forms,",
+        "  Main in 'Main.pas' {FormMain: TBaseForm};", "begin"}},
+      {"RemarkBeforeAUnit",
+       {"uses", "  Forms,", "  { the main form }", "  Main in 'Main.pas' {FormMain};", "begin"}, ": TBaseForm",
+       {"uses", "  Forms,", "  { the main form }", "Main in 'Main.pas' {FormMain: TBaseForm};", "begin"}},
+      {"LeadingCommaAfterALineComment",
+       {"uses", "  Forms // the forms unit", "  , Main in 'Main.pas' {FormMain};", "begin"}, ": TBaseForm",
+       {"uses", "  Forms, // the forms unit", "  Main in 'Main.pas' {FormMain: TBaseForm};", "begin"}},
+  };
+  // clang-format on
+  for (const CommentCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Setting s;
+    const std::string path = s.Dst("P.dpr");
+    WriteFile(path, CrLf(c.input));
+    Dpr_UpdateFormComments(path, c.classText);
+    EXPECT_EQ(ReadFile(path), CrLf(c.expected));
   }
 }
 

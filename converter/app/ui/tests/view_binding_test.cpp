@@ -305,20 +305,7 @@ TEST_F(ViewBinding, TheConvertPageShowsNoEarlierPassAfterAFailureOrANewSource) {
   WriteFile(first + "Main.pas", "unit Main;\r\ninterface\r\nimplementation\r\n// " + std::string(8192, 'm') +
                                     "\r\nend.\r\n");
   WriteFile(second + "Lone.pas", std::string(4096, 'l'));
-  // The library-unit texts lie beside the built program; nobody watches the
-  // pauses between the phases.
-  window = std::make_unique<TfrmVexaMain>(WindowEnvironment{
-      .messages = messages, .pump = pump, .desktop = desktop, .programFolder = VEXA_BIN_DIR, .watched = false});
-  view = std::make_unique<MainWindowView>(*window);
-  InstallConvertHooks(*window);
-  window->FormCreate();
-  db::Table& rules = window->Database()->ClearPro();  // what the service would have loaded
-  rules.Append();
-  rules.SetInt("ID", 1);
-  rules.SetString("CLASS", "TButton");
-  rules.SetString("PROPERTY", "Ctl3D");
-  rules.Post();
-  view->show();
+  OpenToConvert();
   ShowPage("Convert");
   Controls().SetText("ediDestDir", dir / "out");
   auto heading = [&] { return Widget<QLabel>("lblInfoImage")->text().toStdString(); };

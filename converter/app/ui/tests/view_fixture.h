@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "vexa/app/convert_command.h"
 #include "vexa/app/main_window.h"
 #include "vexa/app/ui/main_window_view.h"
 #include "vexa/app/window_controls.h"
@@ -35,6 +36,25 @@ class ViewTest : public ::testing::Test {
     if (create) window->FormCreate();
     view->show();
     QApplication::processEvents();
+  }
+
+  // The window and its view ready to convert as the program runs it: the
+  // library-unit texts lie beside the built program, the rule data is what
+  // the service would have loaded, and nobody watches the pauses between the
+  // phases.
+  void OpenToConvert() {
+    window = std::make_unique<TfrmVexaMain>(WindowEnvironment{
+        .messages = messages, .pump = pump, .desktop = desktop, .programFolder = VEXA_BIN_DIR, .watched = false});
+    view = std::make_unique<MainWindowView>(*window);
+    InstallConvertHooks(*window);
+    window->FormCreate();
+    db::Table& rules = window->Database()->ClearPro();
+    rules.Append();
+    rules.SetInt("ID", 1);
+    rules.SetString("CLASS", "TButton");
+    rules.SetString("PROPERTY", "Ctl3D");
+    rules.Post();
+    view->show();
   }
 
   void TearDown() override {

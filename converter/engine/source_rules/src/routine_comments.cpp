@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "vexa/engine/pascal_text.h"
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 using rtl::StartsWith;
 
-// Each class is tested on the line trimmed and upper-cased (a-z).
+// Each class is tested on the key of a line (see LineKeys).
 bool IsHeaderLine(const std::string& key) {
   return StartsWith(key, "PROCEDURE ") || StartsWith(key, "FUNCTION ") || StartsWith(key, "CONSTRUCTOR ");
 }
@@ -41,15 +42,37 @@ bool IsUnitTailLine(const std::string& key) {
   return key == "INITIALIZATION" || key == "FINALIZATION" || StartsWith(key, "END.");
 }
 
-std::string Key(const std::string& line) { return rtl::UpperAscii(rtl::Trim(line)); }
+std::string Key(std::string_view line) { return rtl::UpperAscii(rtl::TrimView(line)); }
 bool IsEndLine(const std::string& line) { return Key(line) == "END;"; }
+
+// The key each line is classed by: the line trimmed and upper-cased (a-z)
+// when it starts in code, read as Pascal; empty when it starts inside a
+// comment or string begun on an earlier line (old code commented out, an
+// example in the unit's heading), so that such a line opens, closes and ends
+// nothing, and no marker is written into that comment.
+std::vector<std::string> LineKeys(const std::vector<std::string>& lines) {
+  const pascal::JoinedLines joined(lines);
+  pascal::Scanner scanner(joined.text());
+  pascal::Span span;
+  bool more = scanner.Next(span);
+  std::vector<std::string> keys(lines.size());
+  std::size_t start = 0;  // of line i in the joined text
+  for (std::size_t i = 0; i < lines.size(); start += lines[i].size() + 2, ++i) {
+    const std::string_view trimmed = rtl::TrimView(lines[i]);
+    if (trimmed.empty()) continue;
+    const std::size_t first = start + static_cast<std::size_t>(trimmed.data() - lines[i].data());
+    while (more && span.end <= first) more = scanner.Next(span);
+    if (more && (span.region == pascal::Region::Code || span.begin == first)) keys[i] = Key(trimmed);
+  }
+  return keys;
+}
 
 class Commenter {
  public:
   explicit Commenter(std::vector<std::string>& out) : out_(out) {}
 
-  void Take(const std::string& line) {
-    const std::string key = Key(line);
+  // Takes the next line with its key (see LineKeys).
+  void Take(const std::string& line, const std::string& key) {
     if (IsHeaderLine(key)) {
       Close(kRemarkEnd);
       headerSeen_ = true;
@@ -117,6 +140,9 @@ class Commenter {
     return false;
   }
 
+  // A line that lies in a comment cannot stand right before a begin line of
+  // the code (the comment closes between them), so the lines are compared as
+  // they are.
   bool FollowsEndLine() const {
     const std::size_t n = out_.size();
     if (n >= 1 && IsEndLine(out_[n - 1])) return true;
@@ -137,16 +163,17 @@ std::optional<CommentedUnit> CommentRoutines(const std::vector<std::string>& uni
   CommentedUnit result;
   std::size_t i = 0;
   bool found = false;
+  const std::vector<std::string> keys = LineKeys(unitLines);
   for (; i < unitLines.size() && !found; ++i) {
     result.lines.push_back(unitLines[i]);
-    found = Key(unitLines[i]) == "IMPLEMENTATION";
+    found = keys[i] == "IMPLEMENTATION";
   }
   if (!found) return std::nullopt;
 
   Commenter commenter(result.lines);
   for (; i < unitLines.size(); ++i) {
-    if (IsUnitTailLine(Key(unitLines[i]))) break;
-    commenter.Take(unitLines[i]);
+    if (IsUnitTailLine(keys[i])) break;
+    commenter.Take(unitLines[i], keys[i]);
   }
   commenter.Finish();
   result.lines.insert(result.lines.end(), unitLines.begin() + static_cast<std::ptrdiff_t>(i), unitLines.end());

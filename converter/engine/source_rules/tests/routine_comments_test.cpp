@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <span>
 
+#include "vexa/engine/pascal_text.h"
 #include "vexa/engine/rule_tables.h"
 #include "vexa/engine/testing/fake_services.h"
 #include "vexa/rtl/clock.h"
@@ -35,12 +37,36 @@ using Harness = fakes::FakeServices;
 
 std::string Key(const std::string& line) { return rtl::UpperAscii(rtl::Trim(line)); }
 
+// Whether the start of each line lies outside comments and strings (one
+// may begin there), read as Pascal.
+std::vector<bool> LineStartsInCode(const Lines& lines) {
+  const pascal::JoinedLines joined(lines);
+  std::vector<std::size_t> starts;
+  std::size_t pos = 0;
+  for (const auto& line : lines) {
+    starts.push_back(pos);
+    pos += line.size() + 2;
+  }
+  std::vector<bool> inCode(lines.size(), true);
+  pascal::Scanner scanner(joined.text());
+  pascal::Span span;
+  std::size_t i = 0;
+  while (scanner.Next(span)) {
+    if (span.region == pascal::Region::Code) continue;
+    while (i < starts.size() && starts[i] <= span.begin) ++i;
+    for (; i < starts.size() && starts[i] < span.end; ++i) inCode[i] = false;
+  }
+  return inCode;
+}
+
 // What a commented unit must keep so that it still compiles as before:
 // markers pair up, each opening follows a begin line and each closing
-// precedes an end line, nothing inside a comment ends it early, and without
-// the marker lines the unit is what it was. Empty when all hold.
+// precedes an end line, each stands where the unit read as Pascal is code
+// (not inside a comment or string), nothing inside a comment ends it early,
+// and without the marker lines the unit is what it was. Empty when all hold.
 std::string CheckMarkers(const Lines& input, const Lines& output) {
   Lines stripped;
+  std::vector<std::pair<std::size_t, std::size_t>> markers;  // output line, the input line it stands before
   bool open = false;
   for (std::size_t i = 0; i < output.size(); ++i) {
     const std::string& line = output[i];
@@ -49,10 +75,12 @@ std::string CheckMarkers(const Lines& input, const Lines& output) {
       if (open) return "opening inside a comment" + at;
       if (i == 0 || Key(output[i - 1]) != "BEGIN") return "opening not after a begin line" + at;
       open = true;
+      markers.emplace_back(i, stripped.size());
     } else if (line == C || line == L) {
       if (!open) return "closing without an opening" + at;
       if (i + 1 == output.size() || Key(output[i + 1]) != "END;") return "closing not before an end line" + at;
       open = false;
+      markers.emplace_back(i, stripped.size());
     } else {
       if (open && line.find("*)") != std::string::npos) return "comment ended early" + at;
       stripped.push_back(line);
@@ -60,18 +88,34 @@ std::string CheckMarkers(const Lines& input, const Lines& output) {
   }
   if (open) return "opening without a closing";
   if (stripped != input) return "a line other than a marker changed";
+  const std::vector<bool> inCode = LineStartsInCode(input);
+  for (const auto& [outputLine, inputLine] : markers)
+    if (inputLine < inCode.size() && !inCode[inputLine])
+      return "marker inside a comment or string at output line " + std::to_string(outputLine + 1);
   return "";
 }
 
+struct CommentCase {
+  const char* name;
+  Lines in;
+  Lines out;
+  int count;
+};
+
+void ExpectCommented(std::span<const CommentCase> cases) {
+  for (const CommentCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = CommentRoutines(c.in);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->lines, c.out);
+    EXPECT_EQ(result->count, c.count);
+    EXPECT_EQ(CheckMarkers(c.in, result->lines), "");
+  }
+}
+
 TEST(CommentRoutines, CommentsBodiesAndNeverStrandsAMarker) {
-  struct Case {
-    const char* name;
-    Lines in;
-    Lines out;
-    int count;
-  };
   // clang-format off
-  const Case cases[] = {
+  const CommentCase cases[] = {
       {"three plain routines",
        {"implementation", "procedure A;", "begin", "  X;", "end;", "procedure B;", "begin", "  Y;", "end;",
         "function F: Integer;", "begin", "  Result := 0;", "end;"},
@@ -141,14 +185,69 @@ TEST(CommentRoutines, CommentsBodiesAndNeverStrandsAMarker) {
        3},
   };
   // clang-format on
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto result = CommentRoutines(c.in);
-    ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(result->lines, c.out);
-    EXPECT_EQ(result->count, c.count);
-    EXPECT_EQ(CheckMarkers(c.in, result->lines), "");
-  }
+  ExpectCommented(cases);
+}
+
+// Valid units whose comments hold lines that look like routine code: old
+// code commented out between or inside routines, a usage example in the
+// unit's heading. Only code opens, closes or ends anything; the last case
+// is an ordinary unit whose strings and one-line comments hold comment
+// openers, commented as it always was.
+TEST(CommentRoutines, ReadsTheUnitAsPascal) {
+  // clang-format off
+  const CommentCase cases[] = {
+      {"old code with end lines in a brace comment after a routine",
+       {"implementation", "procedure A;", "begin", "  X;", "end;", "{", "  if Old then", "  begin", "    Y;",
+        "  end;", "}", "procedure B;", "begin", "  Z;", "end;", "end."},
+       {"implementation", "procedure A;", "begin", O, "  X;", C, "end;", "{", "  if Old then", "  begin", "    Y;",
+        "  end;", "}", "procedure B;", "begin", O, "  Z;", C, "end;", "end."},
+       5},
+      {"an old routine in a paren-star comment",
+       {"implementation", "(*", "procedure Old;", "begin", "  X;", "end;", "*)", "procedure A;", "begin", "  Y;",
+        "end;", "end."},
+       {"implementation", "(*", "procedure Old;", "begin", "  X;", "end;", "*)", "procedure A;", "begin", O, "  Y;",
+        C, "end;", "end."},
+       3},
+      {"an old body in a brace comment before the real one",
+       {"implementation", "procedure A;", "{", "begin", "  OldBody;", "end;", "}", "begin", "  X;", "end;", "end."},
+       {"implementation", "procedure A;", "{", "begin", "  OldBody;", "end;", "}", "begin", O, "  X;", C, "end;",
+        "end."},
+       3},
+      {"a routine header in a comment inside a body",
+       {"implementation", "procedure A;", "begin", "  X;", "  {", "  procedure Helper;", "  }", "  if Y then",
+        "  begin", "    Z;", "  end;", "end;", "end."},
+       {"implementation", "procedure A;", "begin", O, "  X;", "  {", "  procedure Helper;", "  }", "  if Y then",
+        "  begin", "    Z;", "  end;", C, "end;", "end."},
+       4},
+      {"the unit's end in a comment does not end the scan",
+       {"implementation", "{ The program that uses it:", "  begin", "    Run;", "  end.", "}", "procedure A;",
+        "begin", "  X;", "end;", "", "end."},
+       {"implementation", "{ The program that uses it:", "  begin", "    Run;", "  end.", "}", "procedure A;",
+        "begin", O, "  X;", C, "end;", "", "end."},
+       3},
+      {"an initialization line in a comment does not end the scan",
+       {"implementation", "procedure A;", "begin", "  X;", "end;", "(* moved to", "initialization", "*)",
+        "procedure B;", "begin", "  Y;", "end;", "end."},
+       {"implementation", "procedure A;", "begin", O, "  X;", C, "end;", "(* moved to", "initialization", "*)",
+        "procedure B;", "begin", O, "  Y;", C, "end;", "end."},
+       5},
+      {"an example in the unit's heading holds an implementation line",
+       {"unit U;", "(* Use:", "  implementation", "  procedure TForm1.FormCreate(Sender: TObject);", "  begin",
+        "    Register(Self);", "  end;", "*)", "interface", "procedure P;", "implementation", "procedure P;", "begin",
+        "  X;", "end;", "end."},
+       {"unit U;", "(* Use:", "  implementation", "  procedure TForm1.FormCreate(Sender: TObject);", "  begin",
+        "    Register(Self);", "  end;", "*)", "interface", "procedure P;", "implementation", "procedure P;", "begin",
+        O, "  X;", C, "end;", "end."},
+       3},
+      {"strings and one-line comments holding comment openers",
+       {"implementation", "procedure A;", "begin", "  S := '{ no comment';", "  Write('//'); // {", "  T := '(*';",
+        "end;", "procedure B; { header }", "begin", "  Y;", "end;", "end."},
+       {"implementation", "procedure A;", "begin", O, "  S := '{ no comment';", "  Write('//'); // {",
+        "  T := '(*';", C, "end;", "procedure B; { header }", "begin", O, "  Y;", C, "end;", "end."},
+       5},
+  };
+  // clang-format on
+  ExpectCommented(cases);
 }
 
 // Nested routines, a class declared in the implementation section with a

@@ -49,11 +49,20 @@ void Dproj_AddCustomItems(engine::EngineServices& services, const std::string& d
 // is ignored.
 void Project_AddTemplateFile(engine::EngineServices& services, const std::string& dprPath);
 
+// Inserts `line` after each line of the program `path` that holds the uses
+// keyword alone, read as Pascal: a "uses" line inside a comment (a clause
+// commented out) gets nothing. True when one was found; only then is the
+// file rewritten.
+bool Dpr_InsertAfterUses(const std::string& path, std::string_view line);
+
 // Puts the form class text into the form comments of the .dpr uses clause
 // ("{Form2}" becomes "{Form2: TBaseForm}" for ": TBaseForm"), one unit a
-// line. Compiler directives ("{$...}") and comments that already name a
-// class ("{dmData: TDataModule}") are not touched. The file is rewritten only
-// when a comment was changed.
+// line. The clause is read as Pascal: it follows the first line that holds
+// the uses keyword alone in code and ends at the first ";" of the code; its
+// units end at the commas of the code; a unit's form comment is the first
+// brace comment after its name. Compiler directives ("{$...}") and comments
+// that already name a class ("{dmData: TDataModule}") are not touched. The
+// file is rewritten only when a comment was changed.
 void Dpr_UpdateFormComments(const std::string& path, std::string_view formClassText);
 
 // Splits `text` at `delimiter` into `list` (cleared first). An item that
