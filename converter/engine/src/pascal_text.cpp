@@ -73,13 +73,14 @@ bool Scanner::Next(Span& span) {
     }
     pos_ = std::min(k, n);
   } else {
+    // Code runs to the next byte that may open a comment or a string.
     std::size_t k = start;
-    while (k < n) {
+    while ((k = text_.find_first_of("{'(/", k)) != std::string_view::npos) {
       const char d = text_[k];
       if (d == '{' || d == '\'' || (d == '(' && at(k + 1) == '*') || (d == '/' && at(k + 1) == '/')) break;
       ++k;
     }
-    pos_ = k;
+    pos_ = std::min(k, n);
   }
   span.end = pos_;
   return true;
