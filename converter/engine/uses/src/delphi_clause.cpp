@@ -1,5 +1,5 @@
 // The first uses clause of a Delphi unit found as Pascal, and the members of a clause text.
-#include "delphi_clause.h"
+#include "vexa/engine/uses_clause.h"
 
 #include "vexa/engine/pascal_text.h"
 #include "vexa/rtl/text.h"

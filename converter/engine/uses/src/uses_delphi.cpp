@@ -5,9 +5,9 @@
 // named once.
 #include <algorithm>
 
-#include "delphi_clause.h"
 #include "uses_machinery.h"
 #include "vexa/engine/text_utils.h"
+#include "vexa/engine/uses_clause.h"
 #include "vexa/engine/uses_rebuild.h"
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/text.h"
