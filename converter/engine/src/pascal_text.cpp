@@ -1,22 +1,15 @@
 // The Pascal text scanner: code, comment and string spans, keywords and separators found in code only.
 #include "vexa/engine/pascal_text.h"
 
+#include "pascal_bytes.h"
+
 #include <algorithm>
 
 namespace vexa::engine::pascal {
 namespace {
 
-bool IsWordByte(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' || b >= 0x80;
-}
-
-char UpperByte(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameWord(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return UpperByte(x) == UpperByte(y); });
-}
+using detail::IsWordByte;
+using detail::SameWord;
 
 // Calls `visit` with each span that may hold a match at or after `from`, in
 // order, until it returns true.

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,5 +72,126 @@ class JoinedLines {
   std::string text_;
   std::vector<std::size_t> starts_;
 };
+
+
+// ---- Tokens -------------------------------------------------------------
+
+// Word: a name or keyword, "&name" included (an escaped name is no keyword).
+// Number: 123, 1.5e3, $FF and the character codes #13, #$0D. Symbol: one
+// byte, or one of := .. <= >= <>. String: a quoted string. Comment and
+// Directive: as the scanner finds them. Blanks and line breaks are no token.
+enum class TokenKind : std::uint8_t { Word, Number, Symbol, String, Comment, Directive };
+
+struct Token {
+  TokenKind kind = TokenKind::Symbol;
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  bool closed = true;  // false for a comment, directive or string left open
+};
+
+// The tokens of a text, in order. Keeps a view of the text, which must
+// outlive it.
+class Tokens {
+ public:
+  explicit Tokens(std::string_view text);
+
+  std::size_t size() const { return tokens_.size(); }
+  const Token& operator[](std::size_t i) const { return tokens_[i]; }
+  std::string_view text() const { return text_; }
+  std::string_view Text(std::size_t i) const;
+
+  // A word equal to `keyword` ignoring case (a-z) and not escaped with "&";
+  // false past the end.
+  bool IsWord(std::size_t i, std::string_view keyword) const;
+  bool IsSymbol(std::size_t i, std::string_view symbol) const;
+  // Code is every token but comments and directives.
+  bool IsCode(std::size_t i) const;
+  // The first code token after `i` (size() when none); the last before `i`
+  // (npos when none).
+  std::size_t NextCode(std::size_t i) const;
+  std::size_t PrevCode(std::size_t i) const;
+  // The first token that ends after `pos`; size() when none.
+  std::size_t IndexAt(std::size_t pos) const;
+
+ private:
+  std::string_view text_;
+  std::vector<Token> tokens_;
+};
+
+// ---- Conditional directives ---------------------------------------------
+
+// IF, IFDEF, IFNDEF and IFOPT open a conditional; ELSEIF and ELSE start a
+// branch; ENDIF and IFEND close it. Any other directive is Other. Takes the
+// directive's text with its delimiters.
+enum class DirectiveKind : std::uint8_t { If, ElseIf, Else, EndIf, Other };
+DirectiveKind KindOfDirective(std::string_view directive);
+
+// One conditional by the token indexes of its directives.
+struct Conditional {
+  std::size_t open = 0;
+  std::vector<std::size_t> elses;            // ELSEIF and ELSE, in order
+  std::size_t close = std::string_view::npos;   // npos when never closed
+  std::size_t parent = std::string_view::npos;  // the one it stands in; npos at top level
+};
+
+// The conditionals of a text, paired as the compiler pairs them.
+class Conditionals {
+ public:
+  explicit Conditionals(const Tokens& tokens);
+
+  const std::vector<Conditional>& all() const { return all_; }  // in order of opening
+  // ELSE, ELSEIF and ENDIF directives that close or continue nothing.
+  const std::vector<std::size_t>& stray() const { return stray_; }
+
+  // Where a token stands: the innermost conditional holding it (npos at top
+  // level) and the branch (0 the first). A conditional's own directives stand
+  // where the conditional stands.
+  struct Place {
+    std::size_t conditional = std::string_view::npos;
+    std::size_t branch = 0;
+  };
+  Place PlaceOf(std::size_t token) const { return token < places_.size() ? places_[token] : Place{}; }
+  std::size_t BranchCount(std::size_t conditional) const { return all_[conditional].elses.size() + 1; }
+  // True when the token is a directive of a conditional (not a stray one).
+  bool IsConditionalDirective(std::size_t token) const;
+
+ private:
+  std::vector<Conditional> all_;
+  std::vector<std::size_t> stray_;
+  std::vector<Place> places_;
+  std::vector<char> own_;  // per token: a directive of a conditional
+};
+
+// The tokens the compiler reads for one choice of the conditions, in order:
+// `pick(c)` is the branch taken of conditional `c`, from 0 to
+// BranchCount(c) - 1, or BranchCount(c) for none. The directives of the
+// conditionals are left out.
+std::vector<std::size_t> ActiveTokens(const Tokens& tokens, const Conditionals& conditionals,
+                                      const std::function<std::size_t(std::size_t)>& pick);
+
+// ---- Blocks -------------------------------------------------------------
+
+// The blocks that "end" closes: begin, case (not a record's variant part),
+// try, asm (its body is not read), record (not a generic constraint), and
+// the bodies of types declared as class, object, interface or dispinterface
+// after "=" (or "= packed"), a forward declaration ("= class;",
+// "= class(TBase);") and "class of" excepted.
+struct Block {
+  std::size_t open = 0;                        // token index of the opening word
+  std::size_t close = std::string_view::npos;  // of its "end"; npos when unclosed
+};
+
+struct Blocks {
+  std::vector<Block> blocks;         // in order of opening
+  std::vector<std::size_t> strayEnds;  // "end" with no block open
+  // The "end" of the block opened at `open`; npos when none opens there or it
+  // is not closed.
+  std::size_t CloseOf(std::size_t open) const;
+};
+
+// Every token read in a row, all branches of every conditional.
+Blocks MatchBlocks(const Tokens& tokens);
+// Only the tokens listed, in ascending order (say, ActiveTokens).
+Blocks MatchBlocks(const Tokens& tokens, const std::vector<std::size_t>& indexes);
 
 }  // namespace vexa::engine::pascal
