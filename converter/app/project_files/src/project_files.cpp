@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "dpr_fmx_edits.h"
 #include "vexa/engine/text_utils.h"
 #include "vexa/engine/utf16_text.h"
 #include "vexa/rtl/documents.h"
@@ -69,13 +70,6 @@ template <std::size_t N>
 void ReplaceAll(const std::string& path, const std::array<Pair, N>& pairs) {
   for (const auto& [search, replacement] : pairs) File_ReplaceText(path, search, replacement);
 }
-
-constexpr std::array<Pair, 4> kDprPairs{{
-    {" Forms,", "FMX.Forms,"},
-    {" Vcl.Forms,", "FMX.Forms,"},
-    {" QForms,", "FMX.Forms,"},
-    {"Application.MainFormOnTaskbar := True;", "//** Application.MainFormOnTaskbar := True;"},
-}};
 
 constexpr std::string_view kFmxMain = "extern \"C\" int FMXmain()";
 constexpr std::array<Pair, 3> kCppEntryPairs{{
@@ -178,7 +172,10 @@ DprojEdit PrepareDprojEdit(const std::string& path, std::string_view text) {
 
 // The .dpr's FMX edits and custom items, on its copy.
 void DprEdits(EngineServices& s, const std::string& destPath) {
-  if (FmxEditsApply(s, true)) ReplaceAll(destPath, kDprPairs);
+  if (FmxEditsApply(s, true)) {
+    Dpr_UseFmxForms(destPath);
+    Dpr_CommentMainFormOnTaskbar(destPath);
+  }
   if (!s.context.K_VEXA_IDE_OUTPUT_ONLY_CUSTOM_CONVERSION) return;
 
   const ui::OptionControls& o = s.options;

@@ -38,6 +38,68 @@ TEST(DprStep, EachFormsUnitBecomesTheFmxOne) {
                   "  //** Application.MainFormOnTaskbar := True;", "end."}));
 }
 
+// The FMX edits read the program as Pascal, whatever its layout: the forms
+// unit of a uses clause on the keyword's line keeps the blank after the
+// keyword, the statement written on one line with others leaves them code,
+// and a comment, a string or a unit of the project named Forms keep their
+// text. The edited program still compiles as it is laid out.
+TEST(DprStep, FmxEditsReadTheProgramAsPascal) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> input;
+    std::vector<std::string> expected;  // empty: copied as it is
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"uses on one line", {"program P;", "uses Forms, Main in 'Main.pas' {Main};", "begin", "end."},
+       {"program P;", "uses FMX.Forms, Main in 'Main.pas' {Main};", "begin", "end."}},
+      {"the whole program on one line",
+       {"program P; uses Vcl.Forms, Main in 'Main.pas' {Main}; {$R *.res} begin Application.Initialize; "
+        "Application.MainFormOnTaskbar := True; Application.CreateForm(TMain, Main); Application.Run; end."},
+       {"program P; uses FMX.Forms, Main in 'Main.pas' {Main}; {$R *.res} begin Application.Initialize; "
+        "//** Application.MainFormOnTaskbar := True;",
+        "Application.CreateForm(TMain, Main); Application.Run; end."}},
+      // A blank after a comma or a comment goes as it always went.
+      {"after other units", {"uses Windows, QForms, Main;", "uses {x} Forms, Main;"},
+       {"uses Windows,FMX.Forms, Main;", "uses {x}FMX.Forms, Main;"}},
+      {"after a tab or at the start of a line", {"uses\tForms,", "Vcl.Forms,", "  Main;"},
+       {"uses\tFMX.Forms,", "FMX.Forms,", "  Main;"}},
+      {"no unit in a comment or a string",
+       {"program P;", "{ uses Forms, Old; }", "// Vcl.Forms, Dialogs", "uses", "  Forms in 'Forms.pas',", "  Main;",
+        "begin", "  Application.Title := 'Forms, QForms, and more';", "end."},
+       {}},
+      {"statement with code after it",
+       {"begin", "  Application.MainFormOnTaskbar := True; Application.Run;", "end."},
+       {"begin", "  //** Application.MainFormOnTaskbar := True;", "  Application.Run;", "end."}},
+      {"statement with a comment after it",
+       {"begin", "  Application.MainFormOnTaskbar := True; { task bar } // shown", "end."},
+       {"begin", "  //** Application.MainFormOnTaskbar := True; { task bar } // shown", "end."}},
+      {"statement with a comment running on after it",
+       {"begin", "  Application.MainFormOnTaskbar := True; { the", "  task bar }", "end."},
+       {"begin", "  //** Application.MainFormOnTaskbar := True;", "  { the", "  task bar }", "end."}},
+      {"statement with a directive after it",
+       {"begin", "  Application.MainFormOnTaskbar := True; {$R-}", "end."},
+       {"begin", "  //** Application.MainFormOnTaskbar := True;", "  {$R-}", "end."}},
+      {"statement without blanks or qualified",
+       {"begin", "  application.MainFormOnTaskBar:=true;", "  Vcl.Forms.Application.MainFormOnTaskbar :=",
+        "    True;", "end."},
+       {"begin", "  //** Application.MainFormOnTaskbar := True;", "  //** Application.MainFormOnTaskbar := True;",
+        "end."}},
+      {"statement in a comment or a string",
+       {"begin", "  { Application.MainFormOnTaskbar := True; }", "  Log('Application.MainFormOnTaskbar := True;');",
+        "  Application.MainFormOnTaskbar := TrueColor;", "end."},
+       {}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Setting s;
+    const std::string source = s.SourceFile("P.dpr", CrLf(c.input));
+    ASSERT_TRUE(Dpr_CopyAndEdit(s.services, source, s.Dst("P.dpr")));
+    EXPECT_EQ(ReadFile(s.Dst("P.dpr")), CrLf(c.expected.empty() ? c.input : c.expected));
+  }
+}
+
 // Outside plain FMX output the .dpr is copied as it is: VCL-to-VCL output
 // keeps a VCL project (its forms stay .dfm), report-only and custom-only mode
 // leave the FMX pairs out.
