@@ -473,6 +473,106 @@ TEST(ProjectShapes, UnitsTheProgramNamesOutsideItsFolderAreNamed) {
   EXPECT_FALSE(std::filesystem::exists(dir / "out/sub"));
 }
 
+// Programs laid out as people write them: the whole program on one line,
+// the keyword followed by a tab, the layout the IDE writes. Each converts to
+// a program that still compiles (the forms unit keeps its blank after the
+// keyword, the code after the task-bar statement stays code), and each unit
+// the pass does not convert is named whatever the layout: a unit outside the
+// top level as not converted, a unit named at the top level whose file is
+// missing as missing.
+TEST(ProjectShapes, ProgramsOfEveryLayoutConvertAndNameTheUnitsLeftOut) {
+  struct Case {
+    const char* folder;
+    std::string program;
+    std::string converted;
+    std::vector<std::string> outside;  // the units named as not converted
+    std::vector<std::string> missing;  // the units named as missing
+  };
+  const std::string tail =
+      "{$R *.res} begin Application.Initialize; Application.MainFormOnTaskbar := True; "
+      "Application.CreateForm(TfrmMain, frmMain); Application.Run; end.\r\n";
+  const std::string convertedTail =
+      "{$R *.res} begin Application.Initialize; //** Application.MainFormOnTaskbar := True;\r\n"
+      "Application.CreateForm(TfrmMain, frmMain); Application.Run; end.\r\n";
+  const std::string ideBody =
+      "\r\n\r\n{$R *.res}\r\n\r\nbegin\r\n  Application.Initialize;\r\n  Application.MainFormOnTaskbar := True;\r\n"
+      "  Application.Run;\r\nend.\r\n";
+  const std::string ideConvertedBody =
+      "\r\n\r\n{$R *.res}\r\n\r\nbegin\r\n  Application.Initialize;\r\n  //** Application.MainFormOnTaskbar := "
+      "True;\r\n"
+      "  Application.Run;\r\nend.\r\n";
+  const Case cases[] = {
+      {"oneline",
+       "program Demo; uses Forms, MainForm in 'MainForm.pas' {frmMain}, Base in '..\\common\\Base.pas'; " + tail,
+       "program Demo; uses FMX.Forms, MainForm in 'MainForm.pas' {frmMain}, Base in '..\\common\\Base.pas'; " +
+           convertedTail,
+       {"Base in '..\\common\\Base.pas'"},
+       {}},
+      {"tabbed",
+       "program Demo;\r\nuses\tVcl.Forms, MainForm in 'MainForm.pas' {frmMain},\r\n\tBase in '..\\common\\Base.pas',"
+       "\r\n\tGone in 'Gone.pas' {frmGone};" +
+           ideBody,
+       "program Demo;\r\nuses\tFMX.Forms, MainForm in 'MainForm.pas' {frmMain},\r\n\tBase in '..\\common\\Base.pas',"
+       "\r\n\tGone in 'Gone.pas' {frmGone};" +
+           ideConvertedBody,
+       {"Base in '..\\common\\Base.pas'"},
+       {"Gone in 'Gone.pas'"}},
+      {"ide",
+       "program Demo;\r\n\r\nuses\r\n  Vcl.Forms,\r\n  MainForm in 'MainForm.pas' {frmMain},\r\n"
+       "  Gone in 'Gone.pas' {frmGone};" +
+           ideBody,
+       "program Demo;\r\n\r\nuses\r\n FMX.Forms,\r\n  MainForm in 'MainForm.pas' {frmMain},\r\n"
+       "  Gone in 'Gone.pas' {frmGone};" +
+           ideConvertedBody,
+       {},
+       {"Gone in 'Gone.pas'"}},
+  };
+  TempDir dir;
+  WriteFile(dir / "common/Base.pas", "unit Base;\r\ninterface\r\nimplementation\r\nend.\r\n");
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const Case& c : cases) {
+    const std::string folder = c.folder;
+    for (const char* name : {"MainForm.dfm", "MainForm.pas"})
+      WriteFile(dir / (folder + "/" + name), ReadFile(kExamples + name));
+    WriteFile(dir / (folder + "/Demo.dpr"), c.program);
+    pairs.emplace_back(folder, "out/" + folder);
+  }
+
+  const Outcome run = ConvertPairs(dir, pairs);
+  EXPECT_EQ(run.code, 1) << run.output;
+  EXPECT_EQ(Count(run.output, "[Warning] "), std::size(cases)) << run.output;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const std::string folder = c.folder;
+    EXPECT_EQ(ReadFile(dir / ("out/" + folder + "/Demo.dpr")), c.converted);
+    const std::string program = folder + "/Demo.dpr";
+    const std::string log = ReadFile(dir / ("out/" + folder + "/VEXA_log.txt"));
+    const std::size_t warning = run.output.find("[Warning] The project " + program + " names units ");
+    ASSERT_NE(warning, std::string::npos) << run.output;
+    const std::string shown = run.output.substr(warning, run.output.find("\n[", warning) - warning);
+    for (const std::string& unit : c.outside) {
+      const std::string named = unit + " (" + dir / "common/Base.pas" + ")";
+      EXPECT_NE(shown.find("neither converted nor copied, and the converted project still names them:\n  " + named),
+                std::string::npos)
+          << shown;
+      EXPECT_NE(log.find("unit of the project neither converted nor copied : " + program + " : " + named + "\r\n"),
+                std::string::npos)
+          << log;
+    }
+    for (const std::string& unit : c.missing) {
+      const std::string named = unit + " (" + dir / (folder + "/Gone.pas") + ")";
+      EXPECT_NE(
+          shown.find("names units whose files are missing, and the converted project still names them:\n  " + named),
+          std::string::npos)
+          << shown;
+      EXPECT_NE(log.find("unit of the project missing : " + program + " : " + named + "\r\n"), std::string::npos)
+          << log;
+      EXPECT_EQ(log.find("neither converted nor copied : " + program + " : " + unit), std::string::npos) << log;
+    }
+    EXPECT_TRUE(streaming::IsWellFormedObjectText(ReadFile(dir / ("out/" + folder + "/MainForm.fmx"))));
+  }
+}
+
 // In custom-only mode the program gets the project options of the settings
 // file: a unit line after its uses keyword and the class text in its form
 // comments. Its uses clause is read as Pascal: the clause commented out above
