@@ -27,8 +27,6 @@ constexpr std::string_view kTaskbarCommented = "//** Application.MainFormOnTaskb
 // A byte that continues a name: two names with nothing between are one.
 bool IsWordByte(char c) { return rtl::IsIdentifierChar(c) || static_cast<unsigned char>(c) >= 0x80; }
 
-bool IsBlankByte(char c) { return static_cast<unsigned char>(c) <= 32; }
-
 // Replacements of the joined text, keyed by where each starts; they do not
 // overlap.
 struct Replacement {
@@ -78,86 +76,61 @@ void AddFormsUnits(const std::string& text, std::size_t keyword, Replacements& o
   }
 }
 
-// Past the blanks (line breaks included) from `pos`.
-std::size_t SkipBlanks(std::string_view text, std::size_t pos) {
-  while (pos < text.size() && IsBlankByte(text[pos])) ++pos;
-  return pos;
+// The statement is these tokens with nothing but blanks between them.
+constexpr std::array<std::string_view, 6> kTaskbarStatement{kApplication, ".", "MainFormOnTaskbar", ":=", "True", ";"};
+
+bool IsTokenOf(const pascal::Tokens& t, std::size_t i, std::string_view text) {
+  return IsWordByte(text.front()) ? t.IsWord(i, text) : t.IsSymbol(i, text);
 }
 
-// Past `token` at `pos`, ignoring case; a word must end there. npos when it
-// does not stand there.
-std::size_t PastToken(std::string_view text, std::size_t pos, std::string_view token) {
-  if (pos >= text.size() || !rtl::StartsWithIgnoreCase(text.substr(pos), token)) return std::string::npos;
-  const std::size_t end = pos + token.size();
-  if (IsWordByte(token.back()) && end < text.size() && IsWordByte(text[end])) return std::string::npos;
-  return end;
+// The index of the statement's last token (its ";") when its "Application"
+// is token `i`; npos when the code there is another.
+std::size_t TaskbarStatementEnd(const pascal::Tokens& t, std::size_t i) {
+  for (std::size_t k = 0; k < kTaskbarStatement.size(); ++k)
+    if (!IsTokenOf(t, i + k, kTaskbarStatement[k])) return std::string::npos;
+  return i + kTaskbarStatement.size() - 1;
 }
 
-// The end of the statement whose "Application" stands at `pos`: past its
-// ";". npos when the code there is another.
-std::size_t TaskbarStatementEnd(std::string_view text, std::size_t pos) {
-  for (std::string_view token : {kApplication, std::string_view("."), std::string_view("MainFormOnTaskbar"),
-                                 std::string_view(":="), std::string_view("True"), std::string_view(";")}) {
-    pos = PastToken(text, SkipBlanks(text, pos), token);
-    if (pos == std::string::npos) break;
-  }
-  return pos;
-}
-
-// Where the statement starts: a unit name written before "Application"
-// ("Vcl.Forms.Application") is part of it.
-std::size_t TaskbarStatementStart(std::string_view text, std::size_t application) {
-  std::size_t start = application;
-  for (;;) {
-    std::size_t k = start;
-    while (k > 0 && IsBlankByte(text[k - 1])) --k;
-    if (k == 0 || text[k - 1] != '.') return start;
-    --k;
-    while (k > 0 && IsBlankByte(text[k - 1])) --k;
-    const std::size_t wordEnd = k;
-    while (k > 0 && IsWordByte(text[k - 1])) --k;
-    if (k == wordEnd) return start;
-    start = k;
-  }
+// The index of the statement's first token: a unit name written before
+// "Application" ("Vcl.Forms.Application") is part of it.
+std::size_t TaskbarStatementStart(const pascal::Tokens& t, std::size_t application) {
+  std::size_t first = application;
+  while (first >= 2 && t.IsSymbol(first - 1, ".") && t[first - 2].kind == pascal::TokenKind::Word) first -= 2;
+  return first;
 }
 
 // What follows the statement on its line may stay behind the "//" of the
-// comment when it is nothing but blanks and comments closed on that line.
-// Code, a string, a directive (which the "//" would switch off) or a comment
-// running on into the next lines would no longer be read as written.
-bool TailStaysInTheComment(std::string_view tail) {
-  pascal::Scanner scanner(tail);
-  for (pascal::Span span; scanner.Next(span);) {
-    const bool stays = span.region == pascal::Region::Comment
-                           ? span.closed && !span.directive
-                           : span.region == pascal::Region::Code &&
-                                 rtl::TrimView(tail.substr(span.begin, span.end - span.begin)).empty();
-    if (!stays) return false;
-  }
+// comment when it is nothing but comments closed on that line. Code, a
+// directive (which the "//" would switch off) or a comment running on into
+// the next lines would no longer be read as written.
+bool TailStaysInTheComment(const pascal::Tokens& t, std::size_t after, std::size_t lineEnd) {
+  for (std::size_t i = after; i < t.size() && t[i].begin < lineEnd; ++i)
+    if (t[i].kind != pascal::TokenKind::Comment || !t[i].closed || t[i].end > lineEnd) return false;
   return true;
 }
 
 // Each statement of the code, as its replacement.
 void AddTaskbarStatements(const std::string& text, Replacements& out) {
-  std::size_t from = 0;
-  for (std::size_t k; (k = pascal::FindKeyword(text, kApplication, from)) != std::string::npos;) {
-    from = k + kApplication.size();
-    std::size_t end = TaskbarStatementEnd(text, k);
-    if (end == std::string::npos) continue;
-    from = end;
-    const std::size_t start = TaskbarStatementStart(text, k);
+  const pascal::Tokens t(text);
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (!t.IsWord(i, kApplication)) continue;
+    const std::size_t last = TaskbarStatementEnd(t, i);
+    if (last == std::string::npos) continue;
+    const std::size_t start = t[TaskbarStatementStart(t, i)].begin;
+    std::size_t end = t[last].end;
     const std::size_t lineBreak = text.rfind('\n', start);
     const std::size_t lineStart = lineBreak == std::string::npos ? 0 : lineBreak + 1;
     const std::size_t lineEnd = std::min(text.find_first_of("\r\n", end), text.size());
     std::string replacement(kTaskbarCommented);
-    if (!TailStaysInTheComment(std::string_view(text).substr(end, lineEnd - end))) {
+    if (!TailStaysInTheComment(t, last + 1, lineEnd)) {
       // The code after it starts the next line, indented as the statement's.
       std::size_t indentEnd = lineStart;
       while (indentEnd < start && (text[indentEnd] == ' ' || text[indentEnd] == '\t')) ++indentEnd;
       replacement += "\r\n" + text.substr(lineStart, indentEnd - lineStart);
-      while (end < lineEnd && IsBlankByte(text[end])) ++end;
+      end = t[last + 1].begin;
     }
     out[start] = {end, std::move(replacement)};
+    i = last;
   }
 }
 
