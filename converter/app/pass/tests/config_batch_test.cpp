@@ -124,6 +124,11 @@ TEST_F(ConfigBatchTest, ABatchThatConvertsNothingSaysWhy) {
       {"no complete pair", [&] { return Batch("[Vexa_Path]\r\nSource_Path_001=/p/one\r\nSource_Path_1=/p/x\r\n"); },
        "no pair of Source_Path_nnn and Destination_Path_nnn (001 to 999) with both folders",
        "pair 001 is not converted: Source_Path_001 on line 2 (/p/one) has no Destination_Path_001"},
+      {"pairs before any section",
+       [&] { return Batch("Source_Path_001=/p/one\r\nDestination_Path_001=/q/one\r\n[Vexa_Setting]\r\n"); },
+       "no [Vexa_Path] section",
+       "line 1 (Source_Path_001=/p/one) stands before any section: it is ignored\n"
+       "line 2 (Destination_Path_001=/q/one) stands before any section: it is ignored"},
   };
   // clang-format on
   for (const Row& r : rows) {

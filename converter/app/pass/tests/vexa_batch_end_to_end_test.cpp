@@ -666,6 +666,21 @@ TEST(VexaBatchEndToEnd, BadBatchValuesAreNamed) {
         "ignored"},
        "Source_Path_002=src2\r\nSource_Path_003=src3\r\nDestination_Path_003=\r\nDestination_Path_005=dst5\r\n"
        "Source_Path_004=\r\nDestination_Path_004=\r\nSource_Path_006=\r\nSource_Path_007 src7\r\n"},
+      // Lines no read finds: keys above the first section, a line of a
+      // second [Vexa_Path] without "=", lines whose key is empty, a section
+      // line without "]". Each is named in the box with its number and text.
+      {"lines outside a pair", "; pairs\r\nSource_Path_002=src\r\nDestination_Path_002=elsewhere\r\n"
+       "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\n", 1,
+       {"[Warning] Batch file {batch} : line 2 (Source_Path_002=src) stands before any section: it is ignored\n"
+        "line 3 (Destination_Path_002=elsewhere) stands before any section: it is ignored\n"
+        "line 10 of [Vexa_Path] (=src) has an empty key (nothing before \"=\"): it is ignored\n"
+        "line 12 of [Vexa_Path] (Source_Path_003 src) is no key (no \"=\"): it is ignored\n"
+        "line 13 of [Vexa_Path] (= elsewhere) has an empty key (nothing before \"=\"): it is ignored\n"
+        "line 14 of [Vexa_Path] ([Vexa_Path) is no section (no \"]\"): it is ignored\n"},
+       {"[Warning] Batch file {batch} : line 2 (Source_Path_002=src) stands before any section: it is ignored",
+        "[Warning] Batch file {batch} : line 12 of [Vexa_Path] (Source_Path_003 src) is no key (no \"=\"): it is "
+        "ignored"},
+       "=src\r\n[Vexa_Path]\r\nSource_Path_003 src\r\n  = elsewhere\r\n[Vexa_Path\r\n"},
   };
   // clang-format on
   for (const Case& c : cases) {
