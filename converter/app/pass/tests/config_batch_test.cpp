@@ -203,6 +203,17 @@ TEST_F(ConfigBatchTest, ABatchThatWouldLoseDataIsRefusedWhole) {
        {"the source of pair 002 (" + B + "/sub) lies inside the destination of pair 001 (" + B + ")"}},
       {"the same folder through a link and a dot", pairs({{C, dir / "linkA"}, {A + "/.", B}}),
        {"the destination of pair 001 (" + dir / "linkA" + ") is the source of pair 002"}},
+      // A folder that many pairs name is named once, with all of them.
+      {"a destination shared and read", pairs({{A, C}, {B, C}, {C, B + "/x"}, {dir / "E", C}, {dir / "F", C + "/"},
+                                               {dir / "G", C + "/."}}),
+       {"pair 001, pair 002 and pairs 004 to 006 share the destination " + C,
+        "the destination of pair 001, pair 002 and pairs 004 to 006 (" + C + ") is the source of pair 003"}},
+      {"a source inside a shared destination", pairs({{A, C}, {B, C}, {C + "/sub", dir / "D"}}),
+       {"pair 001 and pair 002 share the destination " + C,
+        "the source of pair 003 (" + C + "/sub) lies inside the destination of pair 001 and pair 002 (" + C + ")"}},
+      {"pairs that share their one folder", pairs({{C, C}, {C, C}, {C, C}}),
+       {"pairs 001 to 003 share the destination " + C,
+        "the destination of pairs 001 to 003 (" + C + ") is the source of pairs 001 to 003"}},
       {"a destination inside its own source", pairs({{A, A + "/FireMonkey"}, {B, C}}), {}},
       {"a source inside a later destination", pairs({{A + "/sub", B}, {C, A}}), {}},
   };

@@ -408,6 +408,39 @@ TEST(VexaBatchEndToEnd, PairsThatWouldOverwriteASourceAreRefusedBeforeAnyRuns) {
   EXPECT_EQ(Snapshot(dir / "B"), b);
 }
 
+// A batch of 999 pairs into one folder, one of which reads it: the refusal
+// names that folder once for the pairs that share it and once for the pair
+// that reads it, with every pair as ranges, beside its other reasons; it
+// stays a few lines however many pairs the batch holds.
+TEST(VexaBatchEndToEnd, ARefusalNamesEachFolderOnceWithAllItsPairs) {
+  TempDir dir;
+  WriteSmallProject(dir / "src");
+  std::string batch = "[Vexa_Setting]\r\nIDE_OUT=XE99\r\nVCL_To_FMX=TRUE\r\n[Vexa_Path]\r\n";
+  for (int i = 1; i <= 999; ++i) {
+    const std::string n = engine::Pad_Left(std::to_string(i), 3, '0');
+    batch += "Source_Path_" + n + "=" + (i == 500 ? "dst" : "src") + "\r\nDestination_Path_" + n + "=dst\r\n";
+  }
+  WriteFile(dir / "batch.ini", batch);
+  const auto before = Snapshot(dir / "src");
+  const int code = RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {"/CONFIG:" + (dir / "batch.ini")}, dir.path(),
+                               dir.path(), dir / "output.txt");
+  const std::string output = ReadFile(dir / "output.txt");
+  EXPECT_EQ(code, 1) << output;
+  const std::string overwrite = ": a pass would overwrite what another reads or writes\n";
+  EXPECT_NE(output.find("[Error] Batch file " + dir / "batch.ini" +
+                        " : IDE_OUT=XE99 is no target; the accepted values are XE2, XE3, XE4, XE5, XE6, XE7, XE8, "
+                        "XE9, DX10, CX10, BERLIN, DX11, CX11, TOKYO, RIO, 103\n"
+                        "pairs 001 to 999 share the destination dst" +
+                        overwrite +
+                        "the destination of pairs 001 to 499 and pairs 501 to 999 (dst) is the source of pair 500" +
+                        overwrite + "Nothing was converted.\n"),
+            std::string::npos)
+      << output.substr(0, 4000);
+  EXPECT_LT(output.size(), 4000u) << "the refusal grows with the square of the batch";
+  EXPECT_FALSE(std::filesystem::exists(dir / "dst"));
+  EXPECT_EQ(Snapshot(dir / "src"), before);
+}
+
 // A link to a folder that no pair has made yet names that folder: a pair
 // writing through it, or reading from it, meets the pair that makes it, and
 // the batch is refused whole.
