@@ -188,6 +188,15 @@ std::vector<IniFile::Stray> IniFile::StrayLines() const {
   return out;
 }
 
+std::vector<IniFile::Stray> IniFile::LinesBeforeFirstSection() const {
+  std::vector<Stray> out;
+  for (std::size_t i = 0; i < lines_.size() && !IniSectionName(lines_[i]); ++i) {
+    std::string text = Trim(lines_[i]);
+    if (!text.empty() && !IsComment(text)) out.push_back({"", false, std::move(text), i + 1});
+  }
+  return out;
+}
+
 void IniFile::Save() const { SaveAs(path_); }
 
 void IniFile::SaveAs(const std::string& path) const { WriteLines(path, lines_); }

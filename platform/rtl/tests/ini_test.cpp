@@ -46,6 +46,27 @@ TEST(Ini, StrayLinesAreTheLinesOfASectionThatAreNoKey) {
   EXPECT_EQ(stray[2].line, 12u);
 }
 
+// Before the first section no read finds anything: keys and loose text
+// alike, but not comments and blank lines. A file without sections is all
+// such lines.
+TEST(Ini, LinesBeforeTheFirstSectionAreNamedWithTheirNumbers) {
+  auto ini = IniFile::FromText("; comment\r\n\r\n  Source_Path_001 = src \r\nloose\r\n=x\r\n[Main]\r\nA=1\r\nB\r\n");
+  const auto before = ini.LinesBeforeFirstSection();
+  ASSERT_EQ(before.size(), 3u);
+  EXPECT_EQ(before[0].text, "Source_Path_001 = src");
+  EXPECT_EQ(before[0].line, 3u);
+  EXPECT_EQ(before[0].section, "");
+  EXPECT_EQ(before[1].text, "loose");
+  EXPECT_EQ(before[2].text, "=x");
+  EXPECT_EQ(before[2].line, 5u);
+  EXPECT_FALSE(ini.ValueExists("", "Source_Path_001"));
+
+  const auto none = IniFile::FromText("A=1\r\nB=2\r\n").LinesBeforeFirstSection();
+  ASSERT_EQ(none.size(), 2u);
+  EXPECT_EQ(none[1].text, "B=2");
+  EXPECT_TRUE(IniFile::FromText("[Main]\r\nA=1\r\n").LinesBeforeFirstSection().empty());
+}
+
 TEST(Ini, WritesKeepEveryOtherLine) {
   struct Case {
     const char* name;

@@ -135,9 +135,14 @@ bool KnownKey(std::string_view section, const std::string& key) {
   return false;
 }
 
+// A line that no read takes, with its number and text, and why.
 std::string StrayNote(const rtl::IniFile::Stray& stray) {
-  return "line " + std::to_string(stray.line) + " of [" + stray.section + "] (" + stray.text +
-         ") is no key (no \"=\"): it is ignored";
+  const std::string line = "line " + std::to_string(stray.line);
+  if (stray.section.empty()) return line + " (" + stray.text + ") stands before any section: it is ignored";
+  const std::string where = line + " of [" + stray.section + "] (" + stray.text + ")";
+  if (stray.text.starts_with('=')) return where + " has an empty key (nothing before \"=\"): it is ignored";
+  if (stray.text.starts_with('[')) return where + " is no section (no \"]\"): it is ignored";
+  return where + " is no key (no \"=\"): it is ignored";
 }
 
 // Sections and keys that no part of the batch reads: most likely misspelt,
@@ -216,9 +221,11 @@ std::vector<std::string> KeysPastTheLast(const rtl::IniFile& ini) {
   return past;
 }
 
-// The pairs of "Vexa_Path", and what of the section no pair takes: a pair
-// with one folder, or an empty one, and a line that is no key. Each is named
-// with its line, as the project it stands for is not converted.
+// The pairs of "Vexa_Path", and the lines of the file that no pair takes
+// though they may stand for one: a line before any section, a pair with one
+// folder or an empty one, a line of any "Vexa_Path" section that is no key.
+// Each is named with its line, as the project it stands for is not
+// converted.
 struct PathSection {
   std::vector<BatchPair> pairs;
   std::vector<std::string> passedOver;
@@ -256,6 +263,7 @@ PathSection ReadPathSection(const rtl::IniFile& ini) {
     return it == keys.end() ? nullptr : it->second;
   };
   PathSection section;
+  for (const rtl::IniFile::Stray& loose : ini.LinesBeforeFirstSection()) section.passedOver.push_back(StrayNote(loose));
   for (int i = 1; i <= 999; ++i) {
     const std::string number = engine::Pad_Left(std::to_string(i), 3, '0');
     const rtl::IniFile::Entry* source = find("SOURCE_PATH_" + number);
@@ -267,8 +275,7 @@ PathSection ReadPathSection(const rtl::IniFile& ini) {
       section.passedOver.push_back(HalfPair(source, destination, number));
   }
   for (const rtl::IniFile::Stray& stray : ini.StrayLines())
-    if (stray.firstSection && rtl::EqualsIgnoreCase(stray.section, "Vexa_Path"))
-      section.passedOver.push_back(StrayNote(stray));
+    if (rtl::EqualsIgnoreCase(stray.section, "Vexa_Path")) section.passedOver.push_back(StrayNote(stray));
   return section;
 }
 

@@ -124,6 +124,11 @@ TEST_F(ConfigBatchTest, ABatchThatConvertsNothingSaysWhy) {
       {"no complete pair", [&] { return Batch("[Vexa_Path]\r\nSource_Path_001=/p/one\r\nSource_Path_1=/p/x\r\n"); },
        "no pair of Source_Path_nnn and Destination_Path_nnn (001 to 999) with both folders",
        "pair 001 is not converted: Source_Path_001 on line 2 (/p/one) has no Destination_Path_001"},
+      {"pairs before any section",
+       [&] { return Batch("Source_Path_001=/p/one\r\nDestination_Path_001=/q/one\r\n[Vexa_Setting]\r\n"); },
+       "no [Vexa_Path] section",
+       "line 1 (Source_Path_001=/p/one) stands before any section: it is ignored\n"
+       "line 2 (Destination_Path_001=/q/one) stands before any section: it is ignored"},
   };
   // clang-format on
   for (const Row& r : rows) {
@@ -198,6 +203,17 @@ TEST_F(ConfigBatchTest, ABatchThatWouldLoseDataIsRefusedWhole) {
        {"the source of pair 002 (" + B + "/sub) lies inside the destination of pair 001 (" + B + ")"}},
       {"the same folder through a link and a dot", pairs({{C, dir / "linkA"}, {A + "/.", B}}),
        {"the destination of pair 001 (" + dir / "linkA" + ") is the source of pair 002"}},
+      // A folder that many pairs name is named once, with all of them.
+      {"a destination shared and read", pairs({{A, C}, {B, C}, {C, B + "/x"}, {dir / "E", C}, {dir / "F", C + "/"},
+                                               {dir / "G", C + "/."}}),
+       {"pair 001, pair 002 and pairs 004 to 006 share the destination " + C,
+        "the destination of pair 001, pair 002 and pairs 004 to 006 (" + C + ") is the source of pair 003"}},
+      {"a source inside a shared destination", pairs({{A, C}, {B, C}, {C + "/sub", dir / "D"}}),
+       {"pair 001 and pair 002 share the destination " + C,
+        "the source of pair 003 (" + C + "/sub) lies inside the destination of pair 001 and pair 002 (" + C + ")"}},
+      {"pairs that share their one folder", pairs({{C, C}, {C, C}, {C, C}}),
+       {"pairs 001 to 003 share the destination " + C,
+        "the destination of pairs 001 to 003 (" + C + ") is the source of pairs 001 to 003"}},
       {"a destination inside its own source", pairs({{A, A + "/FireMonkey"}, {B, C}}), {}},
       {"a source inside a later destination", pairs({{A + "/sub", B}, {C, A}}), {}},
   };

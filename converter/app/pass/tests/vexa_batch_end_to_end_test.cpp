@@ -408,6 +408,39 @@ TEST(VexaBatchEndToEnd, PairsThatWouldOverwriteASourceAreRefusedBeforeAnyRuns) {
   EXPECT_EQ(Snapshot(dir / "B"), b);
 }
 
+// A batch of 999 pairs into one folder, one of which reads it: the refusal
+// names that folder once for the pairs that share it and once for the pair
+// that reads it, with every pair as ranges, beside its other reasons; it
+// stays a few lines however many pairs the batch holds.
+TEST(VexaBatchEndToEnd, ARefusalNamesEachFolderOnceWithAllItsPairs) {
+  TempDir dir;
+  WriteSmallProject(dir / "src");
+  std::string batch = "[Vexa_Setting]\r\nIDE_OUT=XE99\r\nVCL_To_FMX=TRUE\r\n[Vexa_Path]\r\n";
+  for (int i = 1; i <= 999; ++i) {
+    const std::string n = engine::Pad_Left(std::to_string(i), 3, '0');
+    batch += "Source_Path_" + n + "=" + (i == 500 ? "dst" : "src") + "\r\nDestination_Path_" + n + "=dst\r\n";
+  }
+  WriteFile(dir / "batch.ini", batch);
+  const auto before = Snapshot(dir / "src");
+  const int code = RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {"/CONFIG:" + (dir / "batch.ini")}, dir.path(),
+                               dir.path(), dir / "output.txt");
+  const std::string output = ReadFile(dir / "output.txt");
+  EXPECT_EQ(code, 1) << output;
+  const std::string overwrite = ": a pass would overwrite what another reads or writes\n";
+  EXPECT_NE(output.find("[Error] Batch file " + dir / "batch.ini" +
+                        " : IDE_OUT=XE99 is no target; the accepted values are XE2, XE3, XE4, XE5, XE6, XE7, XE8, "
+                        "XE9, DX10, CX10, BERLIN, DX11, CX11, TOKYO, RIO, 103\n"
+                        "pairs 001 to 999 share the destination dst" +
+                        overwrite +
+                        "the destination of pairs 001 to 499 and pairs 501 to 999 (dst) is the source of pair 500" +
+                        overwrite + "Nothing was converted.\n"),
+            std::string::npos)
+      << output.substr(0, 4000);
+  EXPECT_LT(output.size(), 4000u) << "the refusal grows with the square of the batch";
+  EXPECT_FALSE(std::filesystem::exists(dir / "dst"));
+  EXPECT_EQ(Snapshot(dir / "src"), before);
+}
+
 // A link to a folder that no pair has made yet names that folder: a pair
 // writing through it, or reading from it, meets the pair that makes it, and
 // the batch is refused whole.
@@ -666,6 +699,21 @@ TEST(VexaBatchEndToEnd, BadBatchValuesAreNamed) {
         "ignored"},
        "Source_Path_002=src2\r\nSource_Path_003=src3\r\nDestination_Path_003=\r\nDestination_Path_005=dst5\r\n"
        "Source_Path_004=\r\nDestination_Path_004=\r\nSource_Path_006=\r\nSource_Path_007 src7\r\n"},
+      // Lines no read finds: keys above the first section, a line of a
+      // second [Vexa_Path] without "=", lines whose key is empty, a section
+      // line without "]". Each is named in the box with its number and text.
+      {"lines outside a pair", "; pairs\r\nSource_Path_002=src\r\nDestination_Path_002=elsewhere\r\n"
+       "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\n", 1,
+       {"[Warning] Batch file {batch} : line 2 (Source_Path_002=src) stands before any section: it is ignored\n"
+        "line 3 (Destination_Path_002=elsewhere) stands before any section: it is ignored\n"
+        "line 10 of [Vexa_Path] (=src) has an empty key (nothing before \"=\"): it is ignored\n"
+        "line 12 of [Vexa_Path] (Source_Path_003 src) is no key (no \"=\"): it is ignored\n"
+        "line 13 of [Vexa_Path] (= elsewhere) has an empty key (nothing before \"=\"): it is ignored\n"
+        "line 14 of [Vexa_Path] ([Vexa_Path) is no section (no \"]\"): it is ignored\n"},
+       {"[Warning] Batch file {batch} : line 2 (Source_Path_002=src) stands before any section: it is ignored",
+        "[Warning] Batch file {batch} : line 12 of [Vexa_Path] (Source_Path_003 src) is no key (no \"=\"): it is "
+        "ignored"},
+       "=src\r\n[Vexa_Path]\r\nSource_Path_003 src\r\n  = elsewhere\r\n[Vexa_Path\r\n"},
   };
   // clang-format on
   for (const Case& c : cases) {

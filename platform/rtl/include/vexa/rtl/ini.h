@@ -61,6 +61,9 @@ class IniFile {
     std::size_t line;   // 1-based
   };
   std::vector<Stray> StrayLines() const;
+  // Lines before the first section that are neither blank nor a comment,
+  // keys among them: no read finds them. Their section is empty.
+  std::vector<Stray> LinesBeforeFirstSection() const;
 
   const StringList& lines() const { return lines_; }
   std::string ToText() const { return JoinLines(lines_); }
