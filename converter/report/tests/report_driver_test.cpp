@@ -1,6 +1,6 @@
 // The report driver: form names and output names, the split of a form into
-// report texts, skipped forms, one failing report among others, and numbers
-// outside their controls' ranges.
+// report texts, skipped forms, one failing report among others, a report
+// folder that cannot be made, and numbers outside their controls' ranges.
 #include "report_test_support.h"
 #include "vexa/report/qr_to_fr.h"
 
@@ -165,6 +165,40 @@ TEST(ReportDriver, OneFailingReportLeavesTheOthersGoing) {
     // Event lines are gone from the report texts.
     EXPECT_EQ(ReadFile(out + "_VEXA_QR2FR_Source/Unit1.dfm.qr").find("OnPrint"), std::string::npos);
   }
+}
+
+// A report folder that a file keeps from being made is one error per pass,
+// for the first form that holds a report; each such form is logged, a form
+// without a report says nothing. Without a pass, every such form is an error.
+TEST(ReportDriver, AReportFolderThatCannotBeMadeIsOneErrorPerPass) {
+  TempDir dir;
+  WriteFile(dir / "Unit1.dfm", Form(kReport));
+  WriteFile(dir / "Unit2.dfm", Form(""));
+  WriteFile(dir / "Unit3.dfm", Form(kReport));
+  const std::string out = dir / "Vexa_Report_QR_To_FR/";
+  WriteFile(dir / "Vexa_Report_QR_To_FR", "");
+  const std::string why = (dir / "Vexa_Report_QR_To_FR") + " is a file, not a folder";
+  const std::string box = "[QR_TO_FR] Report not converted\r\nFolder : " + out + "\r\nDescription : " + why + "\r\n";
+  const auto notConverted = [&](const char* form) {
+    return "     Report - QR To FR - NOT CONVERTED : " + (dir / form) + " : the report folder cannot be made";
+  };
+
+  ReportServices services;
+  ReportPass pass;
+  for (const char* form : {"Unit2.dfm", "Unit1.dfm", "Unit3.dfm"})
+    Report_QR_To_FR(services.services, dir / form, out, SteppingClock(), {}, &pass);
+  ASSERT_EQ(services.messages.shown.size(), 1u);
+  EXPECT_EQ(services.messages.shown[0].text, box);
+  EXPECT_EQ(services.messages.shown[0].icon, ui::MessageIcon::Error);
+  EXPECT_EQ(services.log.lines(),
+            (std::vector<std::string>{"     Report - QR To FR - FOLDER NOT MADE : " + out + " : " + why,
+                                      notConverted("Unit1.dfm"), notConverted("Unit3.dfm")}));
+
+  ReportServices alone;
+  for (const char* form : {"Unit1.dfm", "Unit2.dfm", "Unit3.dfm"})
+    Report_QR_To_FR(alone.services, dir / form, out, SteppingClock());
+  EXPECT_EQ(alone.messages.shown.size(), 2u);
+  EXPECT_EQ(ReadFile(dir / "Vexa_Report_QR_To_FR"), "");
 }
 
 // A number at the edges of its range is read as it is; one past an edge is

@@ -6,7 +6,7 @@
 // bands, expressions, system data, lines and text; numbers out of their
 // controls' ranges (a page's, a band's, a control's, and those of a zoomed
 // report as the file takes them) are named in the log and the objects take
-// the defaults.
+// the defaults; a report folder that cannot be made is one error for the pass.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 
 #include "report_test_support.h"
 #include "vexa/rtl/text.h"
+#include "vexa/rtl/textfile.h"
 #include "vexa/streaming/object_text.h"
 #include "vexa/testing/headless_run.h"
 
@@ -437,6 +438,51 @@ TEST(ReportEndToEnd, NumbersOfAZoomedReportAreCheckedAsTheFileTakesThem) {
       {1, "bndBig", "Height", "6553.5"},
   };
   ExpectAttributes(files, docs, attributes);
+}
+
+// A file in the place of the report folder: one error for the pass, naming
+// the folder and the cause, a log line for each form whose reports are not
+// converted, nothing for a form without a report, and the pass goes on. The
+// file stays as it was.
+TEST(ReportEndToEnd, AReportFolderThatCannotBeMadeIsOneErrorForThePass) {
+  TempDir dir;
+  const std::string source = dir / "src/";
+  const std::string out = dir / "out/";
+  std::filesystem::create_directories(source);
+  std::filesystem::create_directories(out);
+  // A report form, a form without a report and a form that holds one.
+  for (const std::string name : {"Labels.dfm", "Labels.pas", "MainForm.dfm", "MainForm.pas"})
+    std::filesystem::copy_file(FixturePath("qr_project/" + name), source + name);
+  for (const std::string name : {"SalesReport.dfm", "SalesReport.pas"})
+    std::filesystem::copy_file(std::string(VEXA_SOURCE_DIR) + "/examples/reports/" + name, source + name);
+  WriteFile(out + "Vexa_Report_QR_To_FR", "not a folder\n");
+
+  const int code = RunReportBatch(dir, source, out);
+  const std::string output = ReadFile(dir / "output.txt");
+  EXPECT_EQ(code, 1) << output;
+  const std::string folder = out + "Vexa_Report_QR_To_FR/";
+  const std::string why = out + "Vexa_Report_QR_To_FR is a file, not a folder";
+  const std::string box = "[Vexa] [QR_TO_FR] Report not converted\r\nFolder : " + folder + "\r\nDescription : " + why;
+  EXPECT_NE(output.find(box), std::string::npos) << output;
+  EXPECT_EQ(output.find("[QR_TO_FR]"), output.rfind("[QR_TO_FR]")) << output;
+
+  const std::string log = ReadFile(out + "VEXA_log.txt");
+  const std::string prefix = "     Report - QR To FR - ";
+  std::vector<std::string> reportLines;
+  for (const std::string& line : rtl::SplitLines(log))
+    if (line.starts_with(prefix)) reportLines.push_back(line.substr(prefix.size()));
+  EXPECT_EQ(reportLines, (std::vector<std::string>{
+                             "FOLDER NOT MADE : " + folder + " : " + why,
+                             "NOT CONVERTED : " + out + "Labels.dfm : the report folder cannot be made",
+                             "NOT CONVERTED : " + out + "SalesReport.dfm : the report folder cannot be made",
+                         }))
+      << log;
+  EXPECT_NE(log.find("Operation Complete"), std::string::npos) << log;
+
+  // Every form and unit is there, as report mode leaves them.
+  for (const std::string name : {"Labels.dfm", "MainForm.dfm", "MainForm.pas", "SalesReport.dfm", "SalesReport.pas"})
+    EXPECT_EQ(ReadFile(out + name), ReadFile(source + name)) << name;
+  EXPECT_EQ(ReadFile(out + "Vexa_Report_QR_To_FR"), "not a folder\n");
 }
 
 }  // namespace
