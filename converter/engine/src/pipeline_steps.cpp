@@ -129,7 +129,8 @@ void PipelineSteps::FM_ConvertButtonImage(const std::string& form, const std::st
 
 void PipelineSteps::Report_QR_To_FR(const std::string& form, const std::string& reportFolder,
                                     const std::string& projectFolder) {
-  report::Report_QR_To_FR(services_, form, reportFolder, reports::LocalDateTimeNow, projectFolder);
+  if (!reportPass_) reportPass_ = std::make_shared<report::ReportPass>();
+  report::Report_QR_To_FR(services_, form, reportFolder, reports::LocalDateTimeNow, projectFolder, reportPass_.get());
 }
 
 }  // namespace vexa::engine

@@ -51,6 +51,21 @@ bool HoldsQuickReportObjects(const streaming::ObjectNode& node) {
   return false;
 }
 
+// A report folder that cannot be made (a file has its name): one error for
+// the pass, naming the folder and the cause, and a log line for each form
+// whose reports it would have held.
+void FolderNotMade(engine::EngineServices& services, const std::string& form, const std::string& reportFolder,
+                   const std::string& why, ReportPass* pass) {
+  if (!pass || pass->foldersNotMade.insert(reportFolder).second) {
+    services.messages.Show("[QR_TO_FR] Report not converted\r\nFolder : " + Shown(reportFolder) +
+                               "\r\nDescription : " + Shown(why) + "\r\n",
+                           "Vexa", ui::MessageIcon::Error, ui::MessageButtons::Ok);
+    services.log.Logga("", "", "Report - QR To FR - FOLDER NOT MADE : " + Shown(reportFolder) + " : " + Shown(why), 0);
+  }
+  services.log.Logga("", "",
+                     "Report - QR To FR - NOT CONVERTED : " + Shown(form) + " : the report folder cannot be made", 0);
+}
+
 }  // namespace
 
 std::optional<std::string> FormNameOf(std::string_view firstLine) {
@@ -94,7 +109,7 @@ void ConvertQuickRepToFastReport(engine::EngineServices& services, const std::st
 }
 
 void Report_QR_To_FR(engine::EngineServices& services, const std::string& form, const std::string& reportFolder,
-                     const reports::DateTimeSource& clock, const std::string& projectFolder) {
+                     const reports::DateTimeSource& clock, const std::string& projectFolder, ReportPass* pass) {
   // The report folders are real folders of the destination: a link left in
   // the place of one would carry the reports and the form's copy elsewhere.
   std::vector<rtl::ReplacedLink> replaced;
@@ -106,13 +121,6 @@ void Report_QR_To_FR(engine::EngineServices& services, const std::string& form, 
                        "Report - QR To FR - LINK REPLACED BY A FOLDER : " + Shown(link.path) + " (it pointed at " +
                            Shown(link.target) + ")",
                        0);
-  if (!made) {
-    services.messages.Show(
-        "[QR_TO_FR] Report not converted\r\nFile : " + Shown(form) + "\r\nDescription : " + Shown(why) + "\r\n", "Vexa",
-        ui::MessageIcon::Error, ui::MessageButtons::Ok);
-    services.log.Logga("", "", "Report - QR To FR - NOT CONVERTED : " + Shown(form) + " : " + Shown(why), 0);
-    return;
-  }
   const std::optional<rtl::StringList> formLines = rtl::ReadLines(form);
   const std::optional<std::string> formName =
       FormNameOf(formLines && !formLines->empty() ? std::string_view(formLines->front()) : std::string_view());
@@ -135,6 +143,13 @@ void Report_QR_To_FR(engine::EngineServices& services, const std::string& form, 
       return;
     }
     merged = std::move(ancestry.tree);
+  }
+
+  if (!made) {
+    // Only a form with a report has lost anything.
+    if (!QuickRepTexts(form, merged ? &*merged : nullptr).empty())
+      FolderNotMade(services, form, reportFolder, why, pass);
+    return;
   }
 
   std::vector<std::string> reports;

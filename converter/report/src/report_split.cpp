@@ -90,6 +90,38 @@ void TreeReports(const streaming::ObjectNode& node, std::vector<StringList>& out
 
 }  // namespace
 
+std::vector<StringList> QuickRepTexts(const std::string& form, const streaming::ObjectNode* tree) {
+  std::vector<StringList> texts;
+  if (tree) {
+    if (RootIsReport(*tree))
+      texts.push_back(ReportFormText(*tree));
+    else
+      TreeReports(*tree, texts);
+    return texts;
+  }
+  const std::optional<std::string> bytes = rtl::ReadFileBytes(form);
+  const StringList lines = bytes ? rtl::SplitLines(*bytes) : StringList{};
+  // Reports are cut by the lines the parser gives each object, so text inside
+  // values (a caption holding "object ", a collection's "end") never moves a
+  // report's end.
+  std::vector<LineRange> ranges;
+  const streaming::ParseResult parsed = streaming::ParseObjectText(bytes.value_or(""));
+  if (parsed.ok() && RootIsReport(parsed.root))
+    texts.push_back(ReportFormText(parsed.root));
+  else if (parsed.ok())
+    FindReports(parsed.root, lines, ranges);
+  else
+    ranges = ReportsByLines(lines);
+  for (const LineRange& range : ranges) {
+    StringList& text = texts.emplace_back();
+    for (int n = range.first; n <= range.last; ++n) {
+      const std::string& line = lines[static_cast<std::size_t>(n - 1)];
+      text.push_back(n == range.first ? rtl::Trim(line) : line);
+    }
+  }
+  return texts;
+}
+
 void SplitQuickReps(const std::string& form, const std::string& reportFolder, std::vector<std::string>& list,
                     const streaming::ObjectNode* tree) {
   const std::string source = engine::Add_Backslash(reportFolder) + "_VEXA_QR2FR_Source/";
@@ -97,35 +129,7 @@ void SplitQuickReps(const std::string& form, const std::string& reportFolder, st
   const std::string copy = source + rtl::ChangeFileExt(rtl::ExtractFileName(form), ".qr");
   rtl::CopyFileOverwrite(form, copy);
 
-  std::vector<StringList> texts;
-  if (tree) {
-    if (RootIsReport(*tree))
-      texts.push_back(ReportFormText(*tree));
-    else
-      TreeReports(*tree, texts);
-  } else {
-    const std::optional<std::string> bytes = rtl::ReadFileBytes(form);
-    const StringList lines = bytes ? rtl::SplitLines(*bytes) : StringList{};
-    // Reports are cut by the lines the parser gives each object, so text inside
-    // values (a caption holding "object ", a collection's "end") never moves a
-    // report's end.
-    std::vector<LineRange> ranges;
-    const streaming::ParseResult parsed = streaming::ParseObjectText(bytes.value_or(""));
-    if (parsed.ok() && RootIsReport(parsed.root))
-      texts.push_back(ReportFormText(parsed.root));
-    else if (parsed.ok())
-      FindReports(parsed.root, lines, ranges);
-    else
-      ranges = ReportsByLines(lines);
-    for (const LineRange& range : ranges) {
-      StringList& text = texts.emplace_back();
-      for (int n = range.first; n <= range.last; ++n) {
-        const std::string& line = lines[static_cast<std::size_t>(n - 1)];
-        text.push_back(n == range.first ? rtl::Trim(line) : line);
-      }
-    }
-  }
-
+  const std::vector<StringList> texts = QuickRepTexts(form, tree);
   const std::string stem = engine::StrTran(rtl::ExtractFileName(form), ".fmx", "");
   int counter = 1;
   for (const StringList& text : texts) {

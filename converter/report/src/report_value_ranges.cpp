@@ -88,6 +88,44 @@ constexpr Range kRanges[] = {
 };
 // clang-format on
 
+// How the FastReport file takes a number of a zoomed report.
+enum class Scale {
+  Zoom,    // stored at the zoom, written at 100 percent
+  Points,  // a size in points, written as a font height in pixels
+};
+
+// A number that the file takes at another scale when the report's zoom is
+// not 100. [min, max] is its range at a zoom of 100, where the file takes it
+// as it stands (a label's points: as pixels); the scale brings the range to
+// the report's.
+struct WrittenRange {
+  Holder holder;
+  std::string_view property;
+  double min, max;
+  Scale scale;
+  // When the object's Size.Values holds this many elements, they are written
+  // in the number's place; 0: the number is always written.
+  std::size_t sizeValuesInstead;
+};
+// clang-format off
+constexpr WrittenRange kWrittenRanges[] = {
+    // A control's bounds, and TQRBarcode's in inches.
+    {Holder::Controls, "Left",           -kPixels, kPixels, Scale::Zoom,   4},
+    {Holder::Controls, "Top",            -kPixels, kPixels, Scale::Zoom,   4},
+    {Holder::Controls, "Width",          0,        kPixels, Scale::Zoom,   4},
+    {Holder::Controls, "Height",         0,        kPixels, Scale::Zoom,   4},
+    {Holder::Controls, "LeftInInches",   -kInches, kInches, Scale::Zoom,   4},
+    {Holder::Controls, "TopInInches",    -kInches, kInches, Scale::Zoom,   4},
+    {Holder::Controls, "WidthInInches",  0,        kInches, Scale::Zoom,   4},
+    {Holder::Controls, "HeightInInches", 0,        kInches, Scale::Zoom,   4},
+    // A band's top and height; its width is not written.
+    {Holder::Bands,    "Top",            -kPixels, kPixels, Scale::Zoom,   0},
+    {Holder::Bands,    "Height",         0,        kPixels, Scale::Zoom,   1},
+    // A label's points, in place of its font's height.
+    {Holder::Any,      "FontSize",       0,        kPixels, Scale::Points, 0},
+};
+// clang-format on
+
 // A class's property, a dotted name through its nested object.
 bool HasProperty(const streaming::ClassInfo& cls, std::string_view name) {
   if (cls.FindProperty(name)) return true;
@@ -164,17 +202,66 @@ void CheckProperty(const streaming::ClassInfo& cls, const std::string& object, c
   }
 }
 
-void Check(streaming::ObjectNode& node, const streaming::ClassRegistry& registry, std::vector<ValueOutOfRange>& out) {
+// The report's zoom in percent, once its own number is checked.
+int ZoomOf(const streaming::ClassInfo& cls, const streaming::ObjectNode& report) {
+  if (!cls.FindProperty("Zoom")) return 100;
+  for (const streaming::Property& p : report.properties)
+    if (streaming::EqualsNoCase(p.name, "Zoom") && p.value.kind == streaming::ValueKind::Integer && p.value.integer > 0)
+      return static_cast<int>(p.value.integer);
+  return 100;
+}
+
+// The elements of the object's Size.Values list.
+std::size_t SizeValuesOf(const streaming::ObjectNode& node) {
+  for (const streaming::Property& p : node.properties)
+    if (streaming::EqualsNoCase(p.name, "Size.Values") && p.value.kind == streaming::ValueKind::List)
+      return p.value.items.size();
+  return 0;
+}
+
+// A number within its stored range that the file takes at the zoom past
+// its range as written: named with the zoom and the range in the stored unit.
+void CheckWritten(const streaming::ClassInfo& cls, const std::string& object, const streaming::Property& p, int zoom,
+                  std::size_t sizeValues, std::vector<ValueOutOfRange>& out) {
+  for (const WrittenRange& r : kWrittenRanges) {
+    if (!streaming::EqualsNoCase(r.property, p.name) || !Holds(r.holder, cls) || !HasProperty(cls, p.name)) continue;
+    if (r.sizeValuesInstead != 0 && sizeValues >= r.sizeValuesInstead) continue;
+    const std::optional<double> n = NumberOf(p.value);
+    if (!n) continue;
+    // Stored units per written unit.
+    const double factor = r.scale == Scale::Zoom ? zoom / 100.0 : 72.0 / 96.0;
+    const double min = std::max(r.min, r.min * factor), max = std::min(r.max, r.max * factor);
+    if (*n >= min && *n <= max) continue;
+    out.push_back({object, p.name + " (at Zoom = " + std::to_string(zoom) + ")",
+                   p.value.text.empty() ? NumberText(*n) : p.value.text, NumberText(min) + " to " + NumberText(max)});
+  }
+}
+
+// Takes the properties `outOfRange` adds to `out` from the object.
+template <class Checker>
+void RemoveNamed(streaming::ObjectNode& node, std::vector<ValueOutOfRange>& out, Checker outOfRange) {
+  std::erase_if(node.properties, [&](const streaming::Property& p) {
+    const std::size_t before = out.size();
+    outOfRange(p);
+    return out.size() != before;
+  });
+}
+
+// `zoom`: the report's, once the report (the root) is checked.
+void Check(streaming::ObjectNode& node, const streaming::ClassRegistry& registry, std::optional<int> zoom,
+           std::vector<ValueOutOfRange>& out) {
   if (const streaming::ClassInfo* cls = registry.Find(node.className)) {
     const std::string object = node.name.empty() ? node.className : node.name;
     // A list goes whole: the object keeps the list it is made with.
-    std::erase_if(node.properties, [&](const streaming::Property& p) {
-      const std::size_t before = out.size();
-      CheckProperty(*cls, object, p, out);
-      return out.size() != before;
-    });
+    RemoveNamed(node, out, [&](const streaming::Property& p) { CheckProperty(*cls, object, p, out); });
+    if (!zoom) zoom = ZoomOf(*cls, node);
+    if (*zoom != 100) {
+      const std::size_t sizeValues = SizeValuesOf(node);
+      RemoveNamed(node, out,
+                  [&](const streaming::Property& p) { CheckWritten(*cls, object, p, *zoom, sizeValues, out); });
+    }
   }
-  for (streaming::ObjectNode& child : node.children) Check(child, registry, out);
+  for (streaming::ObjectNode& child : node.children) Check(child, registry, zoom.value_or(100), out);
 }
 
 }  // namespace
@@ -182,7 +269,7 @@ void Check(streaming::ObjectNode& node, const streaming::ClassRegistry& registry
 std::vector<ValueOutOfRange> RemoveValuesOutOfRange(streaming::ObjectNode& tree,
                                                     const streaming::ClassRegistry& registry) {
   std::vector<ValueOutOfRange> out;
-  Check(tree, registry, out);
+  Check(tree, registry, std::nullopt, out);
   return out;
 }
 

@@ -1,6 +1,6 @@
 // The report driver: form names and output names, the split of a form into
-// report texts, skipped forms, one failing report among others, and numbers
-// outside their controls' ranges.
+// report texts, skipped forms, one failing report among others, a report
+// folder that cannot be made, and numbers outside their controls' ranges.
 #include "report_test_support.h"
 #include "vexa/report/qr_to_fr.h"
 
@@ -167,6 +167,40 @@ TEST(ReportDriver, OneFailingReportLeavesTheOthersGoing) {
   }
 }
 
+// A report folder that a file keeps from being made is one error per pass,
+// for the first form that holds a report; each such form is logged, a form
+// without a report says nothing. Without a pass, every such form is an error.
+TEST(ReportDriver, AReportFolderThatCannotBeMadeIsOneErrorPerPass) {
+  TempDir dir;
+  WriteFile(dir / "Unit1.dfm", Form(kReport));
+  WriteFile(dir / "Unit2.dfm", Form(""));
+  WriteFile(dir / "Unit3.dfm", Form(kReport));
+  const std::string out = dir / "Vexa_Report_QR_To_FR/";
+  WriteFile(dir / "Vexa_Report_QR_To_FR", "");
+  const std::string why = (dir / "Vexa_Report_QR_To_FR") + " is a file, not a folder";
+  const std::string box = "[QR_TO_FR] Report not converted\r\nFolder : " + out + "\r\nDescription : " + why + "\r\n";
+  const auto notConverted = [&](const char* form) {
+    return "     Report - QR To FR - NOT CONVERTED : " + (dir / form) + " : the report folder cannot be made";
+  };
+
+  ReportServices services;
+  ReportPass pass;
+  for (const char* form : {"Unit2.dfm", "Unit1.dfm", "Unit3.dfm"})
+    Report_QR_To_FR(services.services, dir / form, out, SteppingClock(), {}, &pass);
+  ASSERT_EQ(services.messages.shown.size(), 1u);
+  EXPECT_EQ(services.messages.shown[0].text, box);
+  EXPECT_EQ(services.messages.shown[0].icon, ui::MessageIcon::Error);
+  EXPECT_EQ(services.log.lines(),
+            (std::vector<std::string>{"     Report - QR To FR - FOLDER NOT MADE : " + out + " : " + why,
+                                      notConverted("Unit1.dfm"), notConverted("Unit3.dfm")}));
+
+  ReportServices alone;
+  for (const char* form : {"Unit1.dfm", "Unit2.dfm", "Unit3.dfm"})
+    Report_QR_To_FR(alone.services, dir / form, out, SteppingClock());
+  EXPECT_EQ(alone.messages.shown.size(), 2u);
+  EXPECT_EQ(ReadFile(dir / "Vexa_Report_QR_To_FR"), "");
+}
+
 // A number at the edges of its range is read as it is; one past an edge is
 // named with the form, the object and the literal as written, and left out,
 // and the report is written all the same. An element of a list is named with
@@ -177,6 +211,7 @@ TEST(ReportDriver, NumbersAtTheEdgesOfTheirRanges) {
     const char* line;
     const char* range;            // as the log gives it; empty: in range
     const char* named = nullptr;  // what the log names when not the line itself
+    int zoom = 100;               // the report's
   };
   // clang-format off
   const Case cases[] = {
@@ -241,6 +276,28 @@ TEST(ReportDriver, NumbersAtTheEdgesOfTheirRanges) {
       // A property the class does not have is kept as read, whatever its value.
       {"TQRLabel",      "Margins = 2147483647",      ""},
       {"TQRLabel",      "Page.Values = (-1 -1 -1 -1)", ""},
+      // A zoomed report is written at 100 percent: bounds within their range
+      // at that size, a label's points within it as a font height in pixels.
+      {"TQRLabel",      "Width = 655",               "",                  nullptr,                       1},
+      {"TQRLabel",      "Width = 656",               "0 to 655.35",       "Width (at Zoom = 1) = 656",   1},
+      {"TQRLabel",      "Left = -655",               "",                  nullptr,                       1},
+      {"TQRShape",      "Left = -656",               "-655.35 to 655.35", "Left (at Zoom = 1) = -656",   1},
+      {"TQRLabel",      "Width = 70000",             "0 to 65535",        nullptr,                       1},
+      {"TQRLabel",      "Width = 65535",             "",                  nullptr,                       1000},
+      {"TQRBand",       "Height = 6553",             "",                  nullptr,                       10},
+      {"TQRBand",       "Height = 6554",             "0 to 6553.5",       "Height (at Zoom = 10) = 6554", 10},
+      {"TQRBand",       "Top = 656",                 "-655.35 to 655.35", "Top (at Zoom = 1) = 656",     1},
+      {"TQRBarcode",    "WidthInInches = 6.8265625", "",                  nullptr,                       1},
+      {"TQRBarcode",    "WidthInInches = 6.83",      "0 to 6.8265625",    "WidthInInches (at Zoom = 1) = 6.83", 1},
+      {"TQRLabel",      "FontSize = 49151",          "",                  nullptr,                       1000},
+      {"TQRLabel",      "FontSize = 49152",          "0 to 49151.25",     "FontSize (at Zoom = 1000) = 49152", 1000},
+      {"TQRLabel",      "FontSize = 65535",          ""},
+      // Numbers the file does not take: a band's width, bounds whose sizes
+      // in tenths of a millimetre are written in their place, the report's.
+      {"TQRBand",       "Width = 65535",             "",                  nullptr,                       1},
+      {"TQRLabel",      "Width = 680\nSize.Values = (45 16 11 180)", "", nullptr,                      1},
+      {"TQRBand",       "Height = 680\nSize.Values = (100)", "",          nullptr,                       1},
+      {"TQuickRep",     "Width = 65535",             "",                  nullptr,                       1},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -249,11 +306,12 @@ TEST(ReportDriver, NumbersAtTheEdgesOfTheirRanges) {
     const std::string_view cls = c.cls;
     const std::string object = cls == "TQuickRep" ? "Rep" : cls == "TQRBand" ? "B" : "C";
     const std::string line = c.line;
+    const std::string zoom = c.zoom == 100 ? "" : "      Zoom = " + std::to_string(c.zoom) + "\n";
     const std::string lines = cls == "TQuickRep" ? "      " + line + "\n"
                               : cls == "TQRBand" ? "      object B: TQRBand\n        " + line + "\n      end\n"
                                                  : "      object B: TQRBand\n        object C: " + std::string(cls) +
                                                        "\n          " + line + "\n        end\n      end\n";
-    WriteFile(dir / "Unit1.dfm", Form("    object Rep: TQuickRep\n" + lines + "    end\n"));
+    WriteFile(dir / "Unit1.dfm", Form("    object Rep: TQuickRep\n" + zoom + lines + "    end\n"));
     ReportServices services;
     const std::string out = dir / "Vexa_Report_QR_To_FR/";
     Report_QR_To_FR(services.services, dir / "Unit1.dfm", out, SteppingClock());

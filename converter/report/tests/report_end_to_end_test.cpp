@@ -4,17 +4,20 @@
 // that is a report, zoomed; an inherited report and its ancestor; one whose
 // ancestor is missing; barcodes) has a .fr3 for every report, with its
 // bands, expressions, system data, lines and text; numbers out of their
-// controls' ranges (a page's, a band's, a control's) are named in the log
-// and the objects take the defaults.
+// controls' ranges (a page's, a band's, a control's, and those of a zoomed
+// report as the file takes them) are named in the log and the objects take
+// the defaults; a report folder that cannot be made is one error for the pass.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <pugixml.hpp>
 #include <regex>
+#include <span>
 
 #include "report_test_support.h"
 #include "vexa/rtl/text.h"
+#include "vexa/rtl/textfile.h"
 #include "vexa/streaming/object_text.h"
 #include "vexa/testing/headless_run.h"
 
@@ -89,6 +92,62 @@ std::vector<pugi::xml_node> Objects(const pugi::xml_document& doc, const char* c
   std::vector<pugi::xml_node> out;
   for (const pugi::xpath_node& n : doc.select_nodes(("//" + std::string(className)).c_str())) out.push_back(n.node());
   return out;
+}
+
+// No position, size or font height of an .fr3 is past the range its object
+// can have: sizes 0 to 65535, positions and font heights -65535 to 65535.
+void ExpectNumbersInRange(const pugi::xml_document& doc) {
+  for (pugi::xpath_node found : doc.select_nodes("//*")) {
+    const pugi::xml_node node = found.node();
+    SCOPED_TRACE(std::string(node.name()) + " " + node.attribute("Name").value());
+    for (const char* size : {"Width", "Height"}) {
+      if (!node.attribute(size)) continue;
+      EXPECT_GE(node.attribute(size).as_double(), 0) << size;
+      EXPECT_LE(node.attribute(size).as_double(), 65535) << size;
+    }
+    for (const char* position : {"Left", "Top", "Font.Height"}) {
+      if (!node.attribute(position)) continue;
+      EXPECT_GE(node.attribute(position).as_double(), -65535) << position;
+      EXPECT_LE(node.attribute(position).as_double(), 65535) << position;
+    }
+  }
+}
+
+// The log names each of `named` ("object : property = value outside range")
+// as out of range in `form`.
+void ExpectNamedOutOfRange(const std::string& log, const std::string& form, std::span<const char* const> named) {
+  for (const char* n : named) {
+    const std::string line =
+        "     Report - QR To FR - VALUE OUT OF RANGE : " + form + " : " + n + ", the default taken\r\n";
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  }
+}
+
+// Each of `files` in `folder`, well-formed and with every number in range, read into `docs`.
+void ReadFr3Files(const std::string& folder, std::span<const char* const> files, pugi::xml_document* docs) {
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE(files[i]);
+    const std::string fr3 = ReadFile(folder + files[i]);
+    ExpectWellFormedFr3(fr3, files[i]);
+    ASSERT_TRUE(docs[i].load_buffer(fr3.data(), fr3.size()));
+    ExpectNumbersInRange(docs[i]);
+  }
+}
+
+// An attribute of the object of that name in one of the files read.
+struct Attribute {
+  std::size_t file;
+  const char* view;
+  const char* name;
+  const char* value;
+};
+void ExpectAttributes(std::span<const char* const> files, const pugi::xml_document* docs,
+                      std::span<const Attribute> attributes) {
+  for (const Attribute& a : attributes) {
+    SCOPED_TRACE(std::string(files[a.file]) + " " + a.view + "." + a.name);
+    const pugi::xml_node view = docs[a.file].select_node(("//*[@Name='" + std::string(a.view) + "']").c_str()).node();
+    EXPECT_STREQ(view.attribute(a.name).value(), a.value);
+  }
 }
 
 // The program run on a batch that converts the reports of the project folder
@@ -266,51 +325,23 @@ TEST(ReportEndToEnd, PageBandAndControlGeometryOutOfRangeIsNamedAndDefaulted) {
       "lblDeep : Size.Values (height) = -812851200000.000000000000000000 outside 0 to 173394.6875",
       "lblDeep : Font.Height = -2147483648 outside -65535 to 65535",
   };
-  for (const char* n : named) {
-    const std::string line =
-        "     Report - QR To FR - VALUE OUT OF RANGE : " + out + "Geometry.dfm : " + n + ", the default taken\r\n";
-    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
-  }
+  ExpectNamedOutOfRange(log, out + "Geometry.dfm", named);
   EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
 
   // No number of either file is past the range its control can have.
-  const auto number = [](pugi::xml_node node, const char* name) { return node.attribute(name).as_double(); };
   const char* const files[] = {"Geometry_dfm_frmgeometry_QR.fr3", "Geometry_dfm_2_frmgeometry_QR.fr3"};
   pugi::xml_document docs[std::size(files)];
-  for (std::size_t i = 0; i < std::size(files); ++i) {
-    SCOPED_TRACE(files[i]);
-    const std::string fr3 = ReadFile(out + "Vexa_Report_QR_To_FR/" + files[i]);
-    ExpectWellFormedFr3(fr3, files[i]);
-    ASSERT_TRUE(docs[i].load_buffer(fr3.data(), fr3.size())) << output;
-    const pugi::xml_node page = docs[i].child("TfrxReport").child("TfrxReportPage");
+  ReadFr3Files(out + "Vexa_Report_QR_To_FR/", files, docs);
+  for (const pugi::xml_document& doc : docs) {
+    const pugi::xml_node page = doc.child("TfrxReport").child("TfrxReportPage");
     // A4, as the page is made: the values of a page go together, so a letter
     // page whose margin is past it becomes A4 as well.
     EXPECT_STREQ(page.attribute("PaperWidth").value(), "210");
     EXPECT_STREQ(page.attribute("PaperHeight").value(), "297");
     for (const char* margin : {"LeftMargin", "RightMargin", "TopMargin", "BottomMargin"})
       EXPECT_STREQ(page.attribute(margin).value(), "10") << margin;
-    for (pugi::xpath_node found : docs[i].select_nodes("//*")) {
-      const pugi::xml_node node = found.node();
-      SCOPED_TRACE(std::string(node.name()) + " " + node.attribute("Name").value());
-      for (const char* size : {"Width", "Height"}) {
-        if (!node.attribute(size)) continue;
-        EXPECT_GE(number(node, size), 0) << size;
-        EXPECT_LE(number(node, size), 65535) << size;
-      }
-      for (const char* position : {"Left", "Top", "Font.Height"}) {
-        if (!node.attribute(position)) continue;
-        EXPECT_GE(number(node, position), -65535) << position;
-        EXPECT_LE(number(node, position), 65535) << position;
-      }
-    }
   }
 
-  struct Attribute {
-    std::size_t file;
-    const char* view;
-    const char* name;
-    const char* value;
-  };
   // The band and label of the issue without their numbers; the zoomed band
   // and label sized by their pixel bounds (48 and 24 at 120 percent), the
   // label's font of the default height.
@@ -325,11 +356,7 @@ TEST(ReportEndToEnd, PageBandAndControlGeometryOutOfRangeIsNamedAndDefaulted) {
       {1, "lblDeep", "Width", "166.666666666667"},
       {1, "lblDeep", "Font.Height", "-11"},
   };
-  for (const Attribute& a : attributes) {
-    SCOPED_TRACE(std::string(files[a.file]) + " " + a.view + "." + a.name);
-    const pugi::xml_node view = docs[a.file].select_node(("//*[@Name='" + std::string(a.view) + "']").c_str()).node();
-    EXPECT_STREQ(view.attribute(a.name).value(), a.value);
-  }
+  ExpectAttributes(files, docs, attributes);
 }
 
 // A link left in the destination in the place of a report folder is not
@@ -356,6 +383,106 @@ TEST(ReportEndToEnd, AFolderLinkInTheDestinationIsReplacedNotFollowed) {
               std::string::npos)
         << log;
   }
+}
+
+// A report at a zoom other than 100 is written at 100 percent: at a zoom of
+// 1 a band or label 680 wide would be 68000 in the file, and at 1000 a
+// label's 65535 points a font 87380 high. A number that the file would take
+// past its range is named with the zoom and its range as stored, and the
+// object takes the default; a number the file does not take (sizes in
+// tenths of a millimetre written in its place, a band's width) is not named.
+TEST(ReportEndToEnd, NumbersOfAZoomedReportAreCheckedAsTheFileTakesThem) {
+  TempDir dir;
+  const std::string out = dir / "out/";
+  const int code = RunReportBatch(dir, FixturePath("qr_zoom"), out);
+  const std::string output = ReadFile(dir / "output.txt");
+  EXPECT_EQ(code, 0) << output;
+
+  const std::string log = ReadFile(out + "VEXA_log.txt");
+  const char* const named[] = {
+      "bndTitle : Height (at Zoom = 1) = 680 outside 0 to 655.35",
+      "lblWide : Width (at Zoom = 1) = 680 outside 0 to 655.35",
+      "bcInches : LeftInInches (at Zoom = 1) = 7 outside -6.8265625 to 6.8265625",
+      "bndDetail : Top (at Zoom = 1) = 656 outside -655.35 to 655.35",
+      "lblHuge : FontSize (at Zoom = 1000) = 65535 outside 0 to 49151.25",
+  };
+  ExpectNamedOutOfRange(log, out + "Zoom.dfm", named);
+  std::size_t lines = 0;
+  for (std::size_t at = log.find("VALUE OUT OF RANGE"); at != std::string::npos;
+       at = log.find("VALUE OUT OF RANGE", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, std::size(named)) << log;
+  EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+
+  const char* const files[] = {"Zoom_dfm_frmzoom_QR.fr3", "Zoom_dfm_2_frmzoom_QR.fr3"};
+  pugi::xml_document docs[std::size(files)];
+  ReadFr3Files(out + "Vexa_Report_QR_To_FR/", files, docs);
+  // Without their numbers, the band and the label have none; a label at the
+  // edge of the range is written at it; sizes in tenths of a millimetre
+  // stand in for the pixels; the font of the label's points at the edge, and
+  // the report's font for the one past it.
+  const Attribute attributes[] = {
+      {0, "bndTitle", "Height", "0"},
+      {0, "lblWide", "Width", "0"},
+      {0, "lblWide", "Left", "600"},
+      {0, "lblEdge", "Left", "-65500"},
+      {0, "lblEdge", "Top", "65500"},
+      {0, "lblEdge", "Width", "65500"},
+      {0, "bcInches", "Left", "0"},
+      {0, "bcInches", "Width", "9600"},
+      {0, "bndDetail", "Top", "0"},
+      {0, "bndDetail", "Height", "37.7952755905512"},
+      {0, "lblSized", "Width", "68"},
+      {1, "lblHuge", "Font.Height", "-13"},
+      {1, "lblLargest", "Font.Height", "-65535"},
+      {1, "bndBig", "Height", "6553.5"},
+  };
+  ExpectAttributes(files, docs, attributes);
+}
+
+// A file in the place of the report folder: one error for the pass, naming
+// the folder and the cause, a log line for each form whose reports are not
+// converted, nothing for a form without a report, and the pass goes on. The
+// file stays as it was.
+TEST(ReportEndToEnd, AReportFolderThatCannotBeMadeIsOneErrorForThePass) {
+  TempDir dir;
+  const std::string source = dir / "src/";
+  const std::string out = dir / "out/";
+  std::filesystem::create_directories(source);
+  std::filesystem::create_directories(out);
+  // A report form, a form without a report and a form that holds one.
+  for (const std::string name : {"Labels.dfm", "Labels.pas", "MainForm.dfm", "MainForm.pas"})
+    std::filesystem::copy_file(FixturePath("qr_project/" + name), source + name);
+  for (const std::string name : {"SalesReport.dfm", "SalesReport.pas"})
+    std::filesystem::copy_file(std::string(VEXA_SOURCE_DIR) + "/examples/reports/" + name, source + name);
+  WriteFile(out + "Vexa_Report_QR_To_FR", "not a folder\n");
+
+  const int code = RunReportBatch(dir, source, out);
+  const std::string output = ReadFile(dir / "output.txt");
+  EXPECT_EQ(code, 1) << output;
+  const std::string folder = out + "Vexa_Report_QR_To_FR/";
+  const std::string why = out + "Vexa_Report_QR_To_FR is a file, not a folder";
+  const std::string box = "[Vexa] [QR_TO_FR] Report not converted\r\nFolder : " + folder + "\r\nDescription : " + why;
+  EXPECT_NE(output.find(box), std::string::npos) << output;
+  EXPECT_EQ(output.find("[QR_TO_FR]"), output.rfind("[QR_TO_FR]")) << output;
+
+  const std::string log = ReadFile(out + "VEXA_log.txt");
+  const std::string prefix = "     Report - QR To FR - ";
+  std::vector<std::string> reportLines;
+  for (const std::string& line : rtl::SplitLines(log))
+    if (line.starts_with(prefix)) reportLines.push_back(line.substr(prefix.size()));
+  EXPECT_EQ(reportLines, (std::vector<std::string>{
+                             "FOLDER NOT MADE : " + folder + " : " + why,
+                             "NOT CONVERTED : " + out + "Labels.dfm : the report folder cannot be made",
+                             "NOT CONVERTED : " + out + "SalesReport.dfm : the report folder cannot be made",
+                         }))
+      << log;
+  EXPECT_NE(log.find("Operation Complete"), std::string::npos) << log;
+
+  // Every form and unit is there, as report mode leaves them.
+  for (const std::string name : {"Labels.dfm", "MainForm.dfm", "MainForm.pas", "SalesReport.dfm", "SalesReport.pas"})
+    EXPECT_EQ(ReadFile(out + name), ReadFile(source + name)) << name;
+  EXPECT_EQ(ReadFile(out + "Vexa_Report_QR_To_FR"), "not a folder\n");
 }
 
 }  // namespace

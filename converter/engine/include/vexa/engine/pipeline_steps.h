@@ -3,12 +3,17 @@
 // override them to record the route a unit takes.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "vexa/engine/form_files.h"
 #include "vexa/engine/labeled_edit.h"
 #include "vexa/engine/services.h"
+
+namespace vexa::report {
+struct ReportPass;
+}
 
 namespace vexa::engine {
 
@@ -75,6 +80,10 @@ class PipelineSteps {
 
  protected:
   EngineServices& services_;
+
+ private:
+  // What the report step keeps between forms; the steps live for one pass.
+  std::shared_ptr<report::ReportPass> reportPass_;
 };
 
 }  // namespace vexa::engine

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "vexa/engine/services.h"
+#include "vexa/report/report_pass.h"
 #include "vexa/reports/fastreport.h"
 #include "vexa/reports/quickreport.h"
+#include "vexa/rtl/textfile.h"
 #include "vexa/streaming/object_model.h"
 #include "vexa/streaming/object_text.h"
 
@@ -23,10 +25,12 @@ namespace vexa::report {
 // have is named in the log and the control takes the property's default. An
 // inherited form is converted with its ancestor forms, looked for in
 // `projectFolder` (empty: the form's folder); one that holds QuickReport
-// objects and cannot be merged is reported.
+// objects and cannot be merged is reported. A report folder that cannot be
+// made is an error once per `pass` (every call, without one) and only for
+// a form that holds a report; each such form is named in the log.
 void Report_QR_To_FR(engine::EngineServices& services, const std::string& form, const std::string& reportFolder,
                      const reports::DateTimeSource& clock = reports::LocalDateTimeNow,
-                     const std::string& projectFolder = {});
+                     const std::string& projectFolder = {}, ReportPass* pass = nullptr);
 
 // Writes one .qr text per report of the form and appends each path to `list`.
 // A form whose root holds bands is itself the report. `tree`, when given,
@@ -34,6 +38,9 @@ void Report_QR_To_FR(engine::EngineServices& services, const std::string& form, 
 // merged with its ancestors) in place of the file's text.
 void SplitQuickReps(const std::string& form, const std::string& reportFolder, std::vector<std::string>& list,
                     const streaming::ObjectNode* tree = nullptr);
+// The text of each report of the form (or of `tree`), in the order
+// SplitQuickReps writes them; nothing is written.
+std::vector<rtl::StringList> QuickRepTexts(const std::string& form, const streaming::ObjectNode* tree = nullptr);
 
 void ConvertQuickRepToFastReport(engine::EngineServices& services, const std::string& qrPath,
                                  const reports::TQuickRep& report, const std::string& fr3Path,
