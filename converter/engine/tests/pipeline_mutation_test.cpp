@@ -1,13 +1,15 @@
 // Damaged forms through the whole unit pipeline: real forms mutated by byte
 // flips, cuts and deleted, doubled or inserted lines. Whatever the damage,
 // the conversion never crashes, never touches the source, and either writes
-// a form that reads as object text or reports the form it could not read.
+// a form that reads as object text, beside a unit that keeps its blocks, or
+// reports the form it could not read.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <random>
 
 #include "vexa/engine/testing/fake_services.h"
+#include "vexa/engine/testing/pascal_structure.h"
 #include "vexa/engine/unit_converter.h"
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
@@ -134,6 +136,7 @@ TEST(PipelineMutation, DamagedFormsConvertOrAreReported) {
     std::string error;
     EXPECT_TRUE(streaming::IsWellFormedObjectText(ReadFile(output), &error)) << error << "\n--- input:\n"
                                                                              << mutated.substr(0, 2000);
+    EXPECT_EQ(pascal_check::ConvertedUnitFaults("Form1.pas", unit, ReadFile(dir / "dst/Form1.pas")), "");
   }
   // The damage is real: many cases are refused, many still convert.
   EXPECT_GT(reported, kCases / 10);

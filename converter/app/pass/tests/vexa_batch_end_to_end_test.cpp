@@ -1,7 +1,8 @@
 // The built program, headless, converts the example project through a batch
 // file: the log is written, every converted form still parses as object
-// text, its pictures reach the FM module and come back as PNG data of the
-// same pixels, and the example folder is left byte for byte as it was.
+// text and every converted unit keeps its blocks and directives, its
+// pictures reach the FM module and come back as PNG data of the same pixels,
+// and the example folder is left byte for byte as it was.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <set>
 
 #include "pass_test_support.h"
+#include "vexa/engine/testing/pascal_structure.h"
 #include "vexa/engine/text_utils.h"
 #include "vexa/graphics/image_list.h"
 #include "vexa/graphics/picture_codec.h"
@@ -167,6 +169,15 @@ void ExpectPicturesCarried(const std::string& examples, const std::string& out) 
   EXPECT_NE(ReadFile(out + "Gallery.pas").find("    pilStates: TImageList;\r\n"), std::string::npos);
 }
 
+// Every Pascal unit of the source folder that the conversion wrote keeps its
+// blocks and conditional directives well formed wherever its source has them.
+void ExpectUnitsWellFormed(const std::string& source, const std::string& converted, int units) {
+  const pascal_check::FolderReport report = pascal_check::CheckConvertedFolder(source, converted);
+  EXPECT_GE(report.units, units);
+  EXPECT_EQ(report.unread, "") << "source units the structure check cannot read";
+  EXPECT_EQ(report.faults, "");
+}
+
 TEST(VexaBatchEndToEnd, ConvertsTheExampleProject) {
   TempDir dir;
   const std::string examples = std::string(VEXA_SOURCE_DIR) + "/examples/";
@@ -244,6 +255,7 @@ TEST(VexaBatchEndToEnd, ConvertsTheExampleProject) {
     EXPECT_TRUE(std::filesystem::exists(out + file)) << file;
   EXPECT_FALSE(std::filesystem::exists(out + "VexaDemo.dproj"));
 
+  ExpectUnitsWellFormed(examples, out, 8);
   ExpectPicturesCarried(examples, out);
   // The exchanges with the module left nothing in the temporary folder.
   for (const auto& e : std::filesystem::directory_iterator(dir / "tmp"))
@@ -304,7 +316,8 @@ TEST(VexaBatchEndToEnd, ConvertsTheExampleProjectForDpfIos) {
 }
 
 // A real application by others: every form converts into FMX text that
-// parses, every unit is written, and the corpus is left as it was.
+// parses, every unit is written and keeps its blocks and directives, and the
+// corpus is left as it was.
 TEST(VexaBatchEndToEnd, ConvertsARealProject) {
   const std::string corpus = vexa::testing::SharedPath("corpus/heidisql/");
   VEXA_REQUIRE_SHARED(corpus);
@@ -330,6 +343,7 @@ TEST(VexaBatchEndToEnd, ConvertsARealProject) {
     }
   }
   EXPECT_GT(forms, 30);
+  ExpectUnitsWellFormed(corpus, out, 49);
   EXPECT_EQ(Snapshot(corpus), before);
 }
 

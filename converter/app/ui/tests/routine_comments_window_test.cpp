@@ -5,6 +5,8 @@
 #include <QPushButton>
 
 #include "vexa/engine/routine_comments.h"
+#include "vexa/engine/testing/pascal_structure.h"
+#include "vexa/testing/shared_data.h"
 #include "view_fixture.h"
 
 namespace vexa::app::gui {
@@ -16,7 +18,24 @@ using testing::WriteFile;
 // A form unit whose implementation keeps old code in a brace comment between
 // two routines: its end lines are comment, so each routine's comment closes
 // before its own last end line and the old code stays as it was.
-TEST_F(ViewTest, CommentedRoutinesLeaveOldCodeInCommentsAlone) {
+class RoutineCommentsWindowTest : public ViewTest {
+ protected:
+  // The box ticked on its tab, the folders chosen and the project converted,
+  // as a user does.
+  void CommentAndConvert(const std::string& source, const std::string& destination) {
+    OpenToConvert();
+    ShowControl("cbComment_Remark");
+    ClickButton(Widget<QCheckBox>("cbComment_Remark"));
+    ASSERT_TRUE(Controls().Checked("cbComment_Remark"));
+    ShowPage("Convert");
+    Controls().SetText("ediDestDir", destination);
+    desktop.ScriptFolder(source);
+    QTest::mouseClick(Widget<QPushButton>("SpeedButton1"), Qt::LeftButton);
+    QTest::mouseClick(Widget<QPushButton>("btnConvertFM"), Qt::LeftButton);
+  }
+};
+
+TEST_F(RoutineCommentsWindowTest, CommentedRoutinesLeaveOldCodeInCommentsAlone) {
   const std::string source = dir / "proj/";
   WriteFile(source + "Main.dfm",
             "object frmMain: TfrmMain\r\n  Caption = 'Main'\r\n  OnCreate = FormCreate\r\nend\r\n");
@@ -30,16 +49,7 @@ TEST_F(ViewTest, CommentedRoutinesLeaveOldCodeInCommentsAlone) {
             "  TfrmMain = class(TForm)\r\n    procedure FormCreate(Sender: TObject);\r\n  public\r\n"
             "    procedure Reset;\r\n  end;\r\n\r\nvar\r\n  frmMain: TfrmMain;\r\n\r\n" +
                 implementation);
-  OpenToConvert();
-
-  ShowControl("cbComment_Remark");
-  ClickButton(Widget<QCheckBox>("cbComment_Remark"));
-  ASSERT_TRUE(Controls().Checked("cbComment_Remark"));
-  ShowPage("Convert");
-  Controls().SetText("ediDestDir", dir / "out");
-  desktop.ScriptFolder(source);
-  QTest::mouseClick(Widget<QPushButton>("SpeedButton1"), Qt::LeftButton);
-  QTest::mouseClick(Widget<QPushButton>("btnConvertFM"), Qt::LeftButton);
+  CommentAndConvert(source, dir / "out");
 
   const std::string unit = ReadFile(dir / "out/Main.pas");
   const std::string open = "\r\n" + std::string(engine::kRemarkBegin) + "\r\n";
@@ -52,6 +62,22 @@ TEST_F(ViewTest, CommentedRoutinesLeaveOldCodeInCommentsAlone) {
   EXPECT_TRUE(unit.ends_with(expected)) << unit;
   EXPECT_NE(ReadFile(dir / "out/VEXA_log.txt").find("Add Comments on procedure or function, n. : 2"),
             std::string::npos);
+}
+
+// A real application by others, its routines commented: every converted unit
+// keeps its blocks and conditional directives wherever its source has them.
+TEST_F(RoutineCommentsWindowTest, CommentedRealUnitsStayWellFormed) {
+  const std::string corpus = vexa::testing::SharedPath("corpus/heidisql/");
+  VEXA_REQUIRE_SHARED(corpus);
+  CommentAndConvert(corpus, dir / "out");
+
+  const std::string log = ReadFile(dir / "out/VEXA_log.txt");
+  EXPECT_NE(log.find("\r\nOperation Complete\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Add Comments on procedure or function, n. : "), std::string::npos) << log;
+  const pascal_check::FolderReport report = pascal_check::CheckConvertedFolder(corpus, dir / "out");
+  EXPECT_GE(report.units, 49);
+  EXPECT_EQ(report.unread, "") << "source units the structure check cannot read";
+  EXPECT_EQ(report.faults, "");
 }
 
 }  // namespace

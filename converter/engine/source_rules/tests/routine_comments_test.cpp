@@ -9,6 +9,7 @@
 #include "vexa/engine/pascal_text.h"
 #include "vexa/engine/rule_tables.h"
 #include "vexa/engine/testing/fake_services.h"
+#include "vexa/engine/testing/pascal_structure.h"
 #include "vexa/rtl/clock.h"
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
@@ -296,8 +297,10 @@ TEST(CommentRoutinesFile, LeavesUnitsWithoutBodiesByteForByte) {
   EXPECT_FALSE(Exists(dir / "Missing.pas"));
 }
 
-// The marker invariants over whole real units. Returns the number of
-// comments opened, so that a run over units with bodies is not vacuous.
+// The marker invariants over whole real units, and their blocks and
+// directives, read independently, well formed wherever the unit's are.
+// Returns the number of comments opened, so that a run over units with
+// bodies is not vacuous.
 int CheckUnitsIn(const std::string& folder) {
   int openings = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -310,6 +313,7 @@ int CheckUnitsIn(const std::string& folder) {
     const auto result = CommentRoutines(*lines);
     if (!result) continue;
     EXPECT_EQ(CheckMarkers(*lines, result->lines), "");
+    EXPECT_EQ(pascal_check::ConvertedUnitFaults(name, rtl::JoinLines(*lines), rtl::JoinLines(result->lines)), "");
     for (const auto& line : result->lines) openings += line == O;
   }
   return openings;
