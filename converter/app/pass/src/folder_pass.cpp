@@ -290,7 +290,10 @@ class FolderPass {
     w_.Pump().ProcessEvents();
     for (const std::string& entry : Entries(S_, "*.dpr")) {
       const std::string name = rtl::ExtractFileName(entry);
-      if (!rtl::FileExists(entry) || rtl::UpperAscii(name).find(".DPROJ") != std::string::npos) continue;
+      // A ".dproj" file is no program (on Windows the mask finds it through
+      // its short name); a program whose name only holds ".dproj"
+      // ("Conv.dprojects.dpr") is one.
+      if (!rtl::FileExists(entry) || rtl::EqualsIgnoreCase(rtl::ExtractFileExt(name), ".DPROJ")) continue;
       Step();
       UpdateDestinationBar();
       {
