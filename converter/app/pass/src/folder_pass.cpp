@@ -4,11 +4,10 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 
+#include "vexa/app/destination_names.h"
 #include "vexa/app/dpr_units.h"
 #include "vexa/app/folder_size.h"
 #include "vexa/app/library_unit.h"
@@ -50,6 +49,7 @@ constexpr std::string_view kLogTitle =
     "Vexa - Convert VCL Application To FireMonkey ( and others... ) for Delphi Embarcadero from XE8 to Rio and "
     "C++Builder from XE8 to Rio";
 constexpr std::string_view kLogVersion = "Vexa version : 650";
+constexpr std::string_view kLogFile = "VEXA_log.txt";
 
 // Every entry of the folder that is not a folder (links, pipes and the like
 // included), sorted by upper-cased name.
@@ -61,18 +61,6 @@ std::vector<std::string> Entries(const std::string& folder, std::string_view mas
 bool IsRegularFile(const std::string& path) {
   std::error_code ec;
   return fs::is_regular_file(fs::symlink_status(path, ec));
-}
-
-const char* EntryKind(const std::string& path) {
-  std::error_code ec;
-  const auto status = fs::symlink_status(path, ec);
-  if (fs::is_symlink(status)) return "link";
-  return fs::is_directory(status) ? "folder" : "file";
-}
-
-bool PathTaken(const std::string& path) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(path, ec));
 }
 
 class FolderPass {
@@ -128,18 +116,14 @@ class FolderPass {
     // Each folder is listed once for the whole pass; the destination's size
     // follows the files as they are written.
     rtl::FolderCache folders;
-    folders.onFileChanged = [this](const std::string& path) {
-      written_.insert(path);
-      writtenIgnoringCase_.insert(rtl::UpperAscii(path));
-      if (destinationSize_) destinationSize_->FileChanged(path);
-    };
     // What the destination held before: an "other file" found there was not
     // written by this pass and is kept as it is.
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(D_, ec)) {
-      const std::string path = D_ + entry.path().filename().string();
-      before_.emplace(rtl::UpperAscii(path), path);
-    }
+    names_.emplace(D_);
+    folders.onFileChanged = [this](const std::string& path) {
+      names_->Written(path);
+      if (destinationSize_) destinationSize_->FileChanged(path);
+    };
+    folders.onFileTakenBack = [this](const std::string& path) { names_->TakenBack(path); };
     rtl::ScopeExit forgetSize([this] { destinationSize_.reset(); });
     WriteHeader();
     clock_.Timer_Start();
@@ -213,7 +197,7 @@ class FolderPass {
   }
 
   void SaveLog() {
-    log_.SaveToFile(D_ + "VEXA_log.txt");
+    log_.SaveToFile(D_ + std::string(kLogFile));
     c_.SetText("MemoFinalLog", rtl::Join(log_.lines(), "\r\n"));
   }
 
@@ -359,44 +343,8 @@ class FolderPass {
   // opened: the destination holds one file of a name, the one this pass
   // wrote. A file of an earlier conversion under another spelling of it
   // ("TWO.PAS" beside the converted "TWO.pas") would stand in its place.
-  // Only a file that stands at the end of the pass replaces one: a folder
-  // this pass made, or a file it wrote and then took back (the form of a
-  // data module), leaves an earlier file of that name where it is.
-  void RemoveOtherSpellings() {
-    std::map<std::string, std::string> standing;  // upper-cased path, the file this pass leaves there
-    for (const std::string& path : written_)
-      if (IsRegularFile(path)) standing.emplace(rtl::UpperAscii(path), path);
-    // The log is saved last, under this spelling.
-    const std::string logFile = D_ + "VEXA_log.txt";
-    standing.emplace(rtl::UpperAscii(logFile), logFile);
-    for (const auto& [upper, path] : before_) {
-      const auto replaced = standing.find(upper);
-      if (replaced == standing.end()) {
-        if (writtenIgnoringCase_.count(upper) && !written_.count(path) && PathTaken(path)) KeptExisting(path);
-        continue;
-      }
-      if (replaced->second == path) continue;
-      std::error_code ec;
-      const auto status = fs::symlink_status(path, ec);
-      if (!fs::is_regular_file(status) && !fs::is_symlink(status)) {
-        KeptExisting(path);
-        continue;
-      }
-      if (fs::remove(path, ec))
-        log_.Log_Line("remove earlier file : " + Shown(path) +
-                      " (this conversion wrote the file under another spelling)");
-      else if (ec)
-        log_.Log_Line("[Error] cannot remove earlier file : " + Shown(path) + " (" + ec.message() + ")");
-    }
-  }
-
-  // A file the destination held before the pass, which it leaves as it is.
-  void KeptExisting(const std::string& path) {
-    const std::string kind = EntryKind(path);
-    log_.Log_Line("keep existing " + kind + " : " + Shown(path) +
-                  (kind == "link" ? " (not followed, not overwritten)"
-                                  : " (not overwritten; it may be from an earlier conversion)"));
-  }
+  // The log is saved last, under its own spelling.
+  void RemoveOtherSpellings() { names_->RemoveOtherSpellings({D_ + std::string(kLogFile)}, log_); }
 
   bool OtherFiles() {
     const bool customOnly = ctx_.K_VEXA_IDE_OUTPUT_ONLY_CUSTOM_CONVERSION;
@@ -410,6 +358,13 @@ class FolderPass {
       if (ctx_.K_VEXA_IDE_OUTPUT_FMX && is(".XFM")) continue;
       const std::string source = S_ + name;
       const std::string target = D_ + name;
+      // The destination's log is this pass's own; a log the source holds (a
+      // folder that once received a conversion) would stand beside it.
+      if (rtl::EqualsIgnoreCase(name, kLogFile)) {
+        log_.Log_Line("skip the conversion log of the source : " + Shown(source) + " (the destination gets this " +
+                      "conversion's own " + std::string(kLogFile) + ")");
+        continue;
+      }
       // In custom-only mode a Delphi project gets the Custom Conversion
       // items: its copy takes them in memory and is written once.
       std::optional<rtl::DocumentSession> documents;
@@ -418,13 +373,11 @@ class FolderPass {
       // or it was there before the pass, which the log says: it may be stale.
       // Names are compared ignoring case ("TWO.PAS" is the converted
       // "TWO.pas").
-      const std::string upper = rtl::UpperAscii(target);
-      const auto earlier = before_.find(upper);
-      if (writtenIgnoringCase_.count(upper)) {
+      if (names_->WrittenIgnoringCase(target)) {
         // Written or converted by an earlier phase.
-      } else if (earlier != before_.end() && PathTaken(earlier->second)) {
-        KeptExisting(earlier->second);
-      } else if (!PathTaken(target)) {
+      } else if (const auto earlier = names_->Earlier(target)) {
+        log_.Log_Line(KeptExistingLine(*earlier));
+      } else if (!rtl::EntryExists(target)) {
         // Only plain files travel: a link could carry a file from outside
         // the project into the output, and reading a pipe would hang.
         if (!IsRegularFile(source)) {
@@ -466,10 +419,7 @@ class FolderPass {
   const std::string D_;
   engine::RunClock clock_;
   std::optional<FolderSizeTracker> destinationSize_;
-  // Entries of the destination when the pass began, by upper-cased path.
-  std::multimap<std::string, std::string> before_;
-  std::set<std::string> written_;              // files this pass wrote
-  std::set<std::string> writtenIgnoringCase_;  // the same, upper-cased
+  std::optional<DestinationNames> names_;
 };
 
 }  // namespace

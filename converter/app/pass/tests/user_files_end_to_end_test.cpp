@@ -1,10 +1,14 @@
 // The built program, headless, where the user's files stand beside the
-// conversion: folders named like project files.
+// conversion: folders named like project files, files of the user's under
+// the names of files the pass writes and takes back, a log or a library unit
+// in another spelling.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "program_runs.h"
+#include "vexa/rtl/text.h"
 #include "vexa/streaming/object_text.h"
 
 namespace vexa::app {
@@ -72,6 +76,86 @@ TEST(UserFiles, FoldersNamedLikeProjectFilesAreFolders) {
       EXPECT_NE(ReadFile(dir / c.destination + "Old.dproj.dpr").find("\r\n FMX.Forms,\r\n"), std::string::npos);
       EXPECT_EQ(ReadFile(dir / c.destination + "X.dproj.bak"), "a backup\r\n");
     }
+  }
+}
+
+// A file of the user's under the name of a file the pass writes and takes
+// back (the ".fmx" of a data module, which keeps its ".dfm"; the converted
+// form of a form no step can read, which goes as it stands) stays byte for
+// byte, and the log names it.
+TEST(UserFiles, FilesUnderNamesThePassTakesBackStay) {
+  TempDir dir;
+  WriteMainForm(dir / "src/");
+  WriteFile(dir / "src/DataMod.dfm", "object DataModule1: TDataModule1\r\n  Height = 150\r\n  Width = 215\r\nend\r\n");
+  WriteFile(dir / "src/DataMod.pas",
+            "unit DataMod;\r\n\r\ninterface\r\n\r\nuses\r\n  SysUtils, Classes;\r\n\r\ntype\r\n"
+            "  TDataModule1 = class(TDataModule)\r\n  end;\r\n\r\nvar\r\n  DataModule1: TDataModule1;\r\n\r\n"
+            "implementation\r\n\r\n{$R *.dfm}\r\n\r\nend.\r\n");
+  std::string utf16;
+  for (char ch : std::string("object Form1: TForm1\r\nend\r\n")) utf16 += std::string{ch, '\0'};
+  WriteFile(dir / "src/Broken.dfm", utf16);
+  WriteFile(dir / "src/Broken.pas", "unit Broken;\r\ninterface\r\nimplementation\r\nend.\r\n");
+  const std::string users[] = {"DataMod.fmx", "Broken.fmx"};
+  for (const std::string& name : users) WriteFile(dir / "dst/" + name, "the user's " + name + "\n");
+
+  const Outcome run = ConvertPairs(dir, {{"src", "dst"}});
+  EXPECT_EQ(run.code, 1) << run.output;  // the form that cannot be read
+  EXPECT_NE(run.output.find("[Error] Form file cannot be read : src/Broken.dfm"), std::string::npos) << run.output;
+  const std::string log = ReadFile(dir / "dst/VEXA_log.txt");
+  for (const std::string& name : users) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ReadFile(dir / "dst/" + name), "the user's " + name + "\n");
+    EXPECT_EQ(Count(log, "\r\nkeep existing file : dst/" + name +
+                             " (not overwritten; it may be from an earlier conversion)\r\n"),
+              1u)
+        << log;
+  }
+  // The pass's own files stand beside them.
+  EXPECT_TRUE(streaming::IsWellFormedObjectText(ReadFile(dir / "dst/DataMod.dfm")));
+  EXPECT_NE(ReadFile(dir / "dst/DataMod.pas").find("{$R *.dfm}"), std::string::npos);
+  EXPECT_EQ(ReadFile(dir / "dst/Broken.dfm"), utf16);
+  EXPECT_NE(log.find("Form left as it was : dst/Broken.dfm"), std::string::npos) << log;
+}
+
+// The destination holds one log, the pass's own, and one library unit, in
+// its own spelling: a log the source holds is not copied beside it, and a
+// library unit under another spelling, left by an earlier conversion or a
+// unit of the project, is removed, each with a line of the log.
+TEST(UserFiles, OneLogAndOneLibraryUnitInTheDestination) {
+  struct Case {
+    const char* name;
+    const char* sourceLog;  // a log in the source
+    const char* otherUnit;  // the library unit under another spelling
+    bool inTheDestination;  // else a unit of the project
+  };
+  const Case cases[] = {{"an earlier conversion's unit", "VEXA_LOG.TXT", "_VEXA_FM_LIB.PAS", true},
+                        {"a unit of the project", "vexa_log.txt", "_vexa_fm_lib.pas", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteMainForm(dir / "src/");
+    WriteFile(dir / "src/" + c.sourceLog, "an old log\r\n");
+    WriteFile(dir / (c.inTheDestination ? "dst/" : "src/") + c.otherUnit,
+              "unit _Vexa_FM_Lib;\r\ninterface\r\nimplementation\r\nend.\r\n");
+
+    const Outcome run = ConvertPairs(dir, {{"src", "dst"}});
+    EXPECT_EQ(run.code, 0) << run.output;
+    std::set<std::string> names;
+    for (const std::string& name : Listing(dir / "dst"))
+      EXPECT_TRUE(names.insert(rtl::UpperAscii(name)).second) << name << " twice ignoring case";
+    const std::string log = ReadFile(dir / "dst/VEXA_log.txt");
+    EXPECT_NE(log.find("\r\nOperation Complete\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\r\nskip the conversion log of the source : src/" + std::string(c.sourceLog) +
+                       " (the destination gets this conversion's own VEXA_log.txt)\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(ReadFile(dir / "dst/_Vexa_FM_Lib.pas"),
+              ReadFile(std::string(VEXA_BIN_DIR) + "/vexa_lib/_Vexa_FM_Lib.pas"));
+    EXPECT_FALSE(fs::exists(dir / "dst/" + c.otherUnit));
+    EXPECT_EQ(Count(log, "\r\nremove earlier file : dst/" + std::string(c.otherUnit) +
+                             " (this conversion wrote the file under another spelling)\r\n"),
+              1u)
+        << log;
   }
 }
 
