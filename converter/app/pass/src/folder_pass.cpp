@@ -63,6 +63,15 @@ bool IsRegularFile(const std::string& path) {
   return fs::is_regular_file(fs::symlink_status(path, ec));
 }
 
+// The folder a link at `folder` names when that folder does not exist yet;
+// empty when `folder` is no such link.
+std::string DanglingLinkTarget(const std::string& folder) {
+  const std::string path = rtl::ExcludeTrailingSeparator(folder);
+  std::error_code ec;
+  if (!fs::is_symlink(fs::symlink_status(path, ec)) || fs::exists(path, ec)) return {};
+  return rtl::IncludeTrailingSeparator(rtl::CanonicalPath(path));
+}
+
 class FolderPass {
  public:
   FolderPass(TfrmVexaMain& window, const std::string& sourceFolder, const ConvertFileFn& convertFile)
@@ -93,9 +102,14 @@ class FolderPass {
       w_.Messages().Show(text, "Error", ui::MessageIcon::Error);
       return PassOutcome::NoFormFile;
     }
+    // A link in the place of a destination not made yet names the folder to
+    // convert into, as the check of a batch's pairs takes it: that folder
+    // is made.
+    const std::string linkedFolder = DanglingLinkTarget(D_);
     // A destination that cannot be made (a file in its place) ends the pass
     // at once: every unit would fail on it again.
-    if (std::string why; !rtl::ForceDirectories(D_, &why)) {
+    if (std::string why; !rtl::ForceDirectories(linkedFolder.empty() ? D_ : linkedFolder, &why)) {
+      if (!linkedFolder.empty()) why = "a link to " + linkedFolder + ": " + why;
       w_.Messages().Show("Cannot create the destination folder " + Shown(D_) + " (" + Shown(why) + ")", "Error",
                          ui::MessageIcon::Error);
       return PassOutcome::NoDestination;
@@ -126,6 +140,11 @@ class FolderPass {
     folders.onFileTakenBack = [this](const std::string& path) { names_->TakenBack(path); };
     rtl::ScopeExit forgetSize([this] { destinationSize_.reset(); });
     WriteHeader();
+    if (!linkedFolder.empty()) {
+      log_.Log_Line("destination folder " + Shown(D_) + " is a link to " + Shown(linkedFolder) +
+                    " : that folder was made and the conversion written into it");
+      log_.Log_Line("");
+    }
     clock_.Timer_Start();
     c_.SetVisible("ProgressBar1", true);
     c_.SetPosition("ProgressBar1", 0);
@@ -280,6 +299,7 @@ class FolderPass {
       if (!rtl::FileExists(entry) || rtl::EqualsIgnoreCase(rtl::ExtractFileExt(name), ".DPROJ")) continue;
       Step();
       UpdateDestinationBar();
+      if (RefusedLinkOut(name)) continue;
       {
         // Every step on the project file edits it in memory: it is read
         // once and written once.
@@ -322,6 +342,7 @@ class FolderPass {
     for (const std::string& entry : Entries(S_, "*.cbproj")) {
       if (!rtl::FileExists(entry)) continue;
       const std::string name = rtl::ExtractFileName(entry);
+      if (RefusedLinkOut(name)) continue;
       {
         rtl::DocumentSession documents;
         if (!Cbproj_CopyAndEdit(s_, S_ + name, D_ + name)) return false;
@@ -346,6 +367,18 @@ class FolderPass {
   // The log is saved last, under its own spelling.
   void RemoveOtherSpellings() { names_->RemoveOtherSpellings({D_ + std::string(kLogFile)}, log_); }
 
+  // A project file that is a link out of the project would carry a file from
+  // elsewhere into the output, as a form or a unit would: it is neither read
+  // nor copied, and the user is told.
+  bool RefusedLinkOut(const std::string& name) {
+    if (!rtl::LinksOutside(S_ + name, S_)) return false;
+    const std::string text =
+        "skip link leaving the source folder : " + Shown(S_ + name) + " (neither converted nor copied)";
+    log_.Log_LineIndented(text);
+    w_.Messages().Show(text, "Error", ui::MessageIcon::Error);
+    return true;
+  }
+
   bool OtherFiles() {
     const bool customOnly = ctx_.K_VEXA_IDE_OUTPUT_ONLY_CUSTOM_CONVERSION;
     for (const std::string& entry : Entries(S_, "*.*")) {
@@ -365,6 +398,7 @@ class FolderPass {
                       "conversion's own " + std::string(kLogFile) + ")");
         continue;
       }
+      if (customOnly && is(".DPROJ") && rtl::FileExists(source) && RefusedLinkOut(name)) continue;
       // In custom-only mode a Delphi project gets the Custom Conversion
       // items: its copy takes them in memory and is written once.
       std::optional<rtl::DocumentSession> documents;

@@ -1,7 +1,8 @@
 // The built program, headless, where the user's files stand beside the
 // conversion: folders named like project files, files of the user's under
 // the names of files the pass writes and takes back, a log or a library unit
-// in another spelling.
+// in another spelling, project files linked out of the project, a
+// destination that is a link to a folder not made yet.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -156,6 +157,90 @@ TEST(UserFiles, OneLogAndOneLibraryUnitInTheDestination) {
                              " (this conversion wrote the file under another spelling)\r\n"),
               1u)
         << log;
+  }
+}
+
+// A project file that is a link leaving the source folder is neither read
+// nor copied, and is an error naming it, as a form or a unit is; a link
+// inside the folder is read as the file it names.
+TEST(UserFiles, ProjectFilesLinkedOutOfTheProjectAreErrors) {
+  struct Case {
+    const char* name;    // the link in the source
+    const char* target;  // relative to the source
+    const char* settings;
+    std::string text;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"Project1.dpr", "../elsewhere/Other.dpr", "", kProgram, true},
+      {"Project1.cbproj", "../elsewhere/Other.cbproj", "", ReadFile(kExamples + "CppDemo.cbproj"), true},
+      {"Project1.dproj", "../elsewhere/Other.dproj", "Only_Custom_Conversion=TRUE\r\n", "<Project>\r\n</Project>\r\n",
+       true},
+      {"Project1.dpr", "sub/Real.dpr", "", kProgram, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " -> " + c.target);
+    TempDir dir;
+    WriteMainForm(dir / "src/");
+    const std::string target = fs::path(dir / "src/" + c.target).lexically_normal().string();
+    WriteFile(target, c.text);
+    fs::create_symlink(c.target, dir / "src/" + c.name);
+
+    const Outcome run = ConvertPairs(dir, {{"src", "dst"}}, c.settings);
+    const std::string message =
+        "skip link leaving the source folder : src/" + std::string(c.name) + " (neither converted nor copied)";
+    const std::string log = ReadFile(dir / "dst/VEXA_log.txt");
+    EXPECT_EQ(ReadFile(target), c.text);
+    if (c.refused) {
+      EXPECT_EQ(run.code, 1) << run.output;
+      EXPECT_EQ(Count(run.output, "[Error] " + message + "\n"), 1u) << run.output;
+      EXPECT_NE(log.find(message), std::string::npos) << log;
+      EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "dst/" + c.name)));
+      EXPECT_NE(log.find("Operation Complete"), std::string::npos) << "the rest converts";
+    } else {
+      EXPECT_EQ(run.code, 0) << run.output;
+      EXPECT_NE(ReadFile(dir / "dst/" + c.name).find("\r\n FMX.Forms,\r\n"), std::string::npos);
+    }
+    EXPECT_TRUE(fs::exists(dir / "dst/MainForm.pas"));
+  }
+}
+
+// A destination that is a link to a folder not made yet (its parent is
+// there) is that folder, as the check of a batch's pairs takes it: the
+// pass makes it, converts into it, and the log says where the link points.
+TEST(UserFiles, ADestinationLinkToAFolderNotMadeYetIsMade) {
+  struct Case {
+    const char* name;
+    bool batch;
+  };
+  const Case cases[] = {{"command line", false}, {"batch", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteMainForm(dir / "src/");
+    WriteMainForm(dir / "src2/");
+    fs::create_directory_symlink("notyet", dir / "out");
+    fs::create_directory_symlink("lnk", dir / "out2");  // a chain of links
+    fs::create_directory_symlink("made/later", dir / "lnk");
+
+    const Outcome run =
+        c.batch ? ConvertPairs(dir, {{"src", "out"}, {"src2", "out2"}}) : RunVexa(dir, {dir / "src", dir / "out"});
+    EXPECT_EQ(run.code, 0) << run.output;
+    struct Made {
+      std::string link, folder;
+    };
+    std::vector<Made> made = {{c.batch ? "out/" : dir / "out/", dir / "notyet/"}};
+    if (c.batch) made.push_back({"out2/", dir / "made/later/"});
+    for (const Made& m : made) {
+      SCOPED_TRACE(m.link);
+      EXPECT_TRUE(streaming::IsWellFormedObjectText(ReadFile(m.folder + "MainForm.fmx")));
+      const std::string log = ReadFile(m.folder + "VEXA_log.txt");
+      EXPECT_NE(log.find("\r\ndestination folder " + m.link + " is a link to " + m.folder +
+                         " : that folder was made and the conversion written into it\r\n"),
+                std::string::npos)
+          << log;
+    }
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / "out")));
   }
 }
 
