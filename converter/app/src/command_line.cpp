@@ -11,10 +11,22 @@ namespace vexa::app {
 
 bool IsConfigArgument(std::string_view argument) { return rtl::UpperAscii(argument.substr(0, 8)) == "/CONFIG:"; }
 
+namespace {
+
+// The IDE names its project file: a name that ends in ".dproj" or ".cbproj".
+// Any other name is a folder ("Old.cbproj_backup", "MyApp.dproj.fmx"), and
+// so is a folder whose name ends so: cut to its parent, the conversion would
+// land among the user's files.
+bool NamesProjectFile(const std::string& path) {
+  const std::string ext = rtl::UpperAscii(rtl::ExtractFileExt(path));
+  return (ext == ".DPROJ" || ext == ".CBPROJ") && !rtl::DirectoryExists(path);
+}
+
+}  // namespace
+
 std::string ArgumentFolder(std::string_view argument) {
   std::string path = rtl::NormalizePath(argument);
-  const std::string upper = rtl::UpperAscii(path);
-  const bool projectFile = upper.find(".DPROJ") != std::string::npos || upper.find(".CBPROJ") != std::string::npos;
+  const bool projectFile = NamesProjectFile(path);
   // A bare project file name would otherwise give no folder at all.
   if (!path.empty() && path.front() != rtl::kPathSeparator) {
     std::error_code ec;

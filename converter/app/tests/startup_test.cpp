@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include "temp_window.h"
@@ -230,6 +231,10 @@ TEST(CommandLine, FormsOfTheArguments) {
       {{"/p/Proj.cbproj", "/out"}, CommandLineFolders{"/p/", "/out/"}},
       {{"/p", "/q/Other.CBProj"}, CommandLineFolders{"/p/", "/q/"}},
       {{"Proj.dproj"}, CommandLineFolders{cwd + "/", cwd + "/FireMonkey"}},
+      // Only a name that ends so is a project file; these are folders.
+      {{"/w/App.cbproj_backup", "/w/b/Conv.dprojects"},
+       CommandLineFolders{"/w/App.cbproj_backup/", "/w/b/Conv.dprojects/"}},
+      {{"/w/MyApp.dproj.fmx"}, CommandLineFolders{"/w/MyApp.dproj.fmx/", "/w/MyApp.dproj.fmx/FireMonkey"}},
       {{"/CONFIG:/b/batch.ini"}, std::nullopt},
       {{"/config:/b/batch.ini", "/out"}, std::nullopt},
       {{"/p", "/q", "/r"}, std::nullopt},
@@ -247,6 +252,10 @@ TEST(CommandLine, FormsOfTheArguments) {
   }
   EXPECT_TRUE(IsConfigArgument("/Config:x"));
   EXPECT_FALSE(IsConfigArgument("/CONFIG"));
+  // So is a folder whose name ends like a project file's.
+  TempDir dir;
+  std::filesystem::create_directories(dir / "Real.dproj");
+  EXPECT_EQ(ArgumentFolder(dir / "Real.dproj"), dir / "Real.dproj/");
 }
 
 TEST_F(Startup, CommandLineReplacesTheSettingsUnlessItIsABatch) {

@@ -197,17 +197,17 @@ void UnitConverter::ConvertUnit(const std::string& input, bool sourceOnly, rtl::
       s_.log.Log_Line("Binary DFM found : " + Shown(form));
     }
     if (streamed == StreamedForm::Failed) {
-      KeepUnconverted(input, form);
+      KeepUnconverted(input, form, documents);
       return;
     }
     if (auto problem = FormTextProblem(form)) {
       ReportUnreadable("Form file cannot be read : " + Shown(input), *problem);
-      KeepUnconverted(input, form);
+      KeepUnconverted(input, form, documents);
       return;
     }
     if (auto problem = unit.empty() ? std::nullopt : TextFileProblem(unit)) {
       ReportUnreadable("Unit file cannot be converted : " + Shown(sourceUnit), *problem);
-      KeepUnconverted(input, form);
+      KeepUnconverted(input, form, documents);
       return;
     }
     family.emplace(form, std::make_shared<const FormFamily>(ResolveFormFamily(input, ExtractFilePath(form))));
@@ -362,7 +362,9 @@ void UnitConverter::ConvertUnit(const std::string& input, bool sourceOnly, rtl::
   }
 
   // A data module keeps its VCL form file: only the extension changes back.
-  if (dataModule && ExtractFileExt(form) == ".fmx") rtl::MoveFileOverwrite(form, ChangeFileExt(form, ".dfm"));
+  // The ".fmx" copy never reaches the disk, so a file of that name already
+  // in the destination stays as it is.
+  if (dataModule && ExtractFileExt(form) == ".fmx") documents.Move(form, ChangeFileExt(form, ".dfm"));
   s_.Status("");
 
   if (!sourceOnly && !dataModule) steps_.FM_WriteClassAnalysis(form, form + "_Vexa_Class_Analizer_After.csv");
@@ -375,12 +377,14 @@ void UnitConverter::ReportUnreadable(const std::string& what, const std::string&
   s_.messages.Show(message, "Error", ui::MessageIcon::Error);
 }
 
-void UnitConverter::KeepUnconverted(const std::string& input, const std::string& form) {
+void UnitConverter::KeepUnconverted(const std::string& input, const std::string& form,
+                                    rtl::DocumentSession& documents) {
   // The form goes to the destination as it stands, under its own name, and
-  // its unit keeps the untouched copy: nothing half converted is left.
+  // its unit keeps the untouched copy: nothing half converted is left, and
+  // a file that had the converted form's name stays as it was.
   const std::string kept = ExtractFilePath(form) + ExtractFileName(input);
   if (kept != form) {
-    rtl::DeleteFileIfExists(form);
+    documents.TakeBack(form);
     if (std::string why; !rtl::CopyFileOverwrite(input, kept, &why))
       s_.messages.Show("Copy error file " + Shown(input) + " in " + Shown(kept) + " (" + Shown(why) + ")", "error",
                        ui::MessageIcon::Error);

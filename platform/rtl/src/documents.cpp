@@ -1,6 +1,9 @@
 // Documents: the files of one unit conversion, kept in memory and written once.
 #include "vexa/rtl/documents.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 
 #include "vexa/rtl/paths.h"
@@ -33,6 +36,10 @@ struct DocumentSession::Document {
   // are unless the lines change, and the mode the copy gets.
   std::optional<std::string> copiedBytes;
   std::optional<unsigned> copiedMode;
+  // Its text takes the place of whatever the disk holds at the path (a
+  // copy), and whether the session has written it there yet.
+  bool copy = false;
+  bool written = false;
   bool changed = false;
   std::uint64_t version = 0;
   struct Attachment {
@@ -60,11 +67,16 @@ struct DocumentSession::Document {
   }
   // The bytes the file gets: a copy's own bytes until its lines change.
   std::string Bytes() const { return copiedBytes ? *copiedBytes : JoinLines(*lines); }
+  // The bytes as they stand, on the disk or in memory.
+  std::string CurrentBytes() const { return changed || !diskBytes ? Bytes() : *diskBytes; }
   // Writes the lines when they differ from the file; the document stays.
   void Flush() {
     if (!loaded || !changed || !lines) return;
     std::string bytes = Bytes();
-    if (!diskBytes || *diskBytes != bytes) WriteFileBytesToDisk(path, bytes, copiedMode);
+    if (!diskBytes || *diskBytes != bytes) {
+      WriteFileBytesToDisk(path, bytes, copiedMode);
+      written = true;
+    }
     diskBytes = std::move(bytes);
     copiedBytes.reset();
     changed = false;
@@ -76,6 +88,8 @@ struct DocumentSession::Document {
     diskBytes.reset();
     copiedBytes.reset();
     copiedMode.reset();
+    copy = false;
+    written = false;
     attachments.clear();
     version = ++g_lastVersion;
   }
@@ -121,8 +135,58 @@ bool DocumentSession::OpenCopy(const std::string& path, const std::string& from,
   d->copiedBytes = *bytes;
   d->copiedMode = CopyMode(static_cast<unsigned>(fs::status(from, ec).permissions()));
   d->lines = std::make_shared<const StringList>(SplitLines(*bytes));
+  d->copy = true;
   d->changed = true;
   d->version = ++g_lastVersion;
+  return true;
+}
+
+void DocumentSession::TakeBack(const std::string& path) {
+  const std::string key = Key(path);
+  const auto it = std::find_if(documents_.begin(), documents_.end(), [&](const auto& d) { return d->key == key; });
+  if (it == documents_.end()) {
+    DeleteFileIfExists(path);
+    return;
+  }
+  const bool onlyInMemory = (*it)->copy && !(*it)->written;
+  documents_.erase(it);
+  if (onlyInMemory)
+    NoteFileTakenBack(path);
+  else
+    DeleteFileIfExists(path);
+}
+
+bool DocumentSession::Move(const std::string& from, const std::string& to, std::string* why) {
+  const std::string key = Key(from);
+  const auto it = std::find_if(documents_.begin(), documents_.end(), [&](const auto& d) { return d->key == key; });
+  if (it == documents_.end()) return MoveFileOverwrite(from, to, why);
+  Document& source = **it;
+  source.Load();
+  auto fail = [&](std::string cause) {
+    if (why) *why = std::move(cause);
+    return false;
+  };
+  if (!source.lines) return fail("the file does not exist");
+  if (Key(to) == key) return true;
+  std::error_code ec;
+  if (std::filesystem::is_directory(std::filesystem::symlink_status(to, ec))) return fail("a folder has that name");
+  std::string bytes = source.CurrentBytes();
+  std::optional<unsigned> mode = source.copiedMode;
+  if (!mode) {
+    struct stat st {};
+    if (::stat(from.c_str(), &st) == 0) mode = static_cast<unsigned>(st.st_mode & 07777);
+  }
+  Open(to);
+  Document* d = Find(to);
+  d->Reset();
+  d->loaded = true;
+  d->lines = std::make_shared<const StringList>(SplitLines(bytes));
+  d->copiedBytes = std::move(bytes);
+  d->copiedMode = mode;
+  d->copy = true;
+  d->changed = true;
+  d->version = ++g_lastVersion;
+  TakeBack(from);
   return true;
 }
 

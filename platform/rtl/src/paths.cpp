@@ -88,6 +88,11 @@ bool FileExists(const std::string& path) {
   return !path.empty() && fs::is_regular_file(path, ec);
 }
 
+bool EntryExists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
 bool DirectoryExists(const std::string& path) {
   std::error_code ec;
   return !path.empty() && fs::is_directory(path, ec);
@@ -148,6 +153,10 @@ void NoteFileChanged(const std::string& path) {
   if (!g_folderCache) return;
   g_folderCache->listings_->byFolder.erase(FolderKey(ExtractFilePath(path)));
   if (g_folderCache->onFileChanged) g_folderCache->onFileChanged(path);
+}
+
+void NoteFileTakenBack(const std::string& path) {
+  if (g_folderCache && g_folderCache->onFileTakenBack) g_folderCache->onFileTakenBack(path);
 }
 
 std::optional<std::string> FindFileIgnoreCase(const std::string& path) {

@@ -176,6 +176,77 @@ TEST(Documents, ACopyIsWrittenOnceAsItWasOrAsEdited) {
   EXPECT_EQ(why, "No such file or directory");
 }
 
+// A document taken back before it was written leaves the disk as it was:
+// a file that stood where a copy was to go stays byte for byte, and the
+// folder cache hears of it. A document already written, or one of a file
+// the session edits in place, is deleted as any file would be.
+TEST(Documents, ATakenBackCopyLeavesTheFileItWasToReplace) {
+  struct Case {
+    const char* name;
+    bool copy;       // opened as a copy of another file (else the file itself, edited)
+    bool saved;      // written before it is taken back
+    bool fileStays;  // the earlier file is there afterwards
+  };
+  const Case cases[] = {{"copy not written", true, false, true},
+                        {"copy written", true, true, false},
+                        {"file edited in place", false, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string target = dir / "dst/Data.fmx";
+    WriteFile(dir / "src/Data.dfm", "object D: TDataModule\nend\n");
+    WriteFile(target, "the user's\n");
+    FolderCache cache;
+    std::vector<std::string> changed, takenBack;
+    cache.onFileChanged = [&](const std::string& path) { changed.push_back(path); };
+    cache.onFileTakenBack = [&](const std::string& path) { takenBack.push_back(path); };
+    DocumentSession session;
+    if (c.copy)
+      ASSERT_TRUE(session.OpenCopy(target, dir / "src/Data.dfm"));
+    else
+      session.Open(target);
+    WriteLines(target, StringList{"edited"});
+    if (c.saved) session.Save();
+    changed.clear();
+
+    session.TakeBack(target);
+    session.Save();
+    EXPECT_EQ(std::filesystem::exists(target), c.fileStays);
+    if (c.fileStays) {
+      EXPECT_EQ(ReadFile(target), "the user's\n");
+    }
+    EXPECT_EQ(takenBack, c.fileStays ? std::vector<std::string>{target} : std::vector<std::string>{});
+    EXPECT_EQ(changed, c.fileStays ? std::vector<std::string>{} : std::vector<std::string>{target});
+  }
+}
+
+// A document moved to another name takes its text there, written once at
+// the save, as the copy it is (its bytes, its mode); the name it leaves is
+// taken back, so a file that stood there stays.
+TEST(Documents, AMovedCopyLeavesTheFileUnderItsFirstName) {
+  TempDir dir;
+  WriteFile(dir / "src/Data.dfm", "object D: TDataModule\nend\n");
+  ::chmod((dir / "src/Data.dfm").c_str(), 0640);
+  WriteFile(dir / "dst/Data.fmx", "the user's\n");
+  {
+    DocumentSession session;
+    ASSERT_TRUE(session.OpenCopy(dir / "dst/Data.fmx", dir / "src/Data.dfm"));
+    std::string why;
+    ASSERT_TRUE(session.Move(dir / "dst/Data.fmx", dir / "dst/Data.dfm", &why)) << why;
+    EXPECT_EQ(*ReadLines(dir / "dst/Data.dfm"), (StringList{"object D: TDataModule", "end"}));
+    EXPECT_FALSE(std::filesystem::exists(dir / "dst/Data.dfm"));  // at the save
+    std::filesystem::create_directories(dir / "dst/Folder.dfm");
+    EXPECT_FALSE(session.Move(dir / "dst/Data.dfm", dir / "dst/Folder.dfm", &why));
+    EXPECT_EQ(why, "a folder has that name");
+    session.Save();
+  }
+  EXPECT_EQ(ReadFile(dir / "dst/Data.dfm"), "object D: TDataModule\nend\n");
+  EXPECT_EQ(ReadFile(dir / "dst/Data.fmx"), "the user's\n");
+  struct stat st {};
+  ASSERT_EQ(::stat((dir / "dst/Data.dfm").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
 TEST(Documents, ViewsAndAttachmentsFollowTheVersions) {
   TempDir dir;
   const std::string f = dir / "Main.fmx";

@@ -4,11 +4,10 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 
+#include "vexa/app/destination_names.h"
 #include "vexa/app/dpr_units.h"
 #include "vexa/app/folder_size.h"
 #include "vexa/app/library_unit.h"
@@ -50,6 +49,7 @@ constexpr std::string_view kLogTitle =
     "Vexa - Convert VCL Application To FireMonkey ( and others... ) for Delphi Embarcadero from XE8 to Rio and "
     "C++Builder from XE8 to Rio";
 constexpr std::string_view kLogVersion = "Vexa version : 650";
+constexpr std::string_view kLogFile = "VEXA_log.txt";
 
 // Every entry of the folder that is not a folder (links, pipes and the like
 // included), sorted by upper-cased name.
@@ -63,16 +63,13 @@ bool IsRegularFile(const std::string& path) {
   return fs::is_regular_file(fs::symlink_status(path, ec));
 }
 
-const char* EntryKind(const std::string& path) {
+// The folder a link at `folder` names when that folder does not exist yet;
+// empty when `folder` is no such link.
+std::string DanglingLinkTarget(const std::string& folder) {
+  const std::string path = rtl::ExcludeTrailingSeparator(folder);
   std::error_code ec;
-  const auto status = fs::symlink_status(path, ec);
-  if (fs::is_symlink(status)) return "link";
-  return fs::is_directory(status) ? "folder" : "file";
-}
-
-bool PathTaken(const std::string& path) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(path, ec));
+  if (!fs::is_symlink(fs::symlink_status(path, ec)) || fs::exists(path, ec)) return {};
+  return rtl::IncludeTrailingSeparator(rtl::CanonicalPath(path));
 }
 
 class FolderPass {
@@ -105,9 +102,14 @@ class FolderPass {
       w_.Messages().Show(text, "Error", ui::MessageIcon::Error);
       return PassOutcome::NoFormFile;
     }
+    // A link in the place of a destination not made yet names the folder to
+    // convert into, as the check of a batch's pairs takes it: that folder
+    // is made.
+    const std::string linkedFolder = DanglingLinkTarget(D_);
     // A destination that cannot be made (a file in its place) ends the pass
     // at once: every unit would fail on it again.
-    if (std::string why; !rtl::ForceDirectories(D_, &why)) {
+    if (std::string why; !rtl::ForceDirectories(linkedFolder.empty() ? D_ : linkedFolder, &why)) {
+      if (!linkedFolder.empty()) why = "a link to " + linkedFolder + ": " + why;
       w_.Messages().Show("Cannot create the destination folder " + Shown(D_) + " (" + Shown(why) + ")", "Error",
                          ui::MessageIcon::Error);
       return PassOutcome::NoDestination;
@@ -128,20 +130,21 @@ class FolderPass {
     // Each folder is listed once for the whole pass; the destination's size
     // follows the files as they are written.
     rtl::FolderCache folders;
-    folders.onFileChanged = [this](const std::string& path) {
-      written_.insert(path);
-      writtenIgnoringCase_.insert(rtl::UpperAscii(path));
-      if (destinationSize_) destinationSize_->FileChanged(path);
-    };
     // What the destination held before: an "other file" found there was not
     // written by this pass and is kept as it is.
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(D_, ec)) {
-      const std::string path = D_ + entry.path().filename().string();
-      before_.emplace(rtl::UpperAscii(path), path);
-    }
+    names_.emplace(D_);
+    folders.onFileChanged = [this](const std::string& path) {
+      names_->Written(path);
+      if (destinationSize_) destinationSize_->FileChanged(path);
+    };
+    folders.onFileTakenBack = [this](const std::string& path) { names_->TakenBack(path); };
     rtl::ScopeExit forgetSize([this] { destinationSize_.reset(); });
     WriteHeader();
+    if (!linkedFolder.empty()) {
+      log_.Log_Line("destination folder " + Shown(D_) + " is a link to " + Shown(linkedFolder) +
+                    " : that folder was made and the conversion written into it");
+      log_.Log_Line("");
+    }
     clock_.Timer_Start();
     c_.SetVisible("ProgressBar1", true);
     c_.SetPosition("ProgressBar1", 0);
@@ -213,7 +216,7 @@ class FolderPass {
   }
 
   void SaveLog() {
-    log_.SaveToFile(D_ + "VEXA_log.txt");
+    log_.SaveToFile(D_ + std::string(kLogFile));
     c_.SetText("MemoFinalLog", rtl::Join(log_.lines(), "\r\n"));
   }
 
@@ -290,9 +293,13 @@ class FolderPass {
     w_.Pump().ProcessEvents();
     for (const std::string& entry : Entries(S_, "*.dpr")) {
       const std::string name = rtl::ExtractFileName(entry);
-      if (!rtl::FileExists(entry) || rtl::UpperAscii(name).find(".DPROJ") != std::string::npos) continue;
+      // A ".dproj" file is no program (on Windows the mask finds it through
+      // its short name); a program whose name only holds ".dproj"
+      // ("Conv.dprojects.dpr") is one.
+      if (!rtl::FileExists(entry) || rtl::EqualsIgnoreCase(rtl::ExtractFileExt(name), ".DPROJ")) continue;
       Step();
       UpdateDestinationBar();
+      if (RefusedLinkOut(name)) continue;
       {
         // Every step on the project file edits it in memory: it is read
         // once and written once.
@@ -335,6 +342,7 @@ class FolderPass {
     for (const std::string& entry : Entries(S_, "*.cbproj")) {
       if (!rtl::FileExists(entry)) continue;
       const std::string name = rtl::ExtractFileName(entry);
+      if (RefusedLinkOut(name)) continue;
       {
         rtl::DocumentSession documents;
         if (!Cbproj_CopyAndEdit(s_, S_ + name, D_ + name)) return false;
@@ -356,43 +364,19 @@ class FolderPass {
   // opened: the destination holds one file of a name, the one this pass
   // wrote. A file of an earlier conversion under another spelling of it
   // ("TWO.PAS" beside the converted "TWO.pas") would stand in its place.
-  // Only a file that stands at the end of the pass replaces one: a folder
-  // this pass made, or a file it wrote and then took back (the form of a
-  // data module), leaves an earlier file of that name where it is.
-  void RemoveOtherSpellings() {
-    std::map<std::string, std::string> standing;  // upper-cased path, the file this pass leaves there
-    for (const std::string& path : written_)
-      if (IsRegularFile(path)) standing.emplace(rtl::UpperAscii(path), path);
-    // The log is saved last, under this spelling.
-    const std::string logFile = D_ + "VEXA_log.txt";
-    standing.emplace(rtl::UpperAscii(logFile), logFile);
-    for (const auto& [upper, path] : before_) {
-      const auto replaced = standing.find(upper);
-      if (replaced == standing.end()) {
-        if (writtenIgnoringCase_.count(upper) && !written_.count(path) && PathTaken(path)) KeptExisting(path);
-        continue;
-      }
-      if (replaced->second == path) continue;
-      std::error_code ec;
-      const auto status = fs::symlink_status(path, ec);
-      if (!fs::is_regular_file(status) && !fs::is_symlink(status)) {
-        KeptExisting(path);
-        continue;
-      }
-      if (fs::remove(path, ec))
-        log_.Log_Line("remove earlier file : " + Shown(path) +
-                      " (this conversion wrote the file under another spelling)");
-      else if (ec)
-        log_.Log_Line("[Error] cannot remove earlier file : " + Shown(path) + " (" + ec.message() + ")");
-    }
-  }
+  // The log is saved last, under its own spelling.
+  void RemoveOtherSpellings() { names_->RemoveOtherSpellings({D_ + std::string(kLogFile)}, log_); }
 
-  // A file the destination held before the pass, which it leaves as it is.
-  void KeptExisting(const std::string& path) {
-    const std::string kind = EntryKind(path);
-    log_.Log_Line("keep existing " + kind + " : " + Shown(path) +
-                  (kind == "link" ? " (not followed, not overwritten)"
-                                  : " (not overwritten; it may be from an earlier conversion)"));
+  // A project file that is a link out of the project would carry a file from
+  // elsewhere into the output, as a form or a unit would: it is neither read
+  // nor copied, and the user is told.
+  bool RefusedLinkOut(const std::string& name) {
+    if (!rtl::LinksOutside(S_ + name, S_)) return false;
+    const std::string text =
+        "skip link leaving the source folder : " + Shown(S_ + name) + " (neither converted nor copied)";
+    log_.Log_LineIndented(text);
+    w_.Messages().Show(text, "Error", ui::MessageIcon::Error);
+    return true;
   }
 
   bool OtherFiles() {
@@ -407,6 +391,14 @@ class FolderPass {
       if (ctx_.K_VEXA_IDE_OUTPUT_FMX && is(".XFM")) continue;
       const std::string source = S_ + name;
       const std::string target = D_ + name;
+      // The destination's log is this pass's own; a log the source holds (a
+      // folder that once received a conversion) would stand beside it.
+      if (rtl::EqualsIgnoreCase(name, kLogFile)) {
+        log_.Log_Line("skip the conversion log of the source : " + Shown(source) + " (the destination gets this " +
+                      "conversion's own " + std::string(kLogFile) + ")");
+        continue;
+      }
+      if (customOnly && is(".DPROJ") && rtl::FileExists(source) && RefusedLinkOut(name)) continue;
       // In custom-only mode a Delphi project gets the Custom Conversion
       // items: its copy takes them in memory and is written once.
       std::optional<rtl::DocumentSession> documents;
@@ -415,13 +407,11 @@ class FolderPass {
       // or it was there before the pass, which the log says: it may be stale.
       // Names are compared ignoring case ("TWO.PAS" is the converted
       // "TWO.pas").
-      const std::string upper = rtl::UpperAscii(target);
-      const auto earlier = before_.find(upper);
-      if (writtenIgnoringCase_.count(upper)) {
+      if (names_->WrittenIgnoringCase(target)) {
         // Written or converted by an earlier phase.
-      } else if (earlier != before_.end() && PathTaken(earlier->second)) {
-        KeptExisting(earlier->second);
-      } else if (!PathTaken(target)) {
+      } else if (const auto earlier = names_->Earlier(target)) {
+        log_.Log_Line(KeptExistingLine(*earlier));
+      } else if (!rtl::EntryExists(target)) {
         // Only plain files travel: a link could carry a file from outside
         // the project into the output, and reading a pipe would hang.
         if (!IsRegularFile(source)) {
@@ -463,10 +453,7 @@ class FolderPass {
   const std::string D_;
   engine::RunClock clock_;
   std::optional<FolderSizeTracker> destinationSize_;
-  // Entries of the destination when the pass began, by upper-cased path.
-  std::multimap<std::string, std::string> before_;
-  std::set<std::string> written_;              // files this pass wrote
-  std::set<std::string> writtenIgnoringCase_;  // the same, upper-cased
+  std::optional<DestinationNames> names_;
 };
 
 }  // namespace

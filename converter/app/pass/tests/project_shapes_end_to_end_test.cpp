@@ -11,47 +11,15 @@
 #include <map>
 #include <set>
 
-#include "pass_test_support.h"
+#include "program_runs.h"
 #include "vexa/engine/pascal_text.h"
 #include "vexa/rtl/text.h"
 #include "vexa/streaming/object_text.h"
-#include "vexa/testing/headless_run.h"
 
 namespace vexa::app {
 namespace {
 
 using namespace pass_test;
-using vexa::testing::RunHeadless;
-
-const std::string kExamples = std::string(VEXA_SOURCE_DIR) + "/examples/";
-
-struct Outcome {
-  int code = -1;
-  std::string output;
-};
-
-// Converts the pairs (source, destination; relative to `dir`) as one batch.
-// `settings` adds keys to [Vexa_Setting].
-Outcome ConvertPairs(const TempDir& dir, const std::vector<std::pair<std::string, std::string>>& pairs,
-                     const std::string& settings = {}) {
-  std::string batch = "[Vexa_Setting]\r\nIDE_OUT=RIO\r\nVCL_To_FMX=TRUE\r\n" + settings + "[Vexa_Path]\r\n";
-  for (std::size_t i = 0; i < pairs.size(); ++i) {
-    const std::string n = "00" + std::to_string(i + 1);
-    batch += "Source_Path_" + n + "=" + pairs[i].first + "\r\nDestination_Path_" + n + "=" + pairs[i].second + "\r\n";
-  }
-  WriteFile(dir / "batch.ini", batch);
-  Outcome run;
-  run.code = RunHeadless(std::string(VEXA_BIN_DIR) + "/Vexa", {"/CONFIG:" + (dir / "batch.ini")}, dir.path(),
-                         dir.path(), dir / "output.txt");
-  run.output = ReadFile(dir / "output.txt");
-  return run;
-}
-
-std::size_t Count(const std::string& text, const std::string& what) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-  return n;
-}
 
 // Many real units carry a blank or a tab after "uses". The interface clause
 // is the one rebuilt; the implementation's clause stays as it is, so no unit

@@ -13,7 +13,8 @@ namespace vexa::app {
 namespace {
 
 // Copies one text of the program folder line by line (CR LF after each line)
-// over `target`, or over the file of that name in another letter case.
+// over `target`, in the unit's own spelling: a file of that name in another
+// letter case is the pass's to remove, as for every file it writes.
 bool WriteText(engine::EngineServices& s, std::string_view textName, const std::string& target) {
   const std::string source = s.programFolder + std::string(kLibraryTextFolder) + std::string(textName);
   auto lines = rtl::ReadLines(source);
@@ -24,7 +25,7 @@ bool WriteText(engine::EngineServices& s, std::string_view textName, const std::
     s.messages.Show(text, "Error", ui::MessageIcon::Error);
     return false;
   }
-  rtl::WriteLines(rtl::FindFileIgnoreCase(target).value_or(target), *lines);
+  rtl::WriteLines(target, *lines);
   return true;
 }
 

@@ -106,7 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
                       MatrixCase{"ReportOnlyStillWrites", "DX103", Mode::ReportOnly, true, "", Unit::XE3, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LibraryUnit, ReplacesAnExistingUnitOfAnyLetterCase) {
+// The unit and its header go under their own names, over a file of that
+// name; a file under another spelling is left to the pass, which removes it
+// and says so.
+TEST(LibraryUnit, WritesTheUnitUnderItsOwnSpelling) {
   LibrarySetting s;
   WriteFile(s.Dst("_vexa_fm_lib.PAS"), "stale\r\n");
   WriteFile(s.Dst("Form1.h"), "");
@@ -114,8 +117,8 @@ TEST(LibraryUnit, ReplacesAnExistingUnitOfAnyLetterCase) {
 
   WriteLibraryUnit(s.services, s.dir / "dst");
 
-  EXPECT_EQ(ReadFile(s.Dst("_vexa_fm_lib.PAS")), Text("_Vexa_FM_Lib.pas"));
-  EXPECT_FALSE(Exists(s.Dst("_Vexa_FM_Lib.pas")));
+  EXPECT_EQ(ReadFile(s.Dst("_Vexa_FM_Lib.pas")), Text("_Vexa_FM_Lib.pas"));
+  EXPECT_EQ(ReadFile(s.Dst("_vexa_fm_lib.PAS")), "stale\r\n");
   EXPECT_EQ(ReadFile(s.Dst("_Vexa_FM_Lib.hpp")), Text("_Vexa_FM_Lib.hpp"));
 }
 

@@ -12,10 +12,10 @@ namespace vexa::app {
 // The argument starts with "/CONFIG:" in any case.
 bool IsConfigArgument(std::string_view argument);
 
-// The folder an argument names: the argument ("\" taken as "/"); for a name
-// holding ".DPROJ" or ".CBPROJ" in any case, the text up to its last
-// separator; a non-empty result ends with a separator. A relative argument
-// is taken from the current folder.
+// The folder an argument names: the argument ("\" taken as "/"); for a
+// project file (a name ending in ".dproj" or ".cbproj" in any case that is
+// not a folder), the text up to its last separator; a non-empty result ends
+// with a separator. A relative argument is taken from the current folder.
 std::string ArgumentFolder(std::string_view argument);
 
 struct CommandLineFolders {

@@ -25,7 +25,7 @@ class UnitConverter {
  private:
   void ConvertUnit(const std::string& input, bool sourceOnly, rtl::DocumentSession& documents);
   // A form no step can read: kept as it stands, reported by the caller.
-  void KeepUnconverted(const std::string& input, const std::string& form);
+  void KeepUnconverted(const std::string& input, const std::string& form, rtl::DocumentSession& documents);
   void ReportUnreadable(const std::string& what, const std::string& cause);
   void Breadcrumb(const std::string& value);
   void CustomRuleTables(const std::string& form, const std::string& unit, bool dataModule,

@@ -38,6 +38,16 @@ class DocumentSession {
   // the cause in `why`, when `from` cannot be read or the copy could not be
   // made (`path` is `from` itself, a folder, or in no folder).
   bool OpenCopy(const std::string& path, const std::string& from, std::string* why = nullptr);
+  // Takes back the document at `path`, which the session was to write: it
+  // is dropped, and a copy not written yet leaves the disk as it was (an
+  // earlier file at `path` stays, and the folder cache is told, see
+  // NoteFileTakenBack); any other document's file is deleted.
+  void TakeBack(const std::string& path);
+  // The document at `to` takes the text of the one at `from`, written at the
+  // save as a copy is, and `from` is taken back. Without a document at
+  // `from`, the file is moved (MoveFileOverwrite). False, with the cause in
+  // `why`, when there is no such file or a folder has the name `to`.
+  bool Move(const std::string& from, const std::string& to, std::string* why = nullptr);
   // Writes every document whose text differs from its file, in the order
   // they were opened, each atomically with CR LF after every line. Throws
   // FileError, naming the file and the cause, for the first that fails; the

@@ -35,6 +35,9 @@ std::string ChangeFileExt(std::string_view path, std::string_view ext);
 // A regular file (or a link to one) exists at the path.
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
+// An entry of any kind has the name: a file, a folder, a link (not
+// followed, so one that dangles counts), a pipe.
+bool EntryExists(const std::string& path);
 
 // The path itself when a file exists there; otherwise the one entry of its
 // folder whose name equals the file name ignoring case (the first in sorted
@@ -48,8 +51,10 @@ std::string LexicallyNormal(const std::string& path);
 // While a FolderCache lives, FindFileIgnoreCase lists each folder once
 // instead of at every call: a pass looks up thousands of names in one
 // folder. Every file this library writes, copies, moves or deletes drops its
-// folder's listing and is told to `onFileChanged`. Caches nest; the newest
-// one is used.
+// folder's listing and is told to `onFileChanged`; a file it was to write
+// and took back before writing it (a document, see DocumentSession), so
+// that the disk keeps what it held there, is told to `onFileTakenBack`.
+// Caches nest; the newest one is used.
 class FolderCache {
  public:
   FolderCache();
@@ -58,6 +63,7 @@ class FolderCache {
   FolderCache& operator=(const FolderCache&) = delete;
 
   std::function<void(const std::string& path)> onFileChanged;
+  std::function<void(const std::string& path)> onFileTakenBack;
 
   struct Listings;
 
@@ -67,11 +73,15 @@ class FolderCache {
   std::uint64_t generation_;
   friend const std::vector<std::string>* CachedMatches(const std::string& folder, std::string_view name, bool list);
   friend void NoteFileChanged(const std::string& path);
+  friend void NoteFileTakenBack(const std::string& path);
   friend std::uint64_t FolderCacheGeneration();
 };
 
 // Tells the current folder cache that this library changed the file.
 void NoteFileChanged(const std::string& path);
+// Tells the current folder cache that this library took back the file it
+// was to write, before writing it.
+void NoteFileTakenBack(const std::string& path);
 
 // A number that names the innermost living folder cache (a new one for each
 // cache made), 0 when none lives: what is read of the project's folders can
