@@ -38,11 +38,12 @@ const ClassHeader* DelphiUnitText::FirstClassDerivedFrom(std::initializer_list<s
 std::vector<FieldDeclaration> DelphiUnitText::ComponentFields(const ClassHeader& header) const {
   std::vector<FieldDeclaration> out;
   const std::size_t stop = std::min(header.close, tokens_.size());
+  // A type declared there ("TInner = class", in a class left open) ends it too.
   auto endsSection = [&](std::size_t k) {
     for (std::string_view word : {"private", "protected", "public", "published", "strict", "automated", "type",
                                   "const", "var", "threadvar", "class"})
       if (tokens_.IsWord(k, word)) return true;
-    return false;
+    return tokens_.IsSymbol(tokens_.NextCode(k), "=");
   };
   std::size_t k = tokens_.NextCode(header.last);
   while (k < stop && !endsSection(k)) {
@@ -81,6 +82,10 @@ std::string DelphiUnitText::IndentOf(std::size_t i) const {
 }
 
 void DelphiUnitText::Add(std::size_t begin, std::size_t end, std::string text) {
+  // An edit that overlaps one made already is left out, so the text stays
+  // whole; edits at one place all stand.
+  for (const Edit& made : edits_)
+    if (begin < made.end && made.begin < end) return;
   edits_.push_back({begin, end, std::move(text)});
 }
 

@@ -42,6 +42,8 @@ TEST(DelphiUnitText, ComponentFieldsInAnyLayout) {
        "    LabeledEdit2:Vcl.ExtCtrls.TLabeledEdit;\n  end;",                             "LabeledEdit1 | LabeledEdit2"},
       {"TForm1 = class(TForm) A: TEdit; class var B: TEdit; end;",                       "A"},
       {"TForm1 = class(TForm) A: TEdit; strict private B: TEdit; end;",                  "A"},
+      // Left open, it ends where another class begins.
+      {"TForm1 = class(TForm) A: TEdit; TInner = class(TObject) B: TEdit; end;",         "A"},
       // An old class in a string or a comment is none.
       {"const S = 'TForm1 = class(TForm) A: TEdit; end;'; { TForm1 = class(TForm) }",    "no class"},
   };
@@ -72,6 +74,10 @@ TEST(DelphiUnitText, EditsAtTokens) {
   const Step splitOff = [](DelphiUnitText& t, const pascal::ClassHeader&, const pascal::FieldDeclaration& f) {
     t.RemoveName(f, f.names.size() - 1);
     t.RemoveName(f, 0);
+  };
+  const Step twice = [](DelphiUnitText& t, const pascal::ClassHeader&, const pascal::FieldDeclaration& f) {
+    t.ReplaceType(f.type, "TFirst");
+    t.ReplaceType(f.type, "TSecond");
   };
   struct Case {
     const char* name;
@@ -106,6 +112,8 @@ TEST(DelphiUnitText, EditsAtTokens) {
        "TForm1 = class(TForm)\n  { E: TX; } F: TEdit;\nend;"},
       {"commented, a brace inside", "TForm1 = class(TForm) E: {x} TX; end;", &comment,
        "TForm1 = class(TForm) (* E: {x} TX; *) end;"},
+      {"an edit over another left out", "TForm1 = class(TForm)\n  E: Vcl.StdCtrls.TEdit;\nend;", &twice,
+       "TForm1 = class(TForm)\n  E: TFirst;\nend;"},
       {"names out of a list", "TForm1 = class(TForm)\n  A, B, C: TX;\nend;", &splitOff,
        "TForm1 = class(TForm)\n  B: TX;\nend;"},
   };

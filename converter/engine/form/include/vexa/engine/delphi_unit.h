@@ -32,15 +32,16 @@ class DelphiUnitText {
   const pascal::ClassHeader* FirstClassDerivedFrom(std::initializer_list<std::string_view> parents) const;
   // The fields of the section the IDE manages: from the class's header up to
   // its first visibility keyword, nested section ("type", "const", "var",
-  // "class var") or its end. Methods and properties there are passed over.
+  // "class var"), type declared there or its end. Methods and properties
+  // there are passed over.
   std::vector<pascal::FieldDeclaration> ComponentFields(const pascal::ClassHeader& header) const;
   // The type is `className` (ignoring case, a-z), whatever unit qualifies it.
   bool IsType(const pascal::TypeName& type, std::string_view className) const;
   // The blanks that open the line holding token `i`.
   std::string IndentOf(std::size_t i) const;
 
-  // Edits on the text as read, made together by Lines(); they must not
-  // overlap.
+  // Edits on the text as read, made together by Lines(); an edit that
+  // overlaps one made before is left out.
   void ReplaceType(const pascal::TypeName& type, std::string_view newType);
   // `lines` on lines of their own right after token `i`: after the line that
   // holds it when only blanks and closed comments follow it there; else the
