@@ -1,9 +1,12 @@
 // The conversion of one unit: language, destination names, copies, and every form and source step in order.
 #include "vexa/engine/unit_converter.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
+#include "vexa/engine/class_renames.h"
+#include "vexa/engine/delphi_unit.h"
 #include "vexa/engine/form_family.h"
 #include "vexa/engine/form_files.h"
 #include "vexa/engine/templates.h"
@@ -56,9 +59,17 @@ UnitLanguage DecideLanguage(const std::string& input, bool sourceOnly) {
 bool IsDataModule(const std::string& sourceUnit, const std::string& extension) {
   const auto lines = rtl::ReadLines(sourceUnit);
   if (!lines) return false;
+  // A Delphi class header is read as tokens, wherever its line breaks fall.
+  if (extension == ".pas") {
+    const bool named = std::any_of(lines->begin(), lines->end(), [](const std::string& line) {
+      return rtl::FindUpper(line, "TDATAMODULE") != std::string::npos ||
+             rtl::FindUpper(line, "TDSSERVERMODULE") != std::string::npos;
+    });
+    return named && DelphiUnitText(*lines).FirstClassDerivedFrom({"TDataModule", "TDSServerModule"}) != nullptr;
+  }
   // C++ declares the class in its header.
   const bool header = extension == ".h";
-  UnitCodeLines code(extension == ".pas");
+  UnitCodeLines code(false);
   for (const std::string& unitLine : *lines) {
     const std::string line = code.Next(unitLine);
     if (rtl::Contains(line, "= class(TDataModule)") || rtl::Contains(line, "= class(TDSServerModule)")) return true;
@@ -439,10 +450,8 @@ void UnitConverter::CustomRuleTables(const std::string& form, const std::string&
     steps_.FM_ReplaceClass(form, ": " + row.vclComponent, ": " + row.fmxComponent);
     if (UpperAscii(row.vclComponent) != "TFORM") {
       steps_.Src_RenameClass(unit, row.vclComponent, row.fmxComponent);
-    } else if (UpperAscii(ExtractFileExt(unit)) == ".PAS") {
-      File_ReplaceText(unit, " = class(" + row.vclComponent + ")", " = class(" + row.fmxComponent + ")");
-    } else if (UpperAscii(ExtractFileExt(unit)) == ".H") {
-      File_ReplaceText_H(unit, " : public " + row.vclComponent, " : public " + row.fmxComponent);
+    } else {
+      Src_RenameParentClass(unit, row.vclComponent, row.fmxComponent);
     }
   });
 }

@@ -944,6 +944,8 @@ TEST(UnitConverterFiles, ADataModuleIsToldByTheDeclarationInCode) {
       {"a data module after a form in a comment", "Data.pas",
        "unit Data;\ninterface\ntype\n  (* TDM = class(TForm) *)\n  TDM = class(TDataModule)\n  end;\n"
        "implementation\nend.\n", true},
+      {"a data module's header split over lines", "Data.pas",
+       "unit Data;\ninterface\ntype TDM =\n  class( Data.Win.TDataModule )\n  end;\nimplementation\nend.\n", true},
       {"a C++ form after a line comment", "Data.h",
        "// class TDM : public TDataModule\nclass TForm1 : public TForm\n{\n};\n", false},
       {"a C++ form after a block comment", "Data.h",

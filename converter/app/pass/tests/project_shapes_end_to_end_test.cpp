@@ -1,8 +1,8 @@
 // The built program, headless, on folders shaped as real projects and real
 // destinations come: a uses keyword followed by a blank or a tab, uses
-// clauses with comments and code around them, names in upper case, a
-// destination that is a file, forms and units that are links out of the
-// project.
+// clauses with comments and code around them, form classes and fields in any
+// layout, names in upper case, a destination that is a file, forms and units
+// that are links out of the project.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -284,6 +284,107 @@ TEST(ProjectShapes, ClassDeclarationsAreReadAsCode) {
     check(check, parsed.root);
     for (const std::string& added : c.added) EXPECT_TRUE(names.count(added)) << added << "\n" << form;
   }
+}
+
+// The fields declared in the body of class `className` in a Delphi unit's
+// code: each name (upper-cased) with its type's own name, once per
+// declaration.
+std::multimap<std::string, std::string> ClassFieldsInCode(const std::string& unit, std::string_view className) {
+  namespace pascal = engine::pascal;
+  const pascal::Tokens tokens(unit);
+  std::multimap<std::string, std::string> fields;
+  for (const pascal::ClassHeader& header : pascal::ClassHeaders(tokens, pascal::MatchBlocks(tokens))) {
+    if (!tokens.IsWord(header.name, className)) continue;
+    for (const pascal::FieldDeclaration& field : pascal::FieldDeclarations(tokens)) {
+      if (field.names.front() < header.last || field.semicolon > header.close) continue;
+      for (const std::size_t name : field.names)
+        fields.emplace(rtl::UpperAscii(tokens.Text(name)), std::string(tokens.Text(field.type.last)));
+    }
+  }
+  return fields;
+}
+
+// The comments and strings of a unit, as they are written.
+std::vector<std::string> CommentsAndStrings(const std::string& unit) {
+  using engine::pascal::TokenKind;
+  const engine::pascal::Tokens tokens(unit);
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < tokens.size(); ++i)
+    if (tokens[i].kind == TokenKind::Comment || tokens[i].kind == TokenKind::String) out.emplace_back(tokens.Text(i));
+  return out;
+}
+
+// Valid units whose form class is declared on the "type" line, or with its
+// header split over two lines, below a constant string and above a method
+// whose strings hold " = class(TForm)", with fields a formatter laid out
+// ("A : T ;", "A:T;", a type qualified by its unit, a list). Every object of
+// each converted form, those the conversion added included, is declared once
+// in the code of its class with the object's class, and nothing lands in a
+// string or a comment. A unit whose class stands in an include file gets
+// nothing and a warning that names the form and the objects left undeclared.
+TEST(ProjectShapes, FormClassesAndFieldsAreReadAsCodeInAnyLayout) {
+  TempDir dir;
+  const std::string fixtures = std::string(VEXA_SOURCE_DIR) + "/converter/app/pass/tests/fixtures/";
+  std::filesystem::copy(fixtures + "layouts", dir / "src");
+  const Outcome run = ConvertPairs(dir, {{"src", "dst"}});
+  EXPECT_EQ(run.code, 0) << run.output;
+
+  struct Case {
+    const char* name;
+    const char* className;
+    std::vector<std::string> added;  // objects the conversion adds
+  };
+  const Case cases[] = {
+      {"Card", "TCard", {"BindingsList1", "LabeledEdit1_LBL", "LabeledEdit2_LBL", "LabeledEdit3_LBL"}},
+      {"Split", "TSplit", {"BindingsList1", "BindScopeDB_dsSplit"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = c.name;
+    const std::string form = ReadFile(dir / ("dst/" + name + ".fmx"));
+    const streaming::ParseResult parsed = streaming::ParseObjectText(form);
+    ASSERT_TRUE(parsed.ok()) << parsed.error->line << ": " << parsed.error->message << "\n" << form;
+    const std::string unit = ReadFile(dir / ("dst/" + name + ".pas"));
+    const auto fields = ClassFieldsInCode(unit, c.className);
+    // Each object is declared once in its class, with its class; and each
+    // field of the class is an object of the form.
+    std::set<std::string> objects;
+    auto check = [&](auto& self, const streaming::ObjectNode& node) -> void {
+      for (const streaming::ObjectNode& child : node.children) {
+        const std::string upper = rtl::UpperAscii(child.name);
+        objects.insert(upper);
+        EXPECT_EQ(fields.count(upper), 1u) << child.name << "\n" << unit;
+        if (const auto it = fields.find(upper); it != fields.end()) {
+          EXPECT_TRUE(rtl::EqualsIgnoreCase(it->second, child.className))
+              << child.name << ": " << it->second << " in the unit, " << child.className << " in the form";
+        }
+        self(self, child);
+      }
+    };
+    check(check, parsed.root);
+    for (const auto& [field, type] : fields) EXPECT_TRUE(objects.count(field)) << field << " has no object";
+    for (const std::string& added : c.added) EXPECT_TRUE(objects.count(rtl::UpperAscii(added))) << added;
+    // The comments and strings are those of the source, none gained a line.
+    const std::vector<std::string> source = CommentsAndStrings(ReadFile(fixtures + "layouts/" + name + ".pas"));
+    for (const std::string& piece : CommentsAndStrings(unit)) {
+      if (piece.starts_with("//**")) continue;  // the old uses clause, commented out
+      EXPECT_NE(std::find(source.begin(), source.end(), piece), source.end()) << piece << "\n" << unit;
+    }
+  }
+
+  // The class only in an include file: nothing is declared, and a warning
+  // says so.
+  std::filesystem::copy(fixtures + "undeclared", dir / "lost");
+  const Outcome lost = ConvertPairs(dir, {{"lost", "lostdst"}});
+  EXPECT_EQ(lost.code, 1) << lost.output;
+  const std::string unit = ReadFile(dir / "lostdst/Lost.pas");
+  for (const char* added : {"BindingsList1", "BindScopeDB_dsLost", "BindSourceDB_dsLost"}) {
+    EXPECT_EQ(unit.find(added), std::string::npos) << added << "\n" << unit;
+    EXPECT_NE(lost.output.find(added), std::string::npos) << added << "\n" << lost.output;
+  }
+  EXPECT_NE(lost.output.find("[Warning] The class TLost of the form "), std::string::npos) << lost.output;
+  EXPECT_NE(lost.output.find("Lost.fmx"), std::string::npos) << lost.output;
+  EXPECT_NE(unit.find("\r\n  Header = 'TLost = class(TForm)';\r\n\r\ntype\r\n"), std::string::npos) << unit;
 }
 
 // On Windows, where the project is opened, "TWO.PAS" and "TWO.pas" are one

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 
+#include "vexa/engine/delphi_unit.h"
 #include "vexa/engine/form_text.h"
 #include "vexa/engine/unit_classes.h"
 #include "vexa/engine/unit_code.h"
@@ -131,20 +132,20 @@ std::optional<StringList> FormLinesOf(const std::string& path) {
 // "TForm2 = class(TForm1)" in a Delphi unit, "class TForm2 : public TForm1"
 // in a C++ header. An old declaration kept in a comment is none.
 std::string ParentClassOf(const StringList& lines, bool delphi, std::string_view className) {
-  UnitCodeLines code(delphi);
+  if (delphi) {
+    // The header read as tokens, wherever its line breaks fall.
+    const DelphiUnitText text(lines);
+    const pascal::ClassHeader* header = className.empty()
+                                            ? (text.classes().empty() ? nullptr : &text.classes().front())
+                                            : text.FindClass(className);
+    // "Base.TfrmBase": the class without its unit.
+    if (header == nullptr || header->parents.empty()) return {};
+    return std::string(text.tokens().Text(header->parents.front().last));
+  }
+  UnitCodeLines code(false);
   for (const std::string& unitLine : lines) {
     const std::string line = code.Next(unitLine);
-    if (delphi && IsDelphiClassHeader(line, className)) {
-      const std::size_t open = line.find('(');
-      if (open == std::string::npos) return {};
-      const std::size_t close = line.find_first_of(",)", open);
-      const std::string parent =
-          Trim(std::string_view(line).substr(open + 1, close == std::string::npos ? close : close - open - 1));
-      // "Base.TfrmBase": the class without its unit.
-      const std::size_t dot = parent.rfind('.');
-      return dot == std::string::npos ? parent : parent.substr(dot + 1);
-    }
-    if (!delphi && IsCppClassHeader(line, className)) {
+    if (IsCppClassHeader(line, className)) {
       // The first base after the single colon, its access word and any
       // namespace left out.
       std::size_t colon = line.find(':');

@@ -25,10 +25,18 @@ TEST(ClassRenames, DeclarationsInUnitsAndHeaders) {
       {"Unit1.pas", "TBitBtn", "TButton", "    BitBtn1: TBitBtn;\n", "    BitBtn1: TButton;\r\n"},
       {"Unit1.pas", "TBitBtn", "TButton", "    List: TBitBtn; // spare\n", "    List: TButton; // spare\r\n"},
       {"Unit1.pas", "TBitBtn", "TButton", "    BitBtn1 : TBitBtn;\n", "    BitBtn1 : TButton;\r\n"},
-      {"Unit1.pas", "TBitBtn", "TButton", "    BitBtn1:TBitBtn;\n", nullptr},
+      // Read as code: any layout, the class qualified by its unit or not.
+      {"Unit1.pas", "TBitBtn", "TButton", "    BitBtn1:TBitBtn;\n", "    BitBtn1:TButton;\r\n"},
+      {"Unit1.pas", "TBitBtn", "TButton", "    B1 : Vcl.Buttons.TBitBtn ;\n", "    B1 : TButton ;\r\n"},
+      {"Unit1.pas", "TBitBtn", "TButton", "    A,\n    B: { old }\n    TBitBtn;\n",
+       "    A,\r\n    B: { old }\r\n    TButton;\r\n"},
+      // Never text in a comment or a string.
+      {"Unit1.pas", "TBitBtn", "TButton", "  // B: TBitBtn;\n  S = 'B: TBitBtn;';\n  { B: TBitBtn; }\n", nullptr},
       {"Unit1.pas", "TBitBtn", "TButton", "    B: TBITBTN;\n", "    B: TButton;\r\n"},  // a-z ignored
       {"Unit1.pas", "TBitBtn", "TButton", "    B: TBitBtnEx;\n", nullptr},
       {"Unit1.Pas", "TTrayIcon", "VEXA_DELETE_ROW", "  A: TTrayIcon;\n  B: TButton;\n", "  B: TButton;\r\n"},
+      {"Unit1.pas", "TTrayIcon", "VEXA_DELETE_ROW", "  A :\n    TTrayIcon; B: TButton;\n",
+       "   B: TButton;\r\n"},
       {"Unit1.h", "TBitBtn", "TButton", "\tTBitBtn *BitBtn1;\n", "\tTButton *BitBtn1;\r\n"},
       {"Unit1.h", "TBitBtn", "TButton", "\tTBitBtn* BitBtn1;\n", nullptr},
       {"Unit1.h", "TBitBtn", "TButton", "TBitBtn *A; TBitBtn *B;\n", "TButton *A; TButton *B;\r\n"},
@@ -70,7 +78,11 @@ TEST(ClassRenames, OneDeclaration) {
        "    Picker1: TDateEdit;\r\n    Picker2: TDateTimePicker;\r\n"},
       {"Unit1.pas", "TDateEdit", "    PICKER1: TDATETIMEPICKER;\n", "    Picker1: TDateEdit;\r\n"},
       {"Unit1.pas", "TDateEdit", "    MyPicker1: TDateTimePicker;\n", nullptr},
-      {"Unit1.pas", "TDateEdit", "    Picker1 : TDateTimePicker;\n", nullptr},
+      {"Unit1.pas", "TDateEdit", "    Picker1 : Vcl.ComCtrls.TDateTimePicker ;\n", "    Picker1 : TDateEdit ;\r\n"},
+      // One of a list gets a declaration of its own; the others keep theirs.
+      {"Unit1.pas", "TDateEdit", "    Picker0, Picker1: TDateTimePicker; // pickers\n",
+       "    Picker0: TDateTimePicker; // pickers\r\n    Picker1: TDateEdit;\r\n"},
+      {"Unit1.pas", "TDateEdit", "    // Picker1: TDateTimePicker;\n", nullptr},
       {"Unit1.pas", "VEXA_DELETE_ROW", "    Picker1: TDateTimePicker;\n    X: Integer;\n", "    X: Integer;\r\n"},
       {"Unit1.h", "TTimeEdit", "\tTDateTimePicker *Picker1;\n\tTDateTimePicker *Picker2;\n",
        "\tTTimeEdit *Picker1;\r\n\tTDateTimePicker *Picker2;\r\n"},
@@ -84,6 +96,34 @@ TEST(ClassRenames, OneDeclaration) {
     std::string path = dir / c.file;
     WriteFile(path, c.before);
     Src_RenameDeclaration(path, "Picker1", "TDateTimePicker", c.newClass);
+    EXPECT_EQ(ReadFile(path), c.after ? c.after : c.before);
+  }
+}
+
+// A form class rule for TForm gives the form classes their new parent, read
+// as code wherever the header's line breaks fall.
+TEST(ClassRenames, ParentClasses) {
+  struct Case {
+    const char* file;
+    const char* before;
+    const char* after;  // nullptr: the file keeps its bytes
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"Unit1.pas", "  TForm1 = class(TForm)\n", "  TForm1 = class(TMyForm)\r\n"},
+      {"Unit1.pas", "type TForm1 =\n  class( Vcl.Forms.TFORM , IFoo )\n  end;\n",
+       "type TForm1 =\r\n  class( TMyForm , IFoo )\r\n  end;\r\n"},
+      {"Unit1.pas", "const S = 'T = class(TForm)'; { TForm2 = class(TForm) }\n  TForm1 = class(TFormEx)\n", nullptr},
+      {"Unit1.h", "class TForm1 : public TForm\n", "class TForm1 : public TMyForm\r\n"},
+      {"Unit1.cpp", "class TForm1 : public TForm\n", nullptr},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.before);
+    TempDir dir;
+    std::string path = dir / c.file;
+    WriteFile(path, c.before);
+    Src_RenameParentClass(path, "TForm", "TMyForm");
     EXPECT_EQ(ReadFile(path), c.after ? c.after : c.before);
   }
 }

@@ -82,6 +82,8 @@ TEST(FormFamily, TheParentIsReadFromTheDeclarationInCode) {
       {"a string over lines", "Child.pas",
        "const\n  Sample = '''\n    TfrmChild = class(TfrmOld)\n    ''';\n"
        "type\n  TfrmChild = class(TfrmBase)\n  end;\n"},
+      {"the header split over lines", "Child.pas",
+       "const\n  Old = 'TfrmChild = class(TfrmOld)';\ntype TfrmChild =\n  class(\n    Forms.Base.TfrmBase)\n  end;\n"},
       {"C++ ordinary", "Child.h",
        "// class TfrmChild : public TfrmOld\nclass TfrmChild : public TfrmBase\n{\n};\n"},
       {"C++ an old declaration in a block comment", "Child.h",

@@ -3,6 +3,8 @@
 
 #include "map_gates.h"
 #include "vexa/engine/class_renames.h"
+#include "vexa/engine/delphi_unit.h"
+#include "vexa/engine/file_edits.h"
 #include "vexa/engine/form_editors.h"
 #include "vexa/engine/form_text.h"
 #include "vexa/engine/unit_classes.h"
@@ -65,16 +67,32 @@ void Src_EditFormFields(const std::string& unit, std::string_view formClass, std
   const std::string ext = UpperAscii(rtl::ExtractFileExt(unit));
   const bool delphi = ext == ".PAS";
   if (!delphi && ext != ".H") return;
+  if (!MayContain(unit, className)) return;
   auto lines = rtl::ReadLines(unit);
   if (!lines) return;
+  if (delphi) {
+    // The fields read as code, in whatever layout a formatter gave them.
+    DelphiUnitText text(*lines);
+    const pascal::ClassHeader* header = text.FindClass(formClass);
+    if (header == nullptr) return;
+    for (const pascal::FieldDeclaration& field : text.ComponentFields(*header)) {
+      if (!text.IsType(field.type, className)) continue;
+      if (edit == FieldEdit::Comment)
+        text.CommentOut(field);
+      else
+        text.Remove(field);
+    }
+    if (text.changed()) rtl::WriteLines(unit, text.Lines());
+    return;
+  }
 
   StringList out;
   out.reserve(lines->size());
   bool changed = false;
-  FormClassWalk walk(delphi, formClass);
+  FormClassWalk walk(false, formClass);
   for (auto& line : *lines) {
     const bool field =
-        walk.Next(line) == FormClassWalk::Place::Component && !DeclaredFieldNames(line, className, delphi).empty();
+        walk.Next(line) == FormClassWalk::Place::Component && !DeclaredFieldNames(line, className, false).empty();
     if (!field) {
       out.push_back(std::move(line));
       continue;

@@ -104,6 +104,10 @@ TEST(ObjectRemovals, FieldEditsInTheComponentSection) {
       {"a field named like a keyword",
        "  TForm1 = class(TForm)\n    Publisher: TButton;\n    T: TTrayIcon;\n  end;\n", FieldEdit::Drop,
        "  TForm1 = class(TForm)\r\n    Publisher: TButton;\r\n  end;\r\n"},
+      {"a formatter's layouts",
+       "  TForm1 =\n  class(TForm)\n    T1 : Vcl.ExtCtrls.TTrayIcon ;\n    T2:TTrayIcon; // tray\n    { T3: TTrayIcon; }\n"
+       "  end;\n", FieldEdit::Drop,
+       "  TForm1 =\r\n  class(TForm)\r\n    { T3: TTrayIcon; }\r\n  end;\r\n"},
   };
   // clang-format on
   for (const auto& c : cases) {

@@ -5,9 +5,11 @@
 #include <charconv>
 #include <optional>
 
+#include "vexa/engine/delphi_unit.h"
 #include "vexa/engine/run_services.h"
 #include "vexa/engine/unit_classes.h"
 #include "vexa/rtl/text.h"
+#include "vexa/rtl/utf8.h"
 
 namespace vexa::engine::detail {
 
@@ -118,37 +120,65 @@ std::string WithObjectClass(std::string_view line, std::string_view newClass) {
 
 namespace {
 
-// The line after which the declarations go; nullopt when the unit has no
-// place for them.
-std::optional<std::size_t> DeclarationAnchor(const StringList& lines, bool delphi, std::string_view formClass) {
+// The "__published:" line of the form's class in a C++ header; without that
+// class, the first IDE-managed section of the header's code.
+std::optional<std::size_t> HeaderAnchor(const StringList& lines, std::string_view formClass) {
   if (!formClass.empty()) {
-    FormClassWalk walk(delphi, formClass);
+    FormClassWalk walk(false, formClass);
     for (std::size_t i = 0; i < lines.size(); ++i)
       if (walk.Next(lines[i]) == FormClassWalk::Place::Anchor) return i;
   }
+  UnitCodeLines code(false);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string u = UpperAscii(Trim(lines[i]));
-    if (delphi ? rtl::Contains(u, " = CLASS(TFORM)") || rtl::Contains(u, " = CLASS(TDATAMODULE)")
-               : rtl::Contains(u, "__PUBLISHED:\t// IDE-MANAGED COMPONENTS"))
-      return i;
+    const bool published = rtl::Contains(UpperAscii(code.Next(lines[i])), "__PUBLISHED:");
+    if (published && rtl::Contains(UpperAscii(Trim(lines[i])), "__PUBLISHED:\t// IDE-MANAGED COMPONENTS")) return i;
   }
   return std::nullopt;
 }
 
+// The name a declaration line declares: "Name: TClass;", "TClass *Name;".
+std::string DeclaredName(const std::string& line, bool delphi) {
+  if (delphi) return Trim(std::string_view(line).substr(0, line.find(':')));
+  const std::size_t star = line.find('*');
+  const std::string rest = star == std::string::npos ? line : line.substr(star + 1);
+  return Trim(std::string_view(rest).substr(0, rest.find(';')));
+}
+
 }  // namespace
 
-void DeclareInFormClass(const std::string& unit, std::string_view language, std::string_view formClass,
-                        const StringList& delphiLines, const StringList& cppLines) {
+void DeclareInFormClass(EngineServices& services, const std::string& form, const std::string& unit,
+                        std::string_view language, const StringList& delphiLines, const StringList& cppLines) {
   if (language != "D" && language != "C") return;
   const bool delphi = language == "D";
   auto lines = rtl::ReadLines(unit);
   if (!lines) return;
-  auto anchor = DeclarationAnchor(*lines, delphi, formClass);
-  if (!anchor) return;
+  const std::string formClass = RootClassOf(form);
   StringList block = delphi ? delphiLines : cppLines;
   block.emplace_back();
-  lines->insert(lines->begin() + static_cast<std::ptrdiff_t>(*anchor + 1), block.begin(), block.end());
-  rtl::WriteLines(unit, *lines);
+  if (delphi) {
+    DelphiUnitText text(*lines);
+    const pascal::ClassHeader* header = formClass.empty() ? nullptr : text.FindClass(formClass);
+    if (header == nullptr) header = text.FirstClassDerivedFrom({"TForm", "TDataModule"});
+    if (header != nullptr) {
+      text.InsertLinesAfter(header->last, block);
+      rtl::WriteLines(unit, text.Lines());
+      return;
+    }
+  } else if (auto anchor = HeaderAnchor(*lines, formClass)) {
+    lines->insert(lines->begin() + static_cast<std::ptrdiff_t>(*anchor + 1), block.begin(), block.end());
+    rtl::WriteLines(unit, *lines);
+    return;
+  }
+  // No class in code to hold them: the unit stays as it is, and says so.
+  std::string names;
+  for (const std::string& line : delphi ? delphiLines : cppLines)
+    names += (names.empty() ? "" : ", ") + DeclaredName(line, delphi);
+  const std::string what = (formClass.empty() ? std::string("The class") : "The class " + formClass) +
+                           " of the form " + rtl::PrintableName(form) + " is not declared in the code of " +
+                           rtl::PrintableName(unit);
+  services.log.Log_LineIndented(what + " : objects added to the form and not declared : " + names);
+  services.messages.Show(what + ", so the objects the conversion added to the form are not declared in it: " + names,
+                         "Warning", ui::MessageIcon::Warning);
 }
 
 }  // namespace vexa::engine::detail

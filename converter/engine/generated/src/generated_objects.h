@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "vexa/engine/form_text.h"
+#include "vexa/engine/services.h"
 #include "vexa/rtl/textfile.h"
 
 namespace vexa::engine::detail {
@@ -44,14 +45,17 @@ std::string ClassTokenOf(std::string_view line);
 std::string WithObjectClass(std::string_view line, std::string_view newClass);
 
 // Declares new components in the form's class, once, followed by one empty
-// line: in a Delphi unit (language "D") `delphiLines` after the class line of
-// `formClass`, in a C++ header (language "C") `cppLines` after the
-// "__published:" line of that class. Without such a class, the first class
-// line " = class(TForm)" or " = class(TDataModule)" of the unit, or the first
-// "__published:<tab>// IDE-managed Components" line of the header, takes
-// them. A unit that is missing, or any other language, is left alone: no file
-// is made.
-void DeclareInFormClass(const std::string& unit, std::string_view language, std::string_view formClass,
-                        const rtl::StringList& delphiLines, const rtl::StringList& cppLines);
+// line: in a Delphi unit (language "D") `delphiLines` right after the header
+// of the class of the form's root object, found as code tokens wherever its
+// line breaks fall; in a C++ header (language "C") `cppLines` after the
+// "__published:" line of that class. Without that class, the first class
+// derived from TForm or TDataModule takes them, or in a header the first
+// "__published:<tab>// IDE-managed Components" line of code. Nothing goes
+// into a comment or a string: without a place in code the unit is left as
+// it is and a warning names the form, the unit and the objects left
+// undeclared. A unit that is missing, or any other language, is left alone:
+// no file is made.
+void DeclareInFormClass(EngineServices& services, const std::string& form, const std::string& unit,
+                        std::string_view language, const rtl::StringList& delphiLines, const rtl::StringList& cppLines);
 
 }  // namespace vexa::engine::detail

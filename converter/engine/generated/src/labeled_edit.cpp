@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "generated_objects.h"
+#include "vexa/engine/delphi_unit.h"
+#include "vexa/engine/file_edits.h"
 #include "vexa/engine/form_text.h"
 #include "vexa/engine/form_family.h"
 #include "vexa/engine/form_value_editors.h"
@@ -181,49 +183,47 @@ LabelNames FM_ConvertLabeledEdit(EngineServices& services, const std::string& sN
   return labels;
 }
 
-namespace {
-
-// Rewrites the labeled-edit fields of the component sections of a unit's
-// classes: `retyped` gives the declaring line with its new class.
-template <typename Retype>
-void SplitLabeledEditFields(const std::string& unit, bool delphi, const LabelNames& labels, Retype retyped) {
+void ConvertLabeledEdit_Delphi(const std::string& unit, const LabelNames& labels) {
+  if (!MayContain(unit, kLabeledEdit)) return;
   auto lines = rtl::ReadLines(unit);
   if (!lines) return;
-  FormClassWalk walk(delphi, "");
+  // The fields of the component sections of the unit's classes, read as
+  // code in whatever layout a formatter gave them.
+  DelphiUnitText text(*lines);
+  for (const pascal::ClassHeader& header : text.classes()) {
+    for (const pascal::FieldDeclaration& field : text.ComponentFields(header)) {
+      if (!text.IsType(field.type, kLabeledEdit)) continue;
+      text.ReplaceType(field.type, "TEdit");
+      StringList added;
+      for (const std::size_t name : field.names)
+        added.push_back("    " + labels.For(text.tokens().Text(name)) + ": TLabel;");
+      text.InsertLinesAfter(field.semicolon, added);
+    }
+  }
+  if (text.changed()) rtl::WriteLines(unit, text.Lines());
+}
+
+void ConvertLabeledEdit_Cpp(const std::string& header, const LabelNames& labels) {
+  auto lines = rtl::ReadLines(header);
+  if (!lines) return;
+  FormClassWalk walk(false, "");
   StringList out;
   out.reserve(lines->size() + 8);
   bool changed = false;
   for (auto& line : *lines) {
     const bool component = walk.Next(line) == FormClassWalk::Place::Component;
     const std::vector<std::string> names =
-        component ? DeclaredFieldNames(line, kLabeledEdit, delphi) : std::vector<std::string>{};
+        component ? DeclaredFieldNames(line, kLabeledEdit, false) : std::vector<std::string>{};
     if (names.empty()) {
       out.push_back(std::move(line));
       continue;
     }
     changed = true;
-    out.push_back(retyped(line));
-    for (const std::string& name : names)
-      out.push_back(delphi ? "    " + labels.For(name) + ": TLabel;" : "    TLabel *" + labels.For(name) + ";");
-  }
-  if (changed) rtl::WriteLines(unit, out);
-}
-
-}  // namespace
-
-void ConvertLabeledEdit_Delphi(const std::string& unit, const LabelNames& labels) {
-  SplitLabeledEditFields(unit, true, labels, [](const std::string& line) {
-    const std::string declared = ": " + std::string(kLabeledEdit) + ";";
-    const std::size_t at = rtl::UpperAscii(line).find(rtl::UpperAscii(declared));
-    return line.substr(0, at) + ": TEdit;" + line.substr(at + declared.size());
-  });
-}
-
-void ConvertLabeledEdit_Cpp(const std::string& header, const LabelNames& labels) {
-  SplitLabeledEditFields(header, false, labels, [](const std::string& line) {
     const std::size_t at = line.size() - rtl::TrimLeft(line).size();
-    return line.substr(0, at) + "TEdit" + line.substr(at + kLabeledEdit.size());
-  });
+    out.push_back(line.substr(0, at) + "TEdit" + line.substr(at + kLabeledEdit.size()));
+    for (const std::string& name : names) out.push_back("    TLabel *" + labels.For(name) + ";");
+  }
+  if (changed) rtl::WriteLines(header, out);
 }
 
 }  // namespace vexa::engine

@@ -9,7 +9,6 @@
 #include "vexa/engine/form_text.h"
 #include "vexa/engine/new_object_names.h"
 #include "vexa/engine/text_utils.h"
-#include "vexa/engine/unit_classes.h"
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
 
@@ -428,7 +427,7 @@ void CreateLiveBindings(EngineServices& services, const std::string& form, const
   b.Navigators();
   const bool made = b.Assemble();
   if (b.changed()) rtl::WriteLines(form, b.lines());
-  if (made) detail::DeclareInFormClass(unit, language, RootClassOf(form), b.delphiDeclarations(), b.cppDeclarations());
+  if (made) detail::DeclareInFormClass(services, form, unit, language, b.delphiDeclarations(), b.cppDeclarations());
 }
 
 }  // namespace vexa::engine

@@ -10,7 +10,6 @@
 #include "vexa/engine/new_object_names.h"
 #include "vexa/engine/style_defaults.h"
 #include "vexa/engine/text_utils.h"
-#include "vexa/engine/unit_classes.h"
 #include "vexa/engine/vcl_colors.h"
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
@@ -344,7 +343,7 @@ void CreateStyleBook(EngineServices& services, const std::string& form, const st
   if (styleBook) services.log.Log_LineIndented("TStyleBook Created");
   if (run.changed()) rtl::WriteLines(form, run.output());
   if (styleBook && !styleBook->inherited)
-    detail::DeclareInFormClass(unit, language, RootClassOf(form), {styleBook->name + ": TStyleBook;"},
+    detail::DeclareInFormClass(services, form, unit, language, {styleBook->name + ": TStyleBook;"},
                                {"TStyleBook *" + styleBook->name + ";"});
 }
 

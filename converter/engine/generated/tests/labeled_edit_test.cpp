@@ -149,6 +149,15 @@ TEST(LabeledEdit, UnitDeclarations) {
        "    FEdit: TLabeledEdit;\n  end;\nprocedure Q(E: TLabeledEdit);\nvar X: TLabeledEdit;\n",
        nullptr},
       {"U.pas", "  EBad = class(Exception);\n  TRec = record\n    E: TLabeledEdit;\n  end;\n", nullptr},
+      // A formatter's layouts, read as code.
+      {"U.pas", "  TForm1 = class(TForm)\n    LabeledEdit1 : TLabeledEdit ;\n    LabeledEdit2:TLabeledEdit;\n"
+                "    LabeledEdit3: Vcl.ExtCtrls.TLabeledEdit;\n  end;\n",
+       "  TForm1 = class(TForm)\n    LabeledEdit1 : TEdit ;\n    LabeledEdit1_LBL: TLabel;\n    LabeledEdit2:TEdit;\n"
+       "    LabeledEdit2_LBL: TLabel;\n    LabeledEdit3: TEdit;\n    LabeledEdit3_LBL: TLabel;\n  end;\n"},
+      {"U.pas", "type TForm1 =\n  class(TForm)\n    E1: { the street }\n      TLabeledEdit; { E0: TLabeledEdit; }\n"
+                "    S: string; // E2: TLabeledEdit;\n  end;\n",
+       "type TForm1 =\n  class(TForm)\n    E1: { the street }\n      TEdit; { E0: TLabeledEdit; }\n    E1_LBL: TLabel;\n"
+       "    S: string; // E2: TLabeledEdit;\n  end;\n"},
       {"U.h", "class TForm1 : public TForm\n{\n__published:\t// IDE-managed Components\n\tTLabeledEdit *E1;\n"
               "private:\n\tTLabeledEdit *F;\n};\n",
        "class TForm1 : public TForm\n{\n__published:\t// IDE-managed Components\n\tTEdit *E1;\n"

@@ -140,6 +140,59 @@ TEST(LiveBindings, ADataSourceAloneGetsItsScope) {
                                        "\n    dsA: TDataSource;\n  end;\n"));
 }
 
+// The form's class is found as code wherever its header's line breaks fall;
+// a declaration in a string or a comment takes nothing, and without a class
+// in code the unit stays as it is and a warning names the form, the unit and
+// the objects left undeclared. A C++ header without the form's class takes
+// the members after the first IDE-managed section of its code.
+TEST(LiveBindings, TheFormClassIsFoundInCode) {
+  const std::string added =
+      "    BindingsList1: TBindingsList;\n    BindScopeDB_dsA: TBindScopeDB;\n    BindSourceDB_dsA: TBindSourceDB;\n\n";
+  const std::string members =
+      "TBindingsList *BindingsList1;\nTBindScopeDB *BindScopeDB_dsA;\nTBindSourceDB *BindSourceDB_dsA;\n\n";
+  const std::string section = "__published:\t// IDE-managed Components\n";
+  struct Case {
+    const char* name;
+    const char* unitName;
+    std::string before;
+    std::string after;  // empty: unchanged, with the warning
+  };
+  const Case cases[] = {
+      {"on the type line", "Card.pas", "type TCard = class(TForm)\n    dsA: TDataSource;\n  end;\n",
+       "type TCard = class(TForm)\n" + added + "    dsA: TDataSource;\n  end;\n"},
+      {"split header", "Card.pas", "type\n  TCard =\n    class(TForm)\n    dsA: TDataSource;\n  end;\n",
+       "type\n  TCard =\n    class(TForm)\n" + added + "    dsA: TDataSource;\n  end;\n"},
+      {"a string above it", "Card.pas",
+       "const\n  Old = 'TOld = class(TForm)';\ntype\n  TCard = class(TForm)\n  end;\n",
+       "const\n  Old = 'TOld = class(TForm)';\ntype\n  TCard = class(TForm)\n" + added + "  end;\n"},
+      {"only in a string and a comment", "Card.pas",
+       "const\n  Old = 'TCard = class(TForm)';\n{\n  TCard = class(TForm)\n  end;\n}\n", ""},
+      {"C++ another class", "Card.h", "class TOther : public TForm\n{\n" + section + "};\n",
+       "class TOther : public TForm\n{\n" + section + members + "};\n"},
+      {"C++ only in a comment", "Card.h", "/*\nclass TCard : public TForm\n{\n" + section + "};\n*/\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GenServices s("XE7");
+    FormAndUnit f("", "", c.unitName);
+    vexa::testing::WriteFile(f.form, "object Card: TCard\n  object dsA: TDataSource\n  end\nend\n");
+    vexa::testing::WriteFile(f.unit, c.before);
+    CreateLiveBindings(s.services, f.form, f.unit, std::string_view(c.unitName).ends_with(".h") ? "C" : "D", false);
+    if (!c.after.empty()) {
+      EXPECT_EQ(f.Unit(), gensupport::Crlf(c.after));
+      EXPECT_TRUE(s.messages.shown.empty());
+      continue;
+    }
+    EXPECT_EQ(f.Unit(), c.before);
+    ASSERT_EQ(s.messages.shown.size(), 1u);
+    const ui::ShownMessage& shown = s.messages.shown.front();
+    EXPECT_EQ(shown.icon, ui::MessageIcon::Warning);
+    for (const std::string& part : {f.form, f.unit, std::string("TCard"),
+                                    std::string("BindingsList1, BindScopeDB_dsA, BindSourceDB_dsA")})
+      EXPECT_NE(shown.text.find(part), std::string::npos) << part << "\n" << shown.text;
+  }
+}
+
 // With native D.P.F output the marker that closes the native wrapper stands
 // right before the root's end (blank lines after it do not move it), with the
 // bindings after it; a data module gets no marker.

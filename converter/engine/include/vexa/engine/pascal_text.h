@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -193,5 +194,50 @@ struct Blocks {
 Blocks MatchBlocks(const Tokens& tokens);
 // Only the tokens listed, in ascending order (say, ActiveTokens).
 Blocks MatchBlocks(const Tokens& tokens, const std::vector<std::size_t>& indexes);
+
+// ---- Declarations -------------------------------------------------------
+
+// A type named in code: "TEdit", or "Vcl.StdCtrls.TEdit" with its unit. The
+// token indexes of its first word and of its last, the type's own name.
+struct TypeName {
+  std::size_t first = 0;
+  std::size_t last = 0;
+};
+// The dotted name that starts at token `i`; nullopt when no word stands there.
+std::optional<TypeName> ReadTypeName(const Tokens& tokens, std::size_t i);
+
+// A class declared in code, "TForm1 = class(TForm)", with blanks, comments
+// and line breaks anywhere between its tokens: a class whose body "end"
+// closes (see MatchBlocks), so neither "= class;", "= class(TBase);" nor
+// "class of".
+struct ClassHeader {
+  std::size_t name = 0;                        // token index of the class's name
+  std::size_t open = 0;                        // of "class", which opens the body
+  std::size_t last = 0;                        // of the header's last token: ")" of the parents, else "class" or its last word
+  std::size_t close = std::string_view::npos;  // of the body's "end"; npos when unclosed
+  std::vector<TypeName> parents;               // as written, the parent class first
+};
+// The classes of a text in order, their bodies as `blocks` matched them.
+std::vector<ClassHeader> ClassHeaders(const Tokens& tokens, const Blocks& blocks);
+
+// "A, B: Vcl.StdCtrls.TEdit;": names separated by ",", then ":", a type name
+// and ";", comments free between them.
+struct FieldDeclaration {
+  std::vector<std::size_t> names;  // token indexes, in order
+  TypeName type;
+  std::size_t semicolon = 0;
+};
+// The declaration whose first name is token `i`; nullopt when the code there
+// is none.
+std::optional<FieldDeclaration> ReadFieldDeclaration(const Tokens& tokens, std::size_t i);
+// Every such declaration in the code of the text, in order: fields,
+// variables, parameters followed by ";" (and a case label of that shape).
+std::vector<FieldDeclaration> FieldDeclarations(const Tokens& tokens);
+
+// Where whole lines may go right after token `i`: the position of the first
+// line break after it that lies outside every comment, when only blanks and
+// closed comments stand between (the text's end counts as one); npos when
+// code, or a comment or string left open, comes first.
+std::size_t LineEndAfter(const Tokens& tokens, std::size_t i);
 
 }  // namespace vexa::engine::pascal

@@ -24,8 +24,10 @@ void UnitOnlyRenames(EngineServices& services, const std::string& form, const st
 
 // Edits the component fields of class `className` declared in the form
 // class `formClass` of the unit: drops them, or comments them out with "// "
-// before their text. Other extensions and a missing unit are left alone; the
-// unit is written only when a line changed.
+// before their text. A Delphi unit's fields are read as code, in any layout;
+// one that shares its line with more code loses only its own text, or has it
+// put in braces. Other extensions and a missing unit are left alone; the
+// unit is written only when something changed.
 enum class FieldEdit { Drop, Comment };
 void Src_EditFormFields(const std::string& unit, std::string_view formClass, std::string_view className,
                         FieldEdit edit);

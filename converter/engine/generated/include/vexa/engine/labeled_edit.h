@@ -36,10 +36,12 @@ class LabelNames {
 LabelNames FM_ConvertLabeledEdit(EngineServices& services, const std::string& sNomefile);
 
 // The field declarations "A, B: TLabeledEdit;" of the component section of a
-// class in a Delphi unit become "A, B: TEdit;", each name followed by a line
-// "    <label>: TLabel;", the label's name as `labels` gives it. Other
-// declarations (parameters, variables, private fields) stay. A missing unit
-// is left alone.
+// class in a Delphi unit become "A, B: TEdit;", followed by a line
+// "    <label>: TLabel;" for each name, the label's name as `labels` gives it.
+// The declarations are read as code: blanks and comments anywhere, the type
+// qualified by its unit or not ("Vcl.ExtCtrls.TLabeledEdit" becomes "TEdit"
+// as well). Other declarations (parameters, variables, private fields, text
+// in comments and strings) stay. A missing unit is left alone.
 void ConvertLabeledEdit_Delphi(const std::string& unit, const LabelNames& labels = {});
 
 // The same in a C++ header: "TLabeledEdit *A;" in a "__published:" section
