@@ -401,10 +401,11 @@ std::vector<RoutineBody> FindRoutineBodies(const std::vector<std::string>& lines
     body.commentable = f.commentable;
     body.assembler = f.assembler;
     body.problem = ProblemOf(unit, candidate, body);
-    // Branches read apart may find one body inside another: only the outer one stands.
-    if (body.enclosable && begin < lastEnd) {
+    // Branches read apart may find one body inside another: the outer one's
+    // comment holds the inner one whole.
+    if (begin < lastEnd) {
       body.enclosable = false;
-      body.problem = "its begin and its end lie in different conditional branches";
+      body.problem.clear();
     }
     if (body.enclosable) lastEnd = f.end;
     std::size_t next = body.endLine + 1;

@@ -74,9 +74,9 @@ std::string FirstCodeWord(const std::string& line) {
 // What a commented unit must keep so that it still compiles as before:
 // markers pair up, each opening follows a line that ends with a begin and
 // each closing precedes a line that opens with an end, each stands where the
-// unit read as Pascal is code
-// (not inside a comment or string), nothing inside a comment ends it early,
-// and without the marker lines the unit is what it was. Empty when all hold.
+// unit read as Pascal is code (not inside a comment or string), nothing
+// inside a comment ends it early, and without the marker lines the unit is
+// what it was. Empty when all hold.
 std::string CheckMarkers(const Lines& input, const Lines& output) {
   Lines stripped;
   std::vector<std::pair<std::size_t, std::size_t>> markers;  // output line, the input line it stands before
