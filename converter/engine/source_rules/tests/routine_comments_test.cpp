@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <span>
 
 #include "vexa/engine/pascal_text.h"
 #include "vexa/engine/rule_tables.h"
 #include "vexa/engine/testing/fake_services.h"
 #include "vexa/engine/testing/pascal_structure.h"
+#include "vexa/engine/testing/unit_structure.h"
 #include "vexa/rtl/clock.h"
 #include "vexa/rtl/text.h"
 #include "vexa/rtl/textfile.h"
@@ -36,8 +38,6 @@ const std::string L(kRemarkEndLastSub);
 
 using Harness = fakes::FakeServices;
 
-std::string Key(const std::string& line) { return rtl::UpperAscii(rtl::Trim(line)); }
-
 // Whether the start of each line lies outside comments and strings (one
 // may begin there), read as Pascal.
 std::vector<bool> LineStartsInCode(const Lines& lines) {
@@ -60,11 +60,24 @@ std::vector<bool> LineStartsInCode(const Lines& lines) {
   return inCode;
 }
 
+// The code words of one line read alone: its last and its first.
+std::string LastCodeWord(const std::string& line) {
+  const pascal::Tokens tokens(line);
+  const std::size_t last = tokens.PrevCode(tokens.size());
+  return last == std::string_view::npos ? "" : rtl::UpperAscii(tokens.Text(last));
+}
+std::string FirstCodeWord(const std::string& line) {
+  const pascal::Tokens tokens(line);
+  const std::size_t first = tokens.IsCode(0) ? 0 : tokens.NextCode(0);
+  return first < tokens.size() ? rtl::UpperAscii(tokens.Text(first)) : "";
+}
+
 // What a commented unit must keep so that it still compiles as before:
-// markers pair up, each opening follows a begin line and each closing
-// precedes an end line, each stands where the unit read as Pascal is code
-// (not inside a comment or string), nothing inside a comment ends it early,
-// and without the marker lines the unit is what it was. Empty when all hold.
+// markers pair up, each opening follows a line that ends with a begin and
+// each closing precedes a line that opens with an end, each stands where the
+// unit read as Pascal is code (not inside a comment or string), nothing
+// inside a comment ends it early, and without the marker lines the unit is
+// what it was. Empty when all hold.
 std::string CheckMarkers(const Lines& input, const Lines& output) {
   Lines stripped;
   std::vector<std::pair<std::size_t, std::size_t>> markers;  // output line, the input line it stands before
@@ -74,12 +87,12 @@ std::string CheckMarkers(const Lines& input, const Lines& output) {
     const std::string at = " at output line " + std::to_string(i + 1);
     if (line == O) {
       if (open) return "opening inside a comment" + at;
-      if (i == 0 || Key(output[i - 1]) != "BEGIN") return "opening not after a begin line" + at;
+      if (i == 0 || LastCodeWord(output[i - 1]) != "BEGIN") return "opening not after a begin line" + at;
       open = true;
       markers.emplace_back(i, stripped.size());
     } else if (line == C || line == L) {
       if (!open) return "closing without an opening" + at;
-      if (i + 1 == output.size() || Key(output[i + 1]) != "END;") return "closing not before an end line" + at;
+      if (i + 1 == output.size() || FirstCodeWord(output[i + 1]) != "END") return "closing not before an end line" + at;
       open = false;
       markers.emplace_back(i, stripped.size());
     } else {
@@ -103,6 +116,21 @@ struct CommentCase {
   int count;
 };
 
+// The routines a commented unit leaves as they were, by name.
+std::set<std::string> LeftNames(const CommentedUnit& unit) {
+  std::set<std::string> names;
+  for (const LeftRoutine& left : unit.left) names.insert(left.routine);
+  return names;
+}
+
+// What the step must give every unit it comments: well formed for every
+// choice of its conditions, and each routine body that still holds code
+// named among the routines left as they were (and none other).
+void ExpectSound(const CommentedUnit& result) {
+  EXPECT_EQ(testing::WellFormedUnit(result.lines), "");
+  EXPECT_EQ(testing::RoutinesWithCode(result.lines), LeftNames(result));
+}
+
 void ExpectCommented(std::span<const CommentCase> cases) {
   for (const CommentCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,6 +139,7 @@ void ExpectCommented(std::span<const CommentCase> cases) {
     EXPECT_EQ(result->lines, c.out);
     EXPECT_EQ(result->count, c.count);
     EXPECT_EQ(CheckMarkers(c.in, result->lines), "");
+    ExpectSound(*result);
   }
 }
 
@@ -129,12 +158,12 @@ TEST(CommentRoutines, CommentsBodiesAndNeverStrandsAMarker) {
        {"implementation", "procedure A;", "begin", O, "  if X then", "  begin", "    Y;", "  end;", "  try", "    Z;",
         "  finally", "    W;", "  end;", C, "end;"},
        5},
-      {"indented mixed-case begin opens, a begin with a remark does not",
+      {"indented mixed-case begin opens, so does a begin with a remark",
        {"implementation", "procedure A;", "  Begin", "  X;", "end;", "procedure B;", "begin // start", "  Y;",
         "end;"},
-       {"implementation", "procedure A;", "  Begin", O, "  X;", C, "end;", "procedure B;", "begin // start", "  Y;",
-        "end;"},
-       3},
+       {"implementation", "procedure A;", "  Begin", O, "  X;", C, "end;", "procedure B;", "begin // start", O,
+        "  Y;", C, "end;"},
+       5},
       {"lines before the implementation line are never changed",
        {"procedure A;", "begin", "end;", "Implementation", "procedure B;", "begin", "  Y;", "end;"},
        {"procedure A;", "begin", "end;", "Implementation", "procedure B;", "begin", O, "  Y;", C, "end;"},
@@ -163,11 +192,11 @@ TEST(CommentRoutines, CommentsBodiesAndNeverStrandsAMarker) {
        {"implementation", "procedure A;", "begin", "  (* old code *)", "  X;", "end;", "procedure B;", "begin",
         "  S := '(*)';", "end;", "procedure D;", "begin", O, "  Y;", C, "end;"},
        5},
-      {"a body whose end line carries a remark stays as it was",
+      {"a body whose end line carries a remark closes before it",
        {"implementation", "procedure A;", "begin", "  X;", "end; // A", "procedure B;", "begin", "  Y;", "end;"},
-       {"implementation", "procedure A;", "begin", "  X;", "end; // A", "procedure B;", "begin", O, "  Y;", C,
+       {"implementation", "procedure A;", "begin", O, "  X;", C, "end; // A", "procedure B;", "begin", O, "  Y;", C,
         "end;"},
-       3},
+       4},
       {"the unit's own begin block is not commented",
        {"implementation", "procedure A;", "begin", "  X;", "end;", "", "begin", "  Init;", "end."},
        {"implementation", "procedure A;", "begin", O, "  X;", L, "end;", "", "begin", "  Init;", "end."},
@@ -178,12 +207,12 @@ TEST(CommentRoutines, CommentsBodiesAndNeverStrandsAMarker) {
        {"implementation", "procedure A;", "begin", O, "  X;", C, "end;", "", "initialization", "  if Y then",
         "  begin", "    Z;", "  end;", "end."},
        3},
-      {"declarations after a nested routine close its comment",
+      {"declarations after a nested routine close its comment, the outer body has its own",
        {"implementation", "procedure Outer;", "  procedure Inner;", "  begin", "    Y;", "  end;", "var",
         "  I: Integer;", "begin", "  Z;", "end;"},
        {"implementation", "procedure Outer;", "  procedure Inner;", "  begin", O, "    Y;", C, "  end;", "var",
-        "  I: Integer;", "begin", "  Z;", "end;"},
-       3},
+        "  I: Integer;", "begin", O, "  Z;", C, "end;"},
+       5},
   };
   // clang-format on
   ExpectCommented(cases);
@@ -251,6 +280,121 @@ TEST(CommentRoutines, ReadsTheUnitAsPascal) {
   ExpectCommented(cases);
 }
 
+// Bodies as real code writes them, each found as Pascal reads it: its begin
+// and the end that matches it, whatever else stands on those lines. A body
+// that one block comment cannot enclose soundly stays whole and is named
+// with the reason.
+TEST(CommentRoutines, FindsEachBodyAsPascalReadsIt) {
+  struct Case {
+    const char* name;
+    Lines in;
+    Lines out;
+    std::vector<std::string> left;  // "routine: reason"
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"last ends with a line comment, a brace comment or a blank before the semicolon",
+       {"implementation", "procedure A;", "begin", "  if X then", "  begin", "    Y;", "  end;", "end; // A",
+        "procedure B;", "begin", "  try", "    Z;", "  finally", "    W;", "  end;", "end; {B}",
+        "procedure C;", "begin", "  case K of", "    1: V;", "  end;", "end ;", "end."},
+       {"implementation", "procedure A;", "begin", O, "  if X then", "  begin", "    Y;", "  end;", C, "end; // A",
+        "procedure B;", "begin", O, "  try", "    Z;", "  finally", "    W;", "  end;", C, "end; {B}",
+        "procedure C;", "begin", O, "  case K of", "    1: V;", "  end;", C, "end ;", "end."},
+       {}},
+      {"code on the line of the begin or of the last end, a comment running across the begin line",
+       {"implementation", "function F: Boolean;", "begin", "  if X then", "  begin", "    Y;", "  end;",
+        "  Result := True;end;", "procedure G;", "begin X;", "  Y;", "end;", "procedure H;", "begin { note",
+        "  more }", "  Z;", "end;", "procedure K;", "begin", "  W;", "end;", "end."},
+       {"implementation", "function F: Boolean;", "begin", "  if X then", "  begin", "    Y;", "  end;",
+        "  Result := True;end;", "procedure G;", "begin X;", "  Y;", "end;", "procedure H;", "begin { note",
+        "  more }", "  Z;", "end;", "procedure K;", "begin", O, "  W;", C, "end;", "end."},
+       {"function F: its last end shares a line with code", "procedure G: its begin shares a line with code",
+        "procedure H: a comment runs across the line of its begin or of its end"}},
+      {"the outer body's begin with a remark after a nested routine",
+       {"implementation", "procedure Outer;", "  procedure Inner;", "  begin", "    if X then", "    begin",
+        "      Y;", "    end;", "  end;", "begin // body", "  Inner;", "end;", "end."},
+       {"implementation", "procedure Outer;", "  procedure Inner;", "  begin", O, "    if X then", "    begin",
+        "      Y;", "    end;", L, "  end;", "begin // body", O, "  Inner;", C, "end;", "end."},
+       {}},
+      {"anonymous methods on lines of their own",
+       {"implementation", "procedure P;", "var", "  F: TFunc<Integer, Integer>;", "begin", "  F :=",
+        "    function (A: Integer): Integer", "    begin", "      Result := A + 1;", "    end;", "  F(1);", "end;",
+        "procedure Q;", "begin", "  Run(", "    procedure", "    begin", "      Go;", "    end);", "end;", "end."},
+       {"implementation", "procedure P;", "var", "  F: TFunc<Integer, Integer>;", "begin", O, "  F :=",
+        "    function (A: Integer): Integer", "    begin", "      Result := A + 1;", "    end;", "  F(1);", C,
+        "end;", "procedure Q;", "begin", O, "  Run(", "    procedure", "    begin", "      Go;", "    end);", C,
+        "end;", "end."},
+       {}},
+      {"a compound statement after an inner block, in a nested routine",
+       {"implementation", "procedure Outer;", "  procedure Inner;", "  begin", "    if X then begin", "      Y;",
+        "    end;", "    begin", "      Z;", "    end;", "  end;", "begin", "  Inner;", "end;", "end."},
+       {"implementation", "procedure Outer;", "  procedure Inner;", "  begin", O, "    if X then begin", "      Y;",
+        "    end;", "    begin", "      Z;", "    end;", L, "  end;", "begin", O, "  Inner;", C, "end;", "end."},
+       {}},
+      {"conditional directives around the body's begin",
+       {"implementation", "procedure P;", "{$IF CompilerVersion < 34}", "var", "  S: string;", "begin",
+        "  S := 'old';", "{$ELSE}", "begin", "  Run;", "{$ENDIF}", "end;", "procedure Q;", "begin", "  Go;", "end;",
+        "end."},
+       {"implementation", "procedure P;", "{$IF CompilerVersion < 34}", "var", "  S: string;", "begin",
+        "  S := 'old';", "{$ELSE}", "begin", "  Run;", "{$ENDIF}", "end;", "procedure Q;", "begin", O, "  Go;", C,
+        "end;", "end."},
+       {"procedure P: its begin and its end lie in different conditional branches"}},
+      {"a paren-star comment in a body, and a body that holds nothing else",
+       {"implementation", "procedure P;", "begin", "  X; (* why *)", "end;", "procedure Q;", "begin",
+        "  (* Old; *)", "end;", "procedure R;", "begin", "  Y;", "end;", "end."},
+       {"implementation", "procedure P;", "begin", "  X; (* why *)", "end;", "procedure Q;", "begin",
+        "  (* Old; *)", "end;", "procedure R;", "begin", O, "  Y;", C, "end;", "end."},
+       {"procedure P: its body holds \"*)\""}},
+      {"methods, a class method, a destructor and an assembler body",
+       {"implementation", "type", "  TFoo = class", "    procedure Bar;", "    class function Make: TFoo;",
+        "    destructor Destroy; override;", "  end;", "procedure TFoo.Bar;", "begin", "  try", "    case K of",
+        "      1: X;", "    else", "      Y;", "    end;", "  except", "    Z;", "  end;", "end;",
+        "class function TFoo.Make: TFoo;", "begin", "  Result := TFoo.Create;", "end;", "destructor TFoo.Destroy;",
+        "begin", "  inherited;", "end;", "function Add(A, B: Integer): Integer;", "asm", "  ADD EAX, EDX", "end;",
+        "procedure Last;", "begin", "  W;", "end;", "end."},
+       {"implementation", "type", "  TFoo = class", "    procedure Bar;", "    class function Make: TFoo;",
+        "    destructor Destroy; override;", "  end;", "procedure TFoo.Bar;", "begin", O, "  try", "    case K of",
+        "      1: X;", "    else", "      Y;", "    end;", "  except", "    Z;", "  end;", C, "end;",
+        "class function TFoo.Make: TFoo;", "begin", "  Result := TFoo.Create;", "end;", "destructor TFoo.Destroy;",
+        "begin", "  inherited;", "end;", "function Add(A, B: Integer): Integer;", "asm", "  ADD EAX, EDX", "end;",
+        "procedure Last;", "begin", O, "  W;", C, "end;", "end."},
+       {}},
+      {"external and forward declarations, a generic method",
+       {"implementation", "function Beep(Kind: Cardinal): LongBool; stdcall; external 'user32.dll' name 'MessageBeep';",
+        "procedure Later; forward;", "procedure First;", "begin", "  Later;", "end;", "procedure Later;", "begin",
+        "  Beep(0);", "end;", "function TList<T>.Count: Integer;", "begin", "  Result := 0;", "end;", "end."},
+       {"implementation", "function Beep(Kind: Cardinal): LongBool; stdcall; external 'user32.dll' name 'MessageBeep';",
+        "procedure Later; forward;", "procedure First;", "begin", O, "  Later;", C, "end;", "procedure Later;", "begin",
+        O, "  Beep(0);", C, "end;", "function TList<T>.Count: Integer;", "begin", O, "  Result := 0;", C, "end;",
+        "end."},
+       {}},
+      {"routines and bodies in conditional branches, a conditional inside a body",
+       {"implementation", "{$IFDEF MSWINDOWS}", "procedure P;", "begin", "  A;", "end;", "{$ELSE}",
+        "procedure P;", "begin", "  B;", "end;", "{$ENDIF}", "procedure Q;", "{$IFDEF MSWINDOWS}", "var",
+        "  H: THandle;", "begin", "  H := 0;", "end;", "{$ENDIF}", "{$IFDEF LINUX}", "var", "  F: Integer;", "begin",
+        "  F := 0;", "end;", "{$ENDIF}", "procedure R;", "begin", "{$IFDEF DEBUG}", "  Log;", "{$ENDIF}", "  Run;",
+        "end;", "end."},
+       {"implementation", "{$IFDEF MSWINDOWS}", "procedure P;", "begin", O, "  A;", C, "end;", "{$ELSE}",
+        "procedure P;", "begin", O, "  B;", C, "end;", "{$ENDIF}", "procedure Q;", "{$IFDEF MSWINDOWS}", "var",
+        "  H: THandle;", "begin", O, "  H := 0;", C, "end;", "{$ENDIF}", "{$IFDEF LINUX}", "var", "  F: Integer;",
+        "begin", O, "  F := 0;", C, "end;", "{$ENDIF}", "procedure R;", "begin", O, "{$IFDEF DEBUG}", "  Log;",
+        "{$ENDIF}", "  Run;", C, "end;", "end."},
+       {}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(testing::WellFormedUnit(c.in), "");
+    const auto result = CommentRoutines(c.in);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->lines, c.out);
+    std::vector<std::string> left;
+    for (const LeftRoutine& l : result->left) left.push_back(l.routine + ": " + l.reason);
+    EXPECT_EQ(left, c.left);
+    ExpectSound(*result);
+  }
+}
+
 // Nested routines, a class declared in the implementation section with a
 // class method, a type block between routines and a destructor, against the
 // reviewed result.
@@ -272,6 +416,32 @@ TEST(CommentRoutinesFile, MatchesGoldenUnit) {
   const auto again = CommentRoutines(expected);
   ASSERT_TRUE(again.has_value());
   EXPECT_EQ(again->lines, expected);
+}
+
+// A routine left as it was is named in the log with the unit and the
+// reason, also when nothing else in the unit is commented (the unit then
+// stays byte for byte).
+TEST(CommentRoutinesFile, NamesTheRoutinesLeftAsTheyWere) {
+  TempDir dir;
+  const std::string unit = dir / "Left.pas";
+  const std::string tail = "function F: Boolean;\r\nbegin\r\n  Result := True;end;\r\n\r\nend.\r\n";
+  const std::string left =
+      "     Routine left as it was : function F (" + unit + ": its last end shares a line with code)";
+
+  WriteFile(unit, "unit Left;\r\ninterface\r\nimplementation\r\n" + tail);
+  Harness alone;
+  Src_CommentRoutines(alone.services, unit);
+  EXPECT_EQ(ReadFile(unit), "unit Left;\r\ninterface\r\nimplementation\r\n" + tail);
+  EXPECT_EQ(alone.log.lines(), Lines{left});
+
+  WriteFile(unit, "unit Left;\r\nimplementation\r\nprocedure P;\r\nbegin\r\n  X;\r\nend;\r\n" + tail);
+  Harness beside;
+  Src_CommentRoutines(beside.services, unit);
+  EXPECT_EQ(ReadFile(unit), "unit Left;\r\nimplementation\r\nprocedure P;\r\nbegin\r\n" + O + "\r\n  X;\r\n" + C +
+                                "\r\nend;\r\n" + tail);
+  EXPECT_EQ(beside.log.lines(),
+            (Lines{"     Add Comments on procedure or function, n. : 1",
+                   "     Routine left as it was : function F (" + unit + ": its last end shares a line with code)"}));
 }
 
 TEST(CommentRoutinesFile, LeavesUnitsWithoutBodiesByteForByte) {
@@ -314,6 +484,7 @@ int CheckUnitsIn(const std::string& folder) {
     if (!result) continue;
     EXPECT_EQ(CheckMarkers(*lines, result->lines), "");
     EXPECT_EQ(pascal_check::ConvertedUnitFaults(name, rtl::JoinLines(*lines), rtl::JoinLines(result->lines)), "");
+    EXPECT_EQ(testing::RoutinesWithCode(result->lines), LeftNames(*result));
     for (const auto& line : result->lines) openings += line == O;
   }
   return openings;

@@ -19,11 +19,19 @@ inline constexpr std::string_view kRemarkEnd = "*) // VEXA REMARK END **********
 inline constexpr std::string_view kRemarkEndLastSub =
     "*) // VEXA REMARK END - LAST SUB **********************************************";
 
+// A routine whose body stays as it was because one block comment cannot
+// enclose it soundly.
+struct LeftRoutine {
+  std::string routine;  // "procedure TFoo.Bar"
+  std::string reason;   // "its body holds \"*)\""
+};
+
 struct CommentedUnit {
   std::vector<std::string> lines;
   // Openings, end lines after the implementation line and a closing at the
   // end of the scan; half of it approximates the commented routines.
   int count = 0;
+  std::vector<LeftRoutine> left;
 };
 
 // The unit's lines with the routine bodies commented; nullopt when the unit
@@ -32,7 +40,8 @@ std::optional<CommentedUnit> CommentRoutines(const std::vector<std::string>& uni
 
 // Edits the unit in place. When the scan counted something, logs
 // "Add Comments on procedure or function, n. : " + count / 2 and rewrites the
-// unit; otherwise (and for a missing unit) leaves it byte for byte.
+// unit; otherwise (and for a missing unit) leaves it byte for byte. Each
+// routine left as it was gets a log line with the unit and why.
 void Src_CommentRoutines(EngineServices& services, const std::string& unitPath);
 
 }  // namespace vexa::engine
