@@ -69,7 +69,7 @@ bool IsDataModule(const std::string& sourceUnit, const std::string& extension) {
   }
   // C++ declares the class in its header.
   const bool header = extension == ".h";
-  UnitCodeLines code(false);
+  UnitCodeLines code;
   for (const std::string& unitLine : *lines) {
     const std::string line = code.Next(unitLine);
     if (rtl::Contains(line, "= class(TDataModule)") || rtl::Contains(line, "= class(TDSServerModule)")) return true;

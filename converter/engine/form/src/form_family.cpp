@@ -142,7 +142,7 @@ std::string ParentClassOf(const StringList& lines, bool delphi, std::string_view
     if (header == nullptr || header->parents.empty()) return {};
     return std::string(text.tokens().Text(header->parents.front().last));
   }
-  UnitCodeLines code(false);
+  UnitCodeLines code;
   for (const std::string& unitLine : lines) {
     const std::string line = code.Next(unitLine);
     if (IsCppClassHeader(line, className)) {

@@ -1,4 +1,4 @@
-// The class line of a form class in its unit and its component section.
+// The class line of a form class in its C++ header and its component section.
 #include "vexa/engine/unit_classes.h"
 
 #include "vexa/engine/form_text.h"
@@ -20,13 +20,6 @@ bool HasSingleColon(std::string_view s) {
   return false;
 }
 
-bool EndsDelphiComponentSection(std::string_view line) {
-  std::string u = UpperAscii(Trim(line));
-  for (std::string_view k : {"PRIVATE", "PROTECTED", "PUBLIC", "PUBLISHED", "STRICT", "END"})
-    if (StartsWithWord(u, k)) return true;
-  return false;
-}
-
 bool EndsCppComponentSection(std::string_view line) {
   std::string u = UpperAscii(Trim(line));
   return rtl::StartsWith(u, "PRIVATE:") || rtl::StartsWith(u, "PROTECTED:") || rtl::StartsWith(u, "PUBLIC:") ||
@@ -37,26 +30,6 @@ bool EndsCppComponentSection(std::string_view line) {
 
 bool StartsWithWord(std::string_view upper, std::string_view word) {
   return rtl::StartsWith(upper, word) && (upper.size() == word.size() || !IsIdentifierChar(upper[word.size()]));
-}
-
-bool IsDelphiClassHeader(std::string_view line, std::string_view className) {
-  std::string u = UpperAscii(Trim(line));
-  std::size_t nameLength = 0;
-  if (className.empty()) {
-    while (nameLength < u.size() && IsIdentifierChar(u[nameLength])) ++nameLength;
-    if (nameLength == 0) return false;
-  } else {
-    std::string classUpper = UpperAscii(className);
-    if (!StartsWithWord(u, classUpper)) return false;
-    nameLength = classUpper.size();
-  }
-  std::string rest = rtl::TrimLeft(std::string_view(u).substr(nameLength));
-  if (rest.empty() || rest[0] != '=') return false;
-  rest = rtl::TrimLeft(std::string_view(rest).substr(1));
-  if (!StartsWithWord(rest, "CLASS")) return false;
-  rest = rtl::TrimLeft(std::string_view(rest).substr(5));
-  // "= class;" is a forward declaration, "= class(Exception);" a whole one.
-  return !rtl::StartsWith(rest, ";") && !StartsWithWord(rest, "OF") && !rtl::EndsWith(rest, ";");
 }
 
 bool IsCppClassHeader(std::string_view line, std::string_view className) {
@@ -73,30 +46,19 @@ bool IsCppClassHeader(std::string_view line, std::string_view className) {
   return false;
 }
 
-std::vector<std::string> DeclaredFieldNames(std::string_view line, std::string_view className, bool delphi) {
+std::vector<std::string> DeclaredFieldNames(std::string_view line, std::string_view className) {
   std::vector<std::string> names;
   const std::string classUpper = UpperAscii(className);
   if (classUpper.empty()) return names;
-  const std::string upper = UpperAscii(line);
-  std::string list;  // the names with their separators
-  if (delphi) {
-    std::size_t p = upper.find(": " + classUpper + ";");
-    if (p == std::string::npos) return names;
-    list = std::string(line.substr(0, p));
-  } else {
-    std::string u = Trim(upper);
-    if (!StartsWithWord(u, classUpper)) return names;
-    std::string rest = rtl::TrimLeft(Trim(line).substr(classUpper.size()));
-    std::size_t semi = rest.find(';');
-    if (!rtl::StartsWith(rest, "*") || semi == std::string::npos) return names;
-    list = rest.substr(0, semi);
-  }
-  for (const auto& part : rtl::Split(list, ',')) {
+  if (!StartsWithWord(Trim(UpperAscii(line)), classUpper)) return names;
+  const std::string rest = rtl::TrimLeft(Trim(line).substr(classUpper.size()));
+  const std::size_t semi = rest.find(';');
+  if (!rtl::StartsWith(rest, "*") || semi == std::string::npos) return names;
+  // The names with their stars and separators.
+  for (const auto& part : rtl::Split(rest.substr(0, semi), ',')) {
     std::string name = Trim(part);
-    if (!delphi) {
-      if (!rtl::StartsWith(name, "*")) return {};
-      name = Trim(std::string_view(name).substr(1));
-    }
+    if (!rtl::StartsWith(name, "*")) return {};
+    name = Trim(std::string_view(name).substr(1));
     if (!IsIdentifier(name)) return {};
     names.push_back(std::move(name));
   }
@@ -116,18 +78,14 @@ std::string RootClassOf(const std::string& form) {
   return blank == std::string::npos ? cls : cls.substr(0, blank);
 }
 
-FormClassWalk::FormClassWalk(bool delphi, std::string_view className)
-    : delphi_(delphi), classUpper_(UpperAscii(className)), code_(delphi) {}
+FormClassWalk::FormClassWalk(std::string_view className) : classUpper_(UpperAscii(className)) {}
 
 FormClassWalk::Place FormClassWalk::Next(std::string_view unitLine) {
   // A declaration, a section keyword or a field in a comment or a string is none.
   const std::string line = code_.Next(unitLine);
   switch (state_) {
     case State::Outside:
-      if (delphi_ ? IsDelphiClassHeader(line, classUpper_) : IsCppClassHeader(line, classUpper_)) {
-        state_ = delphi_ ? State::Components : State::ClassHead;
-        return delphi_ ? Place::Anchor : Place::Outside;
-      }
+      if (IsCppClassHeader(line, classUpper_)) state_ = State::ClassHead;
       return Place::Outside;
     case State::ClassHead:  // C++: up to "__published:"
       if (rtl::StartsWith(UpperAscii(Trim(line)), "__PUBLISHED:")) {
@@ -137,7 +95,7 @@ FormClassWalk::Place FormClassWalk::Next(std::string_view unitLine) {
       if (EndsCppComponentSection(line)) state_ = classUpper_.empty() ? State::Outside : State::Done;
       return Place::Outside;
     case State::Components:
-      if (delphi_ ? EndsDelphiComponentSection(line) : EndsCppComponentSection(line)) {
+      if (EndsCppComponentSection(line)) {
         state_ = classUpper_.empty() ? State::Outside : State::Done;
         return Place::Outside;
       }

@@ -46,6 +46,11 @@ TEST(DelphiUnitText, ComponentFieldsInAnyLayout) {
       {"TForm1 = class(TForm) A: TEdit; TInner = class(TObject) B: TEdit; end;",         "A"},
       // An old class in a string or a comment is none.
       {"const S = 'TForm1 = class(TForm) A: TEdit; end;'; { TForm1 = class(TForm) }",    "no class"},
+      {"(* TForm1 = class(TForm)\n  Old: TEdit;\nend; *)\nTForm1 = class(TForm)\n  A: TEdit;\nend;", "A"},
+      // A section keyword or an end in a comment ends nothing.
+      {"TForm1 = class(TForm)\n  A: TEdit; {\n  private\n  F: TEdit; }\n  B: TEdit;\nprivate\n  C: TEdit;\nend;",
+       "A | B"},
+      {"TForm1 = class(TForm)\n  A: TEdit; (* in tab order,\n  end with B *)\n  B: TEdit;\nend;",        "A | B"},
   };
   // clang-format on
   for (const Case& c : cases) {

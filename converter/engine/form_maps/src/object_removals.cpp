@@ -89,10 +89,10 @@ void Src_EditFormFields(const std::string& unit, std::string_view formClass, std
   StringList out;
   out.reserve(lines->size());
   bool changed = false;
-  FormClassWalk walk(false, formClass);
+  FormClassWalk walk(formClass);
   for (auto& line : *lines) {
     const bool field =
-        walk.Next(line) == FormClassWalk::Place::Component && !DeclaredFieldNames(line, className, false).empty();
+        walk.Next(line) == FormClassWalk::Place::Component && !DeclaredFieldNames(line, className).empty();
     if (!field) {
       out.push_back(std::move(line));
       continue;

@@ -124,11 +124,11 @@ namespace {
 // class, the first IDE-managed section of the header's code.
 std::optional<std::size_t> HeaderAnchor(const StringList& lines, std::string_view formClass) {
   if (!formClass.empty()) {
-    FormClassWalk walk(false, formClass);
+    FormClassWalk walk(formClass);
     for (std::size_t i = 0; i < lines.size(); ++i)
       if (walk.Next(lines[i]) == FormClassWalk::Place::Anchor) return i;
   }
-  UnitCodeLines code(false);
+  UnitCodeLines code;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const bool published = rtl::Contains(UpperAscii(code.Next(lines[i])), "__PUBLISHED:");
     if (published && rtl::Contains(UpperAscii(Trim(lines[i])), "__PUBLISHED:\t// IDE-MANAGED COMPONENTS")) return i;

@@ -206,14 +206,14 @@ void ConvertLabeledEdit_Delphi(const std::string& unit, const LabelNames& labels
 void ConvertLabeledEdit_Cpp(const std::string& header, const LabelNames& labels) {
   auto lines = rtl::ReadLines(header);
   if (!lines) return;
-  FormClassWalk walk(false, "");
+  FormClassWalk walk("");
   StringList out;
   out.reserve(lines->size() + 8);
   bool changed = false;
   for (auto& line : *lines) {
     const bool component = walk.Next(line) == FormClassWalk::Place::Component;
     const std::vector<std::string> names =
-        component ? DeclaredFieldNames(line, kLabeledEdit, false) : std::vector<std::string>{};
+        component ? DeclaredFieldNames(line, kLabeledEdit) : std::vector<std::string>{};
     if (names.empty()) {
       out.push_back(std::move(line));
       continue;

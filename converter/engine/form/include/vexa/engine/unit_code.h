@@ -1,6 +1,6 @@
-// A unit read line by line as code, so that a declaration is looked for in
-// code only: an old declaration kept in a comment, or text in a string, is
-// none.
+// A C++ unit read line by line as code, so that a declaration is looked for
+// in code only: an old declaration kept in a comment, or text in a string, is
+// none. (A Delphi unit is read whole by the Pascal reader.)
 #pragma once
 
 #include <string>
@@ -9,24 +9,16 @@
 namespace vexa::engine {
 
 // Gives each line of a unit, in order, with what lies in a comment or a
-// string blanked and its length kept. A Delphi unit is read as Pascal (the
-// Pascal scanner's comments, directives and strings), a comment or string
-// left open at the end of a line going on in the next; a C++ unit sees "//"
-// and "/* */" comments and quoted literals, which end with their line.
+// string blanked and its length kept: "//" and "/* */" comments, a block
+// comment left open going on in the next line, and quoted literals, which end
+// with their line.
 class UnitCodeLines {
  public:
-  explicit UnitCodeLines(bool delphi) : delphi_(delphi) {}
   // The code of the unit's next line.
   std::string Next(std::string_view line);
 
  private:
-  std::string NextPascal(std::string_view line);
-  std::string NextCpp(std::string_view line);
-
-  bool delphi_;
-  // What opened the comment or string the last line left open ("{", "(*",
-  // "'", "/*"); empty when none.
-  std::string open_;
+  bool inComment_ = false;  // the last line left a block comment open
 };
 
 }  // namespace vexa::engine
