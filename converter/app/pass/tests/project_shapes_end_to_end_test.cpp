@@ -14,6 +14,7 @@
 
 #include "program_runs.h"
 #include "vexa/engine/pascal_text.h"
+#include "vexa/engine/testing/pascal_structure.h"
 #include "vexa/rtl/text.h"
 #include "vexa/streaming/object_text.h"
 
@@ -298,6 +299,11 @@ TEST(ProjectShapes, ConditionalUsesClausesReadAsOneClause) {
           EXPECT_FALSE(seen.count(rtl::UpperAscii(old))) << old << " in " << converted;
       });
     }
+    // Read by the structure check's own lexer too: directives paired and
+    // blocks whole under its choices.
+    const pascal_check::FolderReport report = pascal_check::CheckConvertedFolder(dir / "src", dir / mode.folder);
+    EXPECT_EQ(report.units, 6);
+    EXPECT_EQ(report.faults, "");
     const std::string dsgnReg = ReadFile(dir / (std::string(mode.folder) + "/DsgnReg.pas"));
     EXPECT_NE(dsgnReg.find("\r\n//** {$ELSE}\r\n//**   DsgnIntf;\r\n//** {$ENDIF}\r\n"), std::string::npos) << dsgnReg;
     EXPECT_NE(dsgnReg.find("\r\nimplementation\r\n\r\nuses Helper;\r\n"), std::string::npos) << dsgnReg;
