@@ -103,6 +103,29 @@ std::vector<std::size_t> ActiveTokens(const Tokens& tokens, const Conditionals& 
   return out;
 }
 
+std::size_t ConditionalOpenedAt(const Conditionals& conditionals, std::size_t token) {
+  const auto& all = conditionals.all();
+  const auto it = std::lower_bound(all.begin(), all.end(), token,
+                                   [](const Conditional& c, std::size_t t) { return c.open < t; });
+  return it != all.end() && it->open == token ? static_cast<std::size_t>(it - all.begin()) : kNone;
+}
+
+bool TakeConditionalsWhole(const Conditionals& conditionals, std::size_t& first, std::size_t& last) {
+  auto inside = [&](std::size_t token) { return token != kNone && token >= first && token <= last; };
+  for (bool grown = true; grown;) {
+    grown = false;
+    for (const Conditional& c : conditionals.all()) {
+      if (c.open > last) break;  // in order of opening: none further can touch the run
+      if (!inside(c.open) && !inside(c.close) && std::none_of(c.elses.begin(), c.elses.end(), inside)) continue;
+      if (c.close == kNone) return false;
+      if (c.open < first || c.close > last) grown = true;
+      first = std::min(first, c.open);
+      last = std::max(last, c.close);
+    }
+  }
+  return true;
+}
+
 std::size_t Blocks::CloseOf(std::size_t open) const {
   const auto it = std::lower_bound(blocks.begin(), blocks.end(), open,
                                    [](const Block& b, std::size_t o) { return b.open < o; });

@@ -173,6 +173,51 @@ std::string Shape(const Tokens& tokens, const Blocks& blocks) {
   return out;
 }
 
+// A run of tokens widened to whole conditionals: one whose directive stands
+// in the run comes in from its opening to its ENDIF, and so on outwards.
+TEST(PascalConditionals, TakesConditionalsWhole) {
+  //                                0 1 2          3 4 5       6 7 8        9  10         11 12         13
+  const std::string_view text = "a b {$IFDEF X} c ; {$ELSE} d ; {$ENDIF} e {$IFDEF Y} f {$IFDEF Z} g";
+  const Tokens tokens(text);
+  const Conditionals conditionals(tokens);
+  EXPECT_EQ(ConditionalOpenedAt(conditionals, 2), 0u);
+  EXPECT_EQ(ConditionalOpenedAt(conditionals, 3), kNone);
+  EXPECT_EQ(ConditionalOpenedAt(conditionals, 5), kNone);  // an ELSE opens nothing
+  struct Case {
+    std::size_t first, last;
+    bool whole;
+    std::size_t wideFirst, wideLast;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {0, 1, true, 0, 1},    // no directive in the run
+      {1, 4, true, 1, 8},    // opened inside, closed after
+      {6, 9, true, 2, 9},    // its ELSE and ENDIF inside, opened before
+      {3, 3, true, 3, 3},    // inside one branch
+      {2, 8, true, 2, 8},    // already whole
+      {9, 10, false, 9, 10}, // never closed
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    std::size_t first = c.first, last = c.last;
+    EXPECT_EQ(TakeConditionalsWhole(conditionals, first, last), c.whole);
+    if (c.whole) {
+      EXPECT_EQ(first, c.wideFirst);
+      EXPECT_EQ(last, c.wideLast);
+    }
+  }
+  // Nested: a run holding the inner one's ENDIF and the outer one's ELSE
+  // takes both whole.
+  const Tokens nested("{$IF A} a {$IFDEF B} b {$ENDIF} {$ELSE} c {$IFEND} d");
+  //                   0       1 2          3 4        5       6 7        8
+  const Conditionals pairs(nested);
+  std::size_t first = 3, last = 5;
+  EXPECT_TRUE(TakeConditionalsWhole(pairs, first, last));
+  EXPECT_EQ(first, 0u);
+  EXPECT_EQ(last, 7u);
+}
+
 TEST(PascalBlocks, MatchesEveryBlockWithItsEnd) {
   struct Case {
     const char* name;

@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
 #include "program_runs.h"
 #include "vexa/engine/pascal_text.h"
+#include "vexa/engine/testing/pascal_structure.h"
 #include "vexa/rtl/text.h"
 #include "vexa/streaming/object_text.h"
 
@@ -172,6 +174,152 @@ TEST(ProjectShapes, UsesClausesAreReadAsPascal) {
   const std::string main = ReadFile(dir / "dst/Main.pas");
   EXPECT_NE(main.find("\r\n  My.Unit2 in 'Sub\\My.Unit2.pas';\r\n"), std::string::npos) << main;
   EXPECT_NE(main.find("\r\n//** {x} Windows, Forms, { a;\r\n//**   b } StdCtrls,"), std::string::npos) << main;
+}
+
+// Calls `visit` with the tokens read under every choice of the conditions:
+// each conditional takes one of its branches, or none where it has no ELSE.
+void ForEachChoice(const engine::pascal::Tokens& tokens, const engine::pascal::Conditionals& conditionals,
+                   const std::function<void(const std::vector<std::size_t>&)>& visit) {
+  namespace pascal = engine::pascal;
+  const auto& all = conditionals.all();
+  std::vector<std::size_t> choice(all.size(), 0), choices(all.size());
+  for (std::size_t c = 0; c < all.size(); ++c) {
+    const bool hasElse = !all[c].elses.empty() && pascal::KindOfDirective(tokens.Text(all[c].elses.back())) ==
+                                                      pascal::DirectiveKind::Else;
+    choices[c] = conditionals.BranchCount(c) + (hasElse ? 0 : 1);
+  }
+  for (;;) {
+    visit(pascal::ActiveTokens(tokens, conditionals, [&](std::size_t c) { return choice[c]; }));
+    std::size_t c = 0;
+    while (c < all.size() && ++choice[c] == choices[c]) choice[c++] = 0;
+    if (c == all.size()) return;
+  }
+}
+
+// Units whose uses clause a conditional ends (design-time units written for
+// several compilers), units with one clause per compiler, IF / ELSEIF /
+// IFEND with a nested conditional, a conditional closed inside the clause,
+// and one whose conditional runs on past its clause. Converted for FMX and
+// for VCL, every unit's directives pair up and, whatever the conditions,
+// its interface reads one uses clause: the new one, with each unit once and
+// none of the old units, followed by the unit's own declarations. The unit
+// that no whole conditionals can cut is left as it was, and the log says so.
+TEST(ProjectShapes, ConditionalUsesClausesReadAsOneClause) {
+  const std::string tail = "\r\nimplementation\r\n\r\n{$R *.dfm}\r\n\r\nend.\r\n";
+  auto formUnit = [&](const std::string& name, const std::string& interface) {
+    return "unit " + name + ";\r\n\r\n{$IFDEF FPC}\r\n  {$MODE Delphi}\r\n{$ENDIF}\r\n\r\ninterface\r\n\r\n" + interface +
+           "\r\ntype\r\n  TForm" + name + " = class(TForm)\r\n    Button1: TButton;\r\n  end;\r\n" + tail;
+  };
+  struct Unit {
+    const char* name;
+    bool form;
+    std::string text;
+  };
+  const Unit units[] = {
+      {"DsgnReg", false,
+       "unit DsgnReg;\r\n\r\ninterface\r\n\r\nuses\r\n  SysUtils, Classes, Forms,\r\n{$IFDEF COMPILER6_UP}\r\n"
+       "  DesignEditors, DesignIntf;\r\n{$ELSE}\r\n  DsgnIntf;\r\n{$ENDIF}\r\n\r\nprocedure Register;\r\n\r\n"
+       "implementation\r\n\r\nuses Helper;\r\n\r\nprocedure Register;\r\nbegin\r\nend;\r\n\r\nend.\r\n"},
+      {"PerCompiler", true,
+       formUnit("PerCompiler",
+                "{$IFDEF FPC}\r\nuses SysUtils, LCLType, Forms, StdCtrls, Helper;\r\n{$ELSE}\r\n"
+                "uses Windows, SysUtils, Forms, StdCtrls, Helper;\r\n{$ENDIF}\r\n")},
+      {"Versions", true,
+       formUnit("Versions",
+                "uses\r\n  Windows,\r\n{$IF CompilerVersion >= 23}\r\n  Vcl.Forms, Vcl.StdCtrls;\r\n"
+                "{$ELSEIF CompilerVersion >= 14}\r\n  {$IFDEF D7} Themes, {$ENDIF}\r\n  Forms, StdCtrls;\r\n"
+                "{$ELSE}\r\n  Forms, StdCtrls;\r\n{$IFEND} const Built = 1;\r\n")},
+      {"Sound", true,
+       formUnit("Sound", "uses\r\n{$IFDEF MSWINDOWS}\r\n  Windows,\r\n{$ELSE}\r\n  Libc,\r\n{$ENDIF}\r\n"
+                         "  Forms, StdCtrls;\r\n")},
+      {"Uncut", false,
+       "unit Uncut;\r\n\r\ninterface\r\n\r\nuses Windows,\r\n{$IFDEF X}\r\n  A;\r\ntype T = Integer;\r\n{$ELSE}\r\n"
+       "  B;\r\ntype T = Word;\r\n{$ENDIF}\r\n\r\nimplementation\r\n\r\nend.\r\n"},
+  };
+  struct Mode {
+    const char* folder;
+    const char* settings;
+    const char* forms;  // the unit of the output's forms
+  };
+  const Mode modes[] = {{"fmx", "", "FMX.Forms"}, {"vcl", "VCL_To_VCL=TRUE\r\n", "Vcl.Forms"}};
+
+  TempDir dir;
+  for (const Unit& u : units) {
+    WriteFile(dir / ("src/" + std::string(u.name) + ".pas"), u.text);
+    if (u.form)
+      WriteFile(dir / ("src/" + std::string(u.name) + ".dfm"),
+                "object Form" + std::string(u.name) + ": TForm" + u.name +
+                    "\r\n  Caption = 'x'\r\n  object Button1: TButton\r\n    Left = 8\r\n    Top = 8\r\n  end\r\nend\r\n");
+  }
+  WriteFile(dir / "src/Helper.pas", "unit Helper;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\nend.\r\n");
+
+  for (const Mode& mode : modes) {
+    SCOPED_TRACE(mode.folder);
+    const Outcome run = ConvertPairs(dir, {{"src", mode.folder}}, mode.settings);
+    EXPECT_EQ(run.code, 0) << run.output;
+    for (const Unit& u : units) {
+      SCOPED_TRACE(u.name);
+      const std::string converted = ReadFile(dir / (std::string(mode.folder) + "/" + u.name + ".pas"));
+      const engine::pascal::Tokens tokens(converted);
+      const engine::pascal::Conditionals conditionals(tokens);
+      EXPECT_TRUE(conditionals.stray().empty()) << converted;
+      for (const auto& c : conditionals.all()) EXPECT_NE(c.close, std::string::npos) << converted;
+      const bool rebuilt = std::string_view(u.name) != "Uncut";
+      ForEachChoice(tokens, conditionals, [&](const std::vector<std::size_t>& read) {
+        std::vector<std::size_t> code;
+        for (const std::size_t i : read)
+          if (tokens.IsCode(i)) code.push_back(i);
+        auto at = [&](std::string_view word) {
+          return std::find_if(code.begin(), code.end(), [&](std::size_t i) { return tokens.IsWord(i, word); });
+        };
+        const auto interface = at("interface"), implementation = at("implementation");
+        ASSERT_LT(interface, implementation) << converted;
+        const auto clauses = std::count_if(interface, implementation, [&](std::size_t i) { return tokens.IsWord(i, "uses"); });
+        ASSERT_EQ(clauses, 1) << converted;
+        // The clause's units, each once, and the code that follows it.
+        auto k = std::find_if(interface, implementation, [&](std::size_t i) { return tokens.IsWord(i, "uses"); }) + 1;
+        std::vector<std::string> items(1);
+        for (; k != implementation && !tokens.IsSymbol(*k, ";"); ++k) {
+          if (tokens.IsSymbol(*k, ","))
+            items.emplace_back();
+          else
+            items.back() += tokens.Text(*k);
+        }
+        ASSERT_NE(k, implementation) << converted;
+        std::set<std::string> seen;
+        for (const std::string& item : items) {
+          EXPECT_TRUE(IsUnitItem(item)) << item;
+          EXPECT_TRUE(seen.insert(rtl::UpperAscii(item)).second) << item << " twice in " << converted;
+        }
+        const std::string next(tokens.Text(*(k + 1)));
+        EXPECT_TRUE(next == "type" || next == "const" || next == "procedure" || next == "implementation") << next;
+        if (!rebuilt) return;
+        EXPECT_TRUE(seen.count(rtl::UpperAscii(mode.forms))) << converted;
+        for (const char* old : {"Forms", "DsgnIntf", "DesignIntf", "LCLType", "StdCtrls", "Libc", "Themes"})
+          EXPECT_FALSE(seen.count(rtl::UpperAscii(old))) << old << " in " << converted;
+      });
+    }
+    // Read by the structure check's own lexer too: directives paired and
+    // blocks whole under its choices.
+    const pascal_check::FolderReport report = pascal_check::CheckConvertedFolder(dir / "src", dir / mode.folder);
+    EXPECT_EQ(report.units, 6);
+    EXPECT_EQ(report.faults, "");
+    const std::string dsgnReg = ReadFile(dir / (std::string(mode.folder) + "/DsgnReg.pas"));
+    EXPECT_NE(dsgnReg.find("\r\n//** {$ELSE}\r\n//**   DsgnIntf;\r\n//** {$ENDIF}\r\n"), std::string::npos) << dsgnReg;
+    EXPECT_NE(dsgnReg.find("\r\nimplementation\r\n\r\nuses Helper;\r\n"), std::string::npos) << dsgnReg;
+    EXPECT_NE(ReadFile(dir / (std::string(mode.folder) + "/PerCompiler.pas")).find("\r\n  Helper;\r\n"),
+              std::string::npos);
+    const std::string uncut = ReadFile(dir / (std::string(mode.folder) + "/Uncut.pas"));
+    EXPECT_NE(uncut.find("\r\n\r\nuses Windows,\r\n{$IFDEF X}\r\n  A;\r\ntype T = Integer;\r\n{$ELSE}\r\n"),
+              std::string::npos)
+        << uncut;
+    EXPECT_EQ(uncut.find("//** Converted with Vexa"), std::string::npos) << uncut;
+    const std::string log = ReadFile(dir / (std::string(mode.folder) + "/VEXA_log.txt"));
+    EXPECT_NE(log.find("Uses clause left as it was, its conditional directives cut across it : " +
+                       std::string(mode.folder) + "/Uncut.pas\r\n"),
+              std::string::npos)
+        << log;
+  }
 }
 
 // A C++ header without its comments.

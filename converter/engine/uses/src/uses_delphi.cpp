@@ -11,18 +11,18 @@
 #include "vexa/engine/uses_rebuild.h"
 #include "vexa/rtl/paths.h"
 #include "vexa/rtl/text.h"
+#include "vexa/rtl/utf8.h"
 
 namespace vexa::engine {
 namespace {
 
-using uses::ClauseEnd;
 using uses::ClauseUnitNames;
 using uses::Gate;
 using uses::kCrLf;
 using uses::Probe;
 using uses::ProbeRow;
 using uses::ProbeVcl;
-using uses::ScanClause;
+using uses::ScanClauses;
 using uses::Unique;
 using uses::UnitNameSet;
 
@@ -243,7 +243,9 @@ class DelphiClause final : public uses::EntrySink {
 // comma each, so that comments and directives of the clause stay intact. A
 // line left blank by a cut goes.
 std::string CutObsoleteUnits(const std::string& text, const UnitNameSet& obsolete) {
-  const auto members = ScanClause(text);
+  const auto members = ScanClauses(text);
+  // A member and the next stand in one list when a comma parts them.
+  auto commaAfter = [&](std::size_t k) { return members[k].sep != std::string::npos && text[members[k].sep] == ','; };
   std::vector<bool> cut(members.size(), false);
   for (std::size_t k = 0; k < members.size(); ++k) {
     const auto& m = members[k];
@@ -262,15 +264,15 @@ std::string CutObsoleteUnits(const std::string& text, const UnitNameSet& obsolet
     const auto& m = members[k];
     drop(m.nameStart, m.codeEnd);
     bool keptAfter = false;
-    for (std::size_t j = k + 1; j < members.size(); ++j)
+    for (std::size_t j = k + 1; j < members.size() && commaAfter(j - 1); ++j)
       keptAfter = keptAfter || (!cut[j] && members[j].nameStart != std::string::npos);
     if (keptAfter) {
-      if (m.sep != std::string::npos && text[m.sep] == ',') {
+      if (commaAfter(k)) {
         std::size_t e = m.sep + 1;
         while (e < text.size() && (text[e] == ' ' || text[e] == '\t')) ++e;
         drop(m.sep, e);
       }
-    } else if (k > 0 && text[members[k - 1].sep] == ',') {
+    } else if (k > 0 && commaAfter(k - 1)) {
       const std::size_t comma = members[k - 1].sep;
       std::size_t e = comma + 1;
       while (e < m.nameStart && isSpace(e)) ++e;
@@ -302,6 +304,14 @@ std::string CutObsoleteUnits(const std::string& text, const UnitNameSet& obsolet
   return out;
 }
 
+// Where the lists of a clause text end: the position of each one's ";".
+std::vector<std::size_t> ListEnds(const std::string& text) {
+  std::vector<std::size_t> ends;
+  for (const auto& m : ScanClauses(text))
+    if (m.sep != std::string::npos && text[m.sep] == ';') ends.push_back(m.sep);
+  return ends;
+}
+
 // A project unit of the old clause: its name and the text that names it in
 // the new clause, with its "in 'file'" part when it has one.
 struct ProjectUnit {
@@ -310,12 +320,13 @@ struct ProjectUnit {
   bool namesFile = false;
 };
 
-// The project's own units among the members of the old clause, sorted: those
+// The project's own units among the members of the old clause (of all its
+// lists, when each branch of a conditional holds one), sorted: those
 // with a ".pas", ".cpp" or ".h" file in the source folder, and those that name
 // their file.
 std::vector<ProjectUnit> ProjectUnits(EngineServices& services, const std::string& oldText) {
   std::vector<ProjectUnit> members;
-  for (const auto& m : ScanClause(oldText)) {
+  for (const auto& m : ScanClauses(oldText)) {
     if (m.nameStart == std::string::npos) continue;
     ProjectUnit unit;
     unit.name = unit.entry = oldText.substr(m.nameStart, m.nameEnd - m.nameStart);
@@ -355,8 +366,17 @@ void UpdateUses_Delphi(EngineServices& services, const std::string& unitPath, bo
   // first ";" of code after it.
   auto layout = uses::LocateUsesClause(*read);
   if (!layout) return;
+  if (layout->uncut) {
+    // Taking part of a conditional would leave its directives unpaired, and
+    // a second clause beside the old one names units twice.
+    services.log.Log_LineIndented("Uses clause left as it was, its conditional directives cut across it : " +
+                                  rtl::PrintableName(unitPath));
+    return;
+  }
   rtl::StringList& lines = layout->lines;
   const std::size_t u = layout->keyword, e = layout->end;
+  // The old clause is the new one and brings its keywords.
+  if (!fmx && layout->ownKeywords) lines[u].clear();
   if (e == std::string::npos) {
     rtl::WriteLines(unitPath, lines);
     return;
@@ -400,11 +420,13 @@ void UpdateUses_Delphi(EngineServices& services, const std::string& unitPath, bo
   if (rtl::EndsWith(customText, ",")) customText.pop_back();
 
   std::string clause;
-  const std::size_t end = fmx ? std::string::npos : ClauseEnd(head);
-  if (!customText.empty() && end != std::string::npos) {
-    // The user's clause: the units go in before its ";", so that what follows
-    // it (a comment) and any ";" inside its comments stay as written.
-    clause = head.substr(0, end) + ",\r\n  " + customText + head.substr(end);
+  const std::vector<std::size_t> ends = fmx ? std::vector<std::size_t>() : ListEnds(head);
+  if (!customText.empty() && !ends.empty()) {
+    // The user's clause: the units go in before its ";" (before that of each
+    // list, one a branch), so that what follows it (a comment) and any ";"
+    // inside its comments stay as written.
+    clause = head;
+    for (auto end = ends.rbegin(); end != ends.rend(); ++end) clause.insert(*end, ",\r\n  " + customText);
   } else if (!customText.empty()) {
     if (!rtl::EndsWith(head, ",")) head += ",";
     clause = StrTran(head + "\r\n  " + customText, ";", ",");
@@ -433,7 +455,7 @@ void UpdateUses_Delphi(EngineServices& services, const std::string& unitPath, bo
     if (rtl::EndsWith(projectText, ",")) projectText.pop_back();
     projectText += ";";
     clause += ",\r\n" + projectText + "\r\n\r\n";
-  } else if (fmx ? !rtl::EndsWith(rtl::Trim(head), ";") : ClauseEnd(clause) == std::string::npos) {
+  } else if (fmx ? !rtl::EndsWith(rtl::Trim(head), ";") : ListEnds(clause).empty()) {
     clause += ";";
   }
 

@@ -131,6 +131,64 @@ const ClauseCase kCases[] = {
      Lines{"interface", "uses", "  Windows { , Unit3 };"} + kRestOfUnit,
      {"interface"}, "uses", {},
      {"//**   Windows { , Unit3 };"}, kRestOfUnit},
+    // Conditionals: the clause is taken with every branch that ends it or
+    // holds it, so each choice of the conditions reads the new clause alone.
+    {"a conditional's branches end the clause",
+     Lines{"unit U;", "interface", "uses", "  SysUtils, Classes, Forms,", "{$IFDEF COMPILER6_UP}",
+           "  DesignEditors, DesignIntf;", "{$ELSE}", "  DsgnIntf;", "{$ENDIF}"} + kRestOfUnit,
+     {"unit U;", "interface"}, "uses", {},
+     {"//**   SysUtils, Classes, Forms,", "//** {$IFDEF COMPILER6_UP}", "//**   DesignEditors, DesignIntf;",
+      "//** {$ELSE}", "//**   DsgnIntf;", "//** {$ENDIF}"}, Lines(5, "") + kRestOfUnit},
+    {"a project unit of the branch Delphi reads",
+     Lines{"interface", "uses Windows, {$IFDEF FPC} LazUtils; {$ELSE} Unit3; {$ENDIF} // units"} + kRestOfUnit,
+     {"interface"}, "Uses", {"  Unit3;"},
+     {"//** Windows, {$IFDEF FPC} LazUtils; {$ELSE} Unit3; {$ENDIF} // units"}, kRestOfUnit},
+    {"IF, ELSEIF and IFEND",
+     Lines{"interface", "uses Windows,", "{$IF CompilerVersion >= 23}", "  Vcl.Forms;", "{$ELSEIF Declared(X)}",
+           "  Forms, XPMan;", "{$ELSE}", "  Forms;", "{$IFEND} const K = 1;"} + kRestOfUnit,
+     {"interface"}, "Uses", {},
+     {"//** Windows,", "//** {$IF CompilerVersion >= 23}", "//**   Vcl.Forms;", "//** {$ELSEIF Declared(X)}",
+      "//**   Forms, XPMan;", "//** {$ELSE}", "//**   Forms;", "//** {$IFEND}"},
+     Lines(7, "") + Lines{"const K = 1;"} + kRestOfUnit},
+    {"nested conditionals",
+     Lines{"interface", "uses", "  Windows,", "  {$IFDEF D6}", "    {$IFDEF D7} Themes, {$ENDIF}", "    DesignIntf;",
+           "  {$ELSE}", "    DsgnIntf;", "  {$ENDIF}"} + kRestOfUnit,
+     {"interface"}, "uses", {},
+     {"//**   Windows,", "//**   {$IFDEF D6}", "//**     {$IFDEF D7} Themes, {$ENDIF}", "//**     DesignIntf;",
+      "//**   {$ELSE}", "//**     DsgnIntf;", "//**   {$ENDIF}"}, Lines(6, "") + kRestOfUnit},
+    {"one clause per compiler",
+     Lines{"interface", "", "{$IFDEF FPC}", "uses SysUtils, LCLType, Forms, Unit3;", "{$ELSE}",
+           "uses Windows, SysUtils, unit3, Forms;", "{$ENDIF}"} + kRestOfUnit,
+     {"interface", ""}, "Uses", {"  Unit3;"},
+     {"//** {$IFDEF FPC}", "//** uses SysUtils, LCLType, Forms, Unit3;", "//** {$ELSE}",
+      "//** uses Windows, SysUtils, unit3, Forms;", "//** {$ENDIF}"}, Lines(4, "") + kRestOfUnit},
+    {"one clause per compiler on one line",
+     Lines{"interface {$IFDEF FPC} uses LCLType; {$ELSE} uses Windows; {$ENDIF} const K = 1;"} + kRestOfUnit,
+     {"interface"}, "Uses", {},
+     {"//** {$IFDEF FPC} uses LCLType; {$ELSE} uses Windows; {$ENDIF}"}, Lines{"const K = 1;"} + kRestOfUnit},
+    {"one clause per compiler, nested",
+     Lines{"interface", "{$IFDEF FPC}", "uses LCLType;", "{$ELSE}", "  {$IFDEF D6}", "uses DesignIntf;", "  {$ELSE}",
+           "uses DsgnIntf;", "  {$ENDIF}", "{$ENDIF}"} + kRestOfUnit,
+     {"interface"}, "Uses", {},
+     {"//** {$IFDEF FPC}", "//** uses LCLType;", "//** {$ELSE}", "//**   {$IFDEF D6}", "//** uses DesignIntf;",
+      "//**   {$ELSE}", "//** uses DsgnIntf;", "//**   {$ENDIF}", "//** {$ENDIF}"}, Lines(8, "") + kRestOfUnit},
+    {"each branch's keyword and one closing semicolon",
+     Lines{"interface", "{$IFDEF FPC} uses LCLIntf, Unit3", "{$ELSE} uses Windows, Unit3", "{$ENDIF};"} + kRestOfUnit,
+     {"interface"}, "Uses", {"  Unit3;"},
+     {"//** {$IFDEF FPC} uses LCLIntf, Unit3", "//** {$ELSE} uses Windows, Unit3", "//** {$ENDIF};"},
+     Lines(2, "") + kRestOfUnit},
+    // As before: a conditional closed inside the clause, and a clause that a
+    // conditional without ELSE holds alone.
+    {"a conditional closed inside the clause",
+     Lines{"interface", "uses", "{$IFDEF MSWINDOWS}", "  Windows,", "{$ELSE}", "  Libc,", "{$ENDIF}", "  Classes;"} +
+         kRestOfUnit,
+     {"interface"}, "uses", {},
+     {"//** {$IFDEF MSWINDOWS}", "//**   Windows,", "//** {$ELSE}", "//**   Libc,", "//** {$ENDIF}", "//**   Classes;"},
+     Lines(5, "") + kRestOfUnit},
+    {"a clause in a conditional without ELSE",
+     Lines{"interface", "{$IFDEF MSWINDOWS}", "uses Windows;", "{$ENDIF}"} + kRestOfUnit,
+     {"interface", "{$IFDEF MSWINDOWS}"}, "Uses", {},
+     {"//** Windows;"}, Lines{"{$ENDIF}"} + kRestOfUnit},
 };
 // clang-format on
 
@@ -155,6 +213,57 @@ INSTANTIATE_TEST_SUITE_P(Units, UsesClause, ::testing::ValuesIn(kCases), [](cons
     if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
   return name;
 });
+
+// Conditionals that cut across the clause, so that no run of whole
+// conditionals reads as one clause for every choice: taking part of one
+// would leave its directives unpaired, so the unit stays as it was and the
+// log says why.
+TEST(UsesClause, IsLeftAsItWasWhenConditionalsCutAcrossIt) {
+  struct Case {
+    const char* name;
+    Lines unit;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"a conditional running on past the clause",
+       {"interface", "uses Windows,", "{$IFDEF X}", "  A;", "type T = Integer;", "{$ELSE}", "  B;",
+        "type T = Word;", "{$ENDIF}", "implementation", "end."}},
+      {"a branch going on after the conditional",
+       {"interface", "uses A, {$IFDEF X} B; {$ELSE} C, {$ENDIF} D;", "type T = Integer;", "implementation", "end."}},
+      {"a conditional never closed",
+       {"interface", "uses A, {$IFDEF X} B;", "type T = Integer;", "implementation", "end."}},
+      {"a choice that reads no keyword",
+       {"interface", "{$IFDEF X} uses A, {$ENDIF} B;", "type T = Integer;", "implementation", "end."}},
+      {"a clause per compiler, one with declarations after it",
+       {"interface", "{$IFDEF FPC}", "uses LCLType;", "{$ELSE}", "uses Windows;", "const WM_X = WM_USER + 1;",
+        "{$ENDIF}", "implementation", "end."}},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Setting s;
+    const auto path = s.Unit("Unit1.pas", testing::CrLf(c.unit));
+    UpdateUses_Delphi(s.services, path, false, false);
+    EXPECT_EQ(LinesOf(path), c.unit);
+    EXPECT_EQ(s.log.lines(), Lines{"     Uses clause left as it was, its conditional directives cut across it : " + path});
+  }
+}
+
+// With FMX output off the old clause, every branch of it, is the new one:
+// the obsolete units leave each list and the custom units join each.
+TEST(UsesClause, WithFmxOutputOffEachBranchKeepsItsClause) {
+  Setting s;
+  s.context.K_VEXA_IDE_OUTPUT_FMX = false;
+  s.options.SetChecked("cbCustomConversion_Attiva", true);
+  s.rules.components = {{.vclComponent = "TGadget", .fmxComponentUnit = "UGadget"}};
+  s.rules.obsoleteUnits = {{true, "OldGrid"}};
+  const auto path = s.Unit("Unit1.pas", testing::CrLf({"interface", "{$IFDEF FPC}", "uses LCLType, OldGrid;", "{$ELSE}",
+                                                        "uses Windows, OldGrid;", "{$ENDIF}", "type", "  G: TGadget;"}));
+  UpdateUses_Delphi(s.services, path, false, false);
+  EXPECT_EQ(LinesOf(path), (Lines{"interface", "//** Converted with Vexa 650", "", "", "", "", "", "{$IFDEF FPC}",
+                                  "uses LCLType,", "  UGadget;", "{$ELSE}", "uses Windows,", "  UGadget;", "{$ENDIF}",
+                                  "", "", "", "", "type", "  G: TGadget;"}));
+}
 
 // With FMX output off the old clause is the new one: the code after its ";"
 // stays behind it, and a clause begun on the keyword's line keeps its case.

@@ -170,6 +170,14 @@ class Conditionals {
 std::vector<std::size_t> ActiveTokens(const Tokens& tokens, const Conditionals& conditionals,
                                       const std::function<std::size_t(std::size_t)>& pick);
 
+// The conditional that token `token` opens; npos when it opens none.
+std::size_t ConditionalOpenedAt(const Conditionals& conditionals, std::size_t token);
+
+// Widens the token run [first, last] until it holds whole, from its opening
+// directive to its ENDIF, every conditional it holds a directive of. False
+// when one of them is never closed (the run is then left part-widened).
+bool TakeConditionalsWhole(const Conditionals& conditionals, std::size_t& first, std::size_t& last);
+
 // ---- Blocks -------------------------------------------------------------
 
 // The blocks that "end" closes: begin, case (not a record's variant part),

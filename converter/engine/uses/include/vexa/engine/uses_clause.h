@@ -18,10 +18,22 @@ namespace vexa::engine::uses {
 // rest of the unit after that. What stood before the keyword on its line
 // keeps a line of its own above it; code after the clause's ";" on its line
 // goes on a line of its own below it.
+//
+// A clause runs to the first ";" at which every conditional it opens is
+// closed, each taken whole to its ENDIF; a clause that stands in a
+// conditional whose branches each hold one clause is taken with that
+// conditional. The old clause then holds every branch: for every choice of
+// the conditions it reads as exactly one clause.
 struct ClauseLayout {
   rtl::StringList lines;
   std::size_t keyword = 0;
   std::size_t end = std::string::npos;  // npos: no ";" ends the clause
+  // The old clause begins before its keyword (a conditional holding it) and
+  // holds its keywords: `keyword` is a line "Uses" of the layout's own.
+  bool ownKeywords = false;
+  // Conditionals cut across the clause so that no run of whole conditionals
+  // reads as one clause: `lines` is the unit as it stands.
+  bool uncut = false;
 };
 
 // Nothing when the unit has no uses keyword in code.
@@ -42,9 +54,12 @@ struct ClauseMember {
 // The members of a clause text up to its ";".
 std::vector<ClauseMember> ScanClause(std::string_view text);
 
-// Position of the ";" that ends the clause's list; npos when there is none.
-std::size_t ClauseEnd(std::string_view text);
+// The members of every list of an old clause, in order: one that holds a
+// list in each branch of a conditional names the units of all of them. A
+// list ends at its ";" or at a uses keyword, which is no member.
+std::vector<ClauseMember> ScanClauses(std::string_view text);
 
+// The names of ScanClauses.
 std::vector<std::string> ClauseUnitNames(std::string_view text);
 
 }  // namespace vexa::engine::uses
