@@ -28,7 +28,7 @@ DirectiveKind KindOfDirective(std::string_view directive) {
 
 Conditionals::Conditionals(const Tokens& tokens) {
   places_.resize(tokens.size());
-  own_.resize(tokens.size(), 0);
+  owner_.assign(tokens.size(), kNone);
   std::vector<std::size_t> open;  // conditionals open, innermost last
   auto here = [&]() {
     return open.empty() ? Place{} : Place{open.back(), all_[open.back()].elses.size()};
@@ -42,7 +42,7 @@ Conditionals::Conditionals(const Tokens& tokens) {
       case DirectiveKind::If:
         places_[i] = here();
         all_.push_back({.open = i, .parent = open.empty() ? kNone : open.back()});
-        own_[i] = 1;
+        owner_[i] = all_.size() - 1;
         open.push_back(all_.size() - 1);
         break;
       case DirectiveKind::ElseIf:
@@ -52,7 +52,7 @@ Conditionals::Conditionals(const Tokens& tokens) {
           places_[i] = here();
         } else {
           all_[open.back()].elses.push_back(i);
-          own_[i] = 1;
+          owner_[i] = open.back();
           places_[i] = places_[all_[open.back()].open];
         }
         break;
@@ -62,7 +62,7 @@ Conditionals::Conditionals(const Tokens& tokens) {
           places_[i] = here();
         } else {
           all_[open.back()].close = i;
-          own_[i] = 1;
+          owner_[i] = open.back();
           places_[i] = places_[all_[open.back()].open];
           open.pop_back();
         }
@@ -72,10 +72,6 @@ Conditionals::Conditionals(const Tokens& tokens) {
         break;
     }
   }
-}
-
-bool Conditionals::IsConditionalDirective(std::size_t token) const {
-  return token < own_.size() && own_[token] != 0;
 }
 
 std::vector<std::size_t> ActiveTokens(const Tokens& tokens, const Conditionals& conditionals,
@@ -104,10 +100,8 @@ std::vector<std::size_t> ActiveTokens(const Tokens& tokens, const Conditionals& 
 }
 
 std::size_t ConditionalOpenedAt(const Conditionals& conditionals, std::size_t token) {
-  const auto& all = conditionals.all();
-  const auto it = std::lower_bound(all.begin(), all.end(), token,
-                                   [](const Conditional& c, std::size_t t) { return c.open < t; });
-  return it != all.end() && it->open == token ? static_cast<std::size_t>(it - all.begin()) : kNone;
+  const std::size_t c = conditionals.OwnerOf(token);
+  return c != kNone && conditionals.all()[c].open == token ? c : kNone;
 }
 
 bool TakeConditionalsWhole(const Conditionals& conditionals, std::size_t& first, std::size_t& last) {

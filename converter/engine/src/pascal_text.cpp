@@ -127,6 +127,25 @@ std::size_t FindCodeChar(std::string_view text, std::string_view chars, std::siz
   return found;
 }
 
+bool OnlyClosedComments(std::string_view text) {
+  Scanner scanner(text);
+  Span span;
+  while (scanner.Next(span)) {
+    switch (span.region) {
+      case Region::Comment:
+        if (!span.closed || span.directive) return false;
+        break;
+      case Region::String:
+        return false;
+      case Region::Code:
+        for (std::size_t k = span.begin; k < span.end; ++k)
+          if (static_cast<unsigned char>(text[k]) > 32) return false;
+        break;
+    }
+  }
+  return true;
+}
+
 JoinedLines::JoinedLines(const std::vector<std::string>& lines) {
   starts_.reserve(lines.size());
   for (const auto& line : lines) {

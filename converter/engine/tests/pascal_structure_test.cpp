@@ -123,6 +123,10 @@ TEST(PascalConditionals, PairsNestedConditionalsAndNamesStrayOnes) {
     EXPECT_EQ(conditionals.PlaceOf(w.token).branch, w.branch);
   }
   EXPECT_TRUE(conditionals.IsConditionalDirective(4));
+  EXPECT_EQ(conditionals.OwnerOf(4), 1u);
+  EXPECT_EQ(conditionals.OwnerOf(8), 0u);
+  EXPECT_EQ(conditionals.OwnerOf(9), kNone);
+  EXPECT_EQ(conditionals.OwnerOf(3), kNone);
   EXPECT_FALSE(conditionals.IsConditionalDirective(9));
   EXPECT_EQ(conditionals.BranchCount(1), 2u);
 

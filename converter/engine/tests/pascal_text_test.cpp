@@ -161,6 +161,20 @@ TEST(PascalText, TellsCodeFromCommentsAndStrings) {
   EXPECT_FALSE(IsCode("", 0));
 }
 
+TEST(PascalText, TellsATailOfClosedCommentsOnly) {
+  struct Case {
+    const char* text;
+    bool only;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"", true}, {"  \t", true}, {" // rest", true}, {" {a} (*b*) ", true},
+      {" x", false}, {" {$R+}", false}, {" 'a'", false}, {" { open", false}, {" (* open", false},
+  };
+  // clang-format on
+  for (const auto& c : cases) EXPECT_EQ(OnlyClosedComments(c.text), c.only) << c.text;
+}
+
 TEST(PascalText, JoinedLinesMapPositionsBackToLines) {
   const JoinedLines joined({"unit A;", "", "uses B;"});
   EXPECT_EQ(joined.text(), "unit A;\r\n\r\nuses B;");

@@ -99,16 +99,6 @@ std::size_t TaskbarStatementStart(const pascal::Tokens& t, std::size_t applicati
   return first;
 }
 
-// What follows the statement on its line may stay behind the "//" of the
-// comment when it is nothing but comments closed on that line. Code, a
-// directive (which the "//" would switch off) or a comment running on into
-// the next lines would no longer be read as written.
-bool TailStaysInTheComment(const pascal::Tokens& t, std::size_t after, std::size_t lineEnd) {
-  for (std::size_t i = after; i < t.size() && t[i].begin < lineEnd; ++i)
-    if (t[i].kind != pascal::TokenKind::Comment || !t[i].closed || t[i].end > lineEnd) return false;
-  return true;
-}
-
 // Each statement of the code, as its replacement.
 void AddTaskbarStatements(const std::string& text, Replacements& out) {
   const pascal::Tokens t(text);
@@ -122,7 +112,9 @@ void AddTaskbarStatements(const std::string& text, Replacements& out) {
     const std::size_t lineStart = lineBreak == std::string::npos ? 0 : lineBreak + 1;
     const std::size_t lineEnd = std::min(text.find_first_of("\r\n", end), text.size());
     std::string replacement(kTaskbarCommented);
-    if (!TailStaysInTheComment(t, last + 1, lineEnd)) {
+    // What follows on its line stays behind the "//" only when nothing of it
+    // would be read otherwise.
+    if (!pascal::OnlyClosedComments(std::string_view(text).substr(end, lineEnd - end))) {
       // The code after it starts the next line, indented as the statement's.
       std::size_t indentEnd = lineStart;
       while (indentEnd < start && (text[indentEnd] == ' ' || text[indentEnd] == '\t')) ++indentEnd;

@@ -73,13 +73,6 @@ class UnitTokens {
       starts_.push_back(pos);
       pos += line.size() + 2;
     }
-    ownerOf_.assign(tokens_.size(), kNone);
-    const auto& all = conditionals_.all();
-    for (std::size_t c = 0; c < all.size(); ++c) {
-      ownerOf_[all[c].open] = c;
-      for (const std::size_t e : all[c].elses) ownerOf_[e] = c;
-      if (all[c].close != kNone) ownerOf_[all[c].close] = c;
-    }
   }
   UnitTokens(const UnitTokens&) = delete;
   UnitTokens& operator=(const UnitTokens&) = delete;
@@ -101,15 +94,12 @@ class UnitTokens {
     const std::size_t i = tokens_.IndexAt(breakAt);
     return i < tokens_.size() && tokens_[i].begin <= breakAt;
   }
-  // The conditional whose directive the token is; npos for any other token.
-  std::size_t OwnerOf(std::size_t token) const { return ownerOf_[token]; }
 
  private:
   pascal::JoinedLines joined_;
   pascal::Tokens tokens_;
   pascal::Conditionals conditionals_;
   std::vector<std::size_t> starts_;
-  std::vector<std::size_t> ownerOf_;
 };
 
 // The choices of conditions read to find the routines: together they read
@@ -324,7 +314,7 @@ std::string ProblemOf(const UnitTokens& unit, const Candidate& candidate, Routin
     return code ? "its body holds \"*)\"" : "";  // one written by hand, or the markers of an earlier pass
   for (std::size_t t = begin + 1; t < end; ++t) {
     if (tokens[t].kind != TokenKind::Directive) continue;
-    const std::size_t c = unit.OwnerOf(t);
+    const std::size_t c = conditionals.OwnerOf(t);
     if (c == kNone) {
       if (pascal::KindOfDirective(tokens.Text(t)) != DirectiveKind::Other)
         return "a conditional directive in its body pairs with none";

@@ -14,28 +14,6 @@ constexpr std::string_view kKeyword = "uses";
 
 bool IsBlank(std::string_view text) { return rtl::TrimView(text).empty(); }
 
-// What follows a clause's ";" on its line may stay on that line, and so in
-// the old clause, when it is nothing but comments closed on that line. Code,
-// a directive or a comment running on into the next lines must stay in the
-// unit as code.
-bool TailStaysWithClause(std::string_view tail) {
-  pascal::Scanner scanner(tail);
-  pascal::Span span;
-  while (scanner.Next(span)) {
-    switch (span.region) {
-      case pascal::Region::Comment:
-        if (!span.closed || span.directive) return false;
-        break;
-      case pascal::Region::String:
-        return false;
-      case pascal::Region::Code:
-        if (!IsBlank(tail.substr(span.begin, span.end - span.begin))) return false;
-        break;
-    }
-  }
-  return true;
-}
-
 // ---- What a run of tokens reads as, choice by choice ----------------------
 //
 // For every choice of the conditions a run reads some code tokens; a clause
@@ -254,7 +232,7 @@ std::optional<ClauseLayout> LocateUsesClause(const rtl::StringList& unit) {
                      unit.begin() + static_cast<std::ptrdiff_t>(endLine));
   }
   const std::string_view tail = last.substr(lastColumn + 1);
-  const bool tailStays = TailStaysWithClause(tail);
+  const bool tailStays = pascal::OnlyClosedComments(tail);
   out.lines.emplace_back(tailStays ? last : last.substr(0, lastColumn + 1));
   out.end = out.lines.size() - 1;
   if (!tailStays) out.lines.push_back(rtl::TrimLeft(tail));

@@ -56,6 +56,11 @@ std::size_t FindKeyword(std::string_view text, std::string_view keyword, std::si
 // `chars` (";", ",", ",;"); npos when there is none.
 std::size_t FindCodeChar(std::string_view text, std::string_view chars, std::size_t from = 0);
 
+// True when `text` holds nothing but blanks and comments closed within it: no
+// code, string or directive. What follows a statement or a clause on its line
+// may stay behind a "//" or in an old clause only when it is so.
+bool OnlyClosedComments(std::string_view text);
+
 // Lines joined with CR LF into one text, with the way back from a position of
 // the text to its line and column.
 class JoinedLines {
@@ -154,13 +159,18 @@ class Conditionals {
   Place PlaceOf(std::size_t token) const { return token < places_.size() ? places_[token] : Place{}; }
   std::size_t BranchCount(std::size_t conditional) const { return all_[conditional].elses.size() + 1; }
   // True when the token is a directive of a conditional (not a stray one).
-  bool IsConditionalDirective(std::size_t token) const;
+  bool IsConditionalDirective(std::size_t token) const { return OwnerOf(token) != std::string_view::npos; }
+  // The conditional whose directive (opening, ELSEIF, ELSE or closing) the
+  // token is; npos for any other token.
+  std::size_t OwnerOf(std::size_t token) const {
+    return token < owner_.size() ? owner_[token] : std::string_view::npos;
+  }
 
  private:
   std::vector<Conditional> all_;
   std::vector<std::size_t> stray_;
   std::vector<Place> places_;
-  std::vector<char> own_;  // per token: a directive of a conditional
+  std::vector<std::size_t> owner_;  // per token: the conditional it is a directive of, or npos
 };
 
 // The tokens the compiler reads for one choice of the conditions, in order:
